@@ -1,0 +1,279 @@
+#include "host/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace host {
+namespace {
+
+ClipRef clip_of(int channels, std::vector<float> samples) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "synthetic";
+  clip->channels = channels;
+  clip->samples = std::move(samples);
+  return clip;
+}
+
+ClipRef constant(float level, std::size_t frames) { return clip_of(1, std::vector<float>(frames, level)); }
+
+// A mono ramp 0.001, 0.002, ...: every frame differs, so an off-by-one in positions shows.
+ClipRef ramp(std::size_t frames) {
+  std::vector<float> samples(frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    samples[i] = 0.001F * static_cast<float>(i + 1);
+  }
+  return clip_of(1, std::move(samples));
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void play(const ClipRef& clip, std::uint32_t source, float volume = 1.0F) {
+    ASSERT_TRUE(mixer_.push({MixCommand::Kind::Play, source, clip.get(), volume}));
+  }
+  void stop(std::uint32_t source) { ASSERT_TRUE(mixer_.push({MixCommand::Kind::StopSource, source})); }
+  void stop_all() { ASSERT_TRUE(mixer_.push({MixCommand::Kind::StopAll})); }
+
+  std::vector<float> render(std::size_t frames) {
+    std::vector<float> out(frames * 2, -7.0F);  // garbage the mixer must overwrite
+    mixer_.render(out.data(), frames);
+    return out;
+  }
+
+  Mixer mixer_;
+};
+
+TEST_F(MixerTest, PlayStartsOnFirstFrameAndOverlappingPlaysSum) {
+  const ClipRef tone = make_tone("a", 0.05, 440.0, 0.2F);
+  ASSERT_NE(tone->samples[0], 0.0F);
+  play(tone, 1);
+  std::vector<float> out = render(kRenderQuantum);
+  EXPECT_FLOAT_EQ(out[0], tone->samples[0]);
+  EXPECT_FLOAT_EQ(out[1], tone->samples[0]);
+
+  // Second play of the same clip, one quantum later: the two copies add up frame by frame.
+  play(tone, 2);
+  out = render(kRenderQuantum);
+  for (int i = 0; i < kRenderQuantum; ++i) {
+    const float expected = tone->samples[kRenderQuantum + i] + tone->samples[i];
+    ASSERT_FLOAT_EQ(out[2 * i], expected) << "frame " << i;
+    ASSERT_FLOAT_EQ(out[2 * i + 1], expected) << "frame " << i;
+  }
+  EXPECT_EQ(mixer_.active_voices(), 2);
+}
+
+struct RoutingCase {
+  int channels;
+  std::vector<float> frame;
+  float volume;
+  float left;
+  float right;
+};
+
+class MixerRouting : public MixerTest, public ::testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(MixerRouting, ChannelsAndVolume) {
+  const RoutingCase& c = GetParam();
+  std::vector<float> samples;
+  for (int i = 0; i < 4; ++i) {
+    samples.insert(samples.end(), c.frame.begin(), c.frame.end());
+  }
+  const ClipRef clip = clip_of(c.channels, samples);
+  play(clip, 1, c.volume);
+  const std::vector<float> out = render(4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], c.left);
+    EXPECT_FLOAT_EQ(out[2 * i + 1], c.right);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerRouting,
+                         ::testing::Values(RoutingCase{1, {0.5F}, 1.0F, 0.5F, 0.5F},
+                                           RoutingCase{1, {0.5F}, 0.25F, 0.125F, 0.125F},
+                                           RoutingCase{2, {0.3F, -0.2F}, 1.0F, 0.3F, -0.2F},
+                                           RoutingCase{2, {0.3F, -0.2F}, 0.5F, 0.15F, -0.1F},
+                                           RoutingCase{1, {0.5F}, std::numeric_limits<float>::quiet_NaN(),
+                                                       0.0F, 0.0F}));
+
+TEST_F(MixerTest, StopSourceStopsOnlyThatSourceAndStopAllStopsEverything) {
+  const ClipRef a = constant(0.01F, 48000);
+  const ClipRef b = constant(0.02F, 48000);
+  const ClipRef c = constant(0.04F, 48000);
+  play(a, 1);
+  play(b, 2);
+  play(b, 2);
+  play(c, 3);
+  EXPECT_FLOAT_EQ(render(1)[0], 0.09F);
+
+  stop(2);
+  stop(99);  // unknown source: nothing happens
+  std::vector<float> out = render(1);
+  EXPECT_FLOAT_EQ(out[0], 0.05F);
+  EXPECT_EQ(mixer_.active_voices(), 2);
+
+  stop_all();
+  out = render(8);
+  EXPECT_EQ(mixer_.active_voices(), 0);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0F; }));
+}
+
+TEST_F(MixerTest, VoiceCapStealsTheOldest) {
+  constexpr int kExtra = 5;
+  const ClipRef quiet = constant(0.001F, 48000);
+  for (int s = 1; s <= Mixer::kMaxVoices + kExtra; ++s) {
+    play(quiet, static_cast<std::uint32_t>(s));
+  }
+  render(1);
+  EXPECT_EQ(mixer_.active_voices(), Mixer::kMaxVoices);
+  EXPECT_EQ(mixer_.peak_voices(), Mixer::kMaxVoices);
+
+  // Stopping a stolen source changes nothing; stopping a surviving one frees its voice.
+  int expected = Mixer::kMaxVoices;
+  for (int s = 1; s <= Mixer::kMaxVoices + kExtra; ++s) {
+    stop(static_cast<std::uint32_t>(s));
+    render(1);
+    if (s > kExtra) {
+      --expected;
+    }
+    ASSERT_EQ(mixer_.active_voices(), expected) << "after stopping source " << s;
+  }
+}
+
+TEST_F(MixerTest, NullAndEmptyPlaysAreIgnoredAndStealNothing) {
+  const ClipRef quiet = constant(0.001F, 48000);
+  const ClipRef empty = clip_of(1, {});
+  for (int s = 1; s <= Mixer::kMaxVoices; ++s) {
+    play(quiet, static_cast<std::uint32_t>(s));
+  }
+  ASSERT_TRUE(mixer_.push({MixCommand::Kind::Play, 1000, nullptr, 1.0F}));
+  play(empty, 1001);
+  render(1);
+  EXPECT_EQ(mixer_.active_voices(), Mixer::kMaxVoices);
+  stop(1);  // the oldest is still there
+  render(1);
+  EXPECT_EQ(mixer_.active_voices(), Mixer::kMaxVoices - 1);
+}
+
+TEST_F(MixerTest, LimiterKeepsLoudStormInRangeAndRecovers) {
+  std::vector<ClipRef> loud;
+  for (int k = 0; k < 50; ++k) {
+    loud.push_back(make_tone("loud", 0.2, 220.0 + 10.0 * k, 1.0F));
+  }
+  // Ten new notes on each of five quanta, so the attack also happens mid-storm.
+  float max_abs = 0.0F;
+  int quanta = 0;
+  for (; quanta < 5 || mixer_.active_voices() > 0; ++quanta) {
+    if (quanta < 5) {
+      for (int k = 0; k < 10; ++k) {
+        play(loud[static_cast<std::size_t>(quanta * 10 + k)], 1);
+      }
+    }
+    for (float s : render(kRenderQuantum)) {
+      ASSERT_TRUE(std::isfinite(s));
+      max_abs = std::max(max_abs, std::fabs(s));
+    }
+  }
+  EXPECT_LE(max_abs, 1.0F);
+  EXPECT_GT(max_abs, 0.9F);  // limited, not silenced
+  EXPECT_EQ(mixer_.peak_voices(), 50);
+
+  // Right after the storm the gain is still down; after a second it is back to unity.
+  const ClipRef quiet = constant(0.1F, kMixRate * 2);
+  play(quiet, 2);
+  const std::vector<float> first = render(1);
+  EXPECT_LT(first[0], 0.05F);
+  render(kMixRate - 1);
+  const std::vector<float> later = render(kRenderQuantum);
+  for (float s : later) {
+    ASSERT_NEAR(s, 0.1F, 1e-4F);
+  }
+}
+
+TEST_F(MixerTest, NonFiniteSamplesReadAsSilence) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const ClipRef bad = clip_of(1, {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf, 0.25F});
+  const ClipRef good = constant(0.1F, 8);
+  play(bad, 1);
+  play(good, 2);
+  const std::vector<float> out = render(8);
+  const float expected[] = {0.1F, 0.1F, 0.1F, 0.35F, 0.1F, 0.1F, 0.1F, 0.1F};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << "frame " << i;
+    EXPECT_FLOAT_EQ(out[2 * i + 1], expected[i]) << "frame " << i;
+  }
+}
+
+TEST_F(MixerTest, HugeFiniteSamplesStayInRange) {
+  const ClipRef huge = constant(3e38F, 16);
+  for (int s = 0; s < 4; ++s) {  // the sum overflows to infinity
+    play(huge, 1);
+  }
+  for (float s : render(16)) {
+    ASSERT_TRUE(std::isfinite(s));
+    ASSERT_LE(std::fabs(s), 1.0F);
+  }
+}
+
+struct LengthCase {
+  std::size_t clip_frames;
+  std::size_t chunk;
+};
+
+class MixerLength : public MixerTest, public ::testing::WithParamInterface<LengthCase> {};
+
+// Rendering in chunks of any size (with empty renders in between) plays the clip exactly once,
+// sample for sample, and frees the voice on the frame its last sample is heard.
+TEST_P(MixerLength, VoiceEndsAfterExactlyClipFrames) {
+  const auto [clip_frames, chunk] = GetParam();
+  const ClipRef clip = ramp(clip_frames);
+  play(clip, 1);
+  mixer_.render(nullptr, 0);
+  EXPECT_EQ(mixer_.active_voices(), 1);
+
+  std::vector<float> heard;
+  std::size_t done = 0;
+  while (done < clip_frames + 50) {
+    const std::size_t n = std::min(chunk, clip_frames + 50 - done);
+    const std::vector<float> out = render(n);
+    mixer_.render(nullptr, 0);
+    heard.insert(heard.end(), out.begin(), out.end());
+    done += n;
+    const int expected_active = done < clip_frames ? 1 : 0;
+    ASSERT_EQ(mixer_.active_voices(), expected_active) << "after " << done << " frames";
+  }
+  EXPECT_EQ(mixer_.frames_rendered(), clip_frames + 50);
+  for (std::size_t i = 0; i < clip_frames + 50; ++i) {
+    const float expected = i < clip_frames ? clip->samples[i] : 0.0F;
+    ASSERT_FLOAT_EQ(heard[2 * i], expected) << "frame " << i;
+    ASSERT_FLOAT_EQ(heard[2 * i + 1], expected) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerLength,
+                         ::testing::Values(LengthCase{1, 1}, LengthCase{1, 128}, LengthCase{128, 128},
+                                           LengthCase{129, 128}, LengthCase{300, 7}, LengthCase{300, 1},
+                                           LengthCase{300, 299}, LengthCase{300, 1000}));
+
+TEST_F(MixerTest, FullRingRejectsPushesWithoutHarm) {
+  const ClipRef quiet = constant(0.001F, 4800);
+  int accepted = 0;
+  while (mixer_.push({MixCommand::Kind::Play, static_cast<std::uint32_t>(accepted), quiet.get(), 1.0F})) {
+    ASSERT_LT(++accepted, 1 << 20) << "the ring never fills";
+  }
+  EXPECT_GT(accepted, Mixer::kMaxVoices);
+  EXPECT_FALSE(mixer_.push({MixCommand::Kind::StopAll}));
+
+  render(kRenderQuantum);
+  EXPECT_EQ(mixer_.active_voices(), Mixer::kMaxVoices);
+  // The rejected StopAll was dropped; after the drain the ring takes commands again.
+  stop_all();
+  render(1);
+  EXPECT_EQ(mixer_.active_voices(), 0);
+}
+
+}  // namespace
+}  // namespace host
