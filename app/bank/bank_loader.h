@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/audio_clip.h"
+
+namespace app {
+
+// The baked sound bank: every clip of DIR/manifest.tsv, keyed by its manifest name ("piano/C3", "BgmA01").
+struct SoundBank {
+  std::map<std::string, host::ClipRef, std::less<>> clips;
+
+  // The clip of that name, or an empty reference.
+  host::ClipRef find(std::string_view name) const;
+};
+
+// Manifest: one clip per line, `name<TAB>relative path<TAB>channels<TAB>frames`; blank lines and lines
+// starting with '#' are ignored. Every WAV must be 16-bit PCM at the mixer rate with the channels and frames
+// that the manifest gives. On any fault returns nullopt and sets `error`, naming the file.
+std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,169 @@
+#include "app/bank/wav_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace app {
+
+namespace {
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr int kBitsPerSample = 16;
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFFU));
+  out.push_back(static_cast<std::uint8_t>((v >> 8U) & 0xFFU));
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  put_u16(out, v & 0xFFFFU);
+  put_u16(out, v >> 16U);
+}
+
+void put_tag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+
+std::uint16_t get_u16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8U));
+}
+
+std::uint32_t get_u32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(get_u16(b, at)) | (static_cast<std::uint32_t>(get_u16(b, at + 2)) << 16U);
+}
+
+bool tag_is(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
+  return std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::int16_t to_pcm16(float x) {
+  const float scaled = std::round(x * 32768.0F);
+  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0F, 32767.0F));
+}
+
+std::optional<WavData> fail(std::string& error, const std::string& what, const std::string& why) {
+  error = what + ": " + why;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_wav(int channels, int sample_rate, std::span<const float> samples) {
+  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto block_align = static_cast<std::uint32_t>(channels * (kBitsPerSample / 8));
+  std::vector<std::uint8_t> out;
+  out.reserve(44 + data_bytes);
+  put_tag(out, "RIFF");
+  put_u32(out, 36 + data_bytes);
+  put_tag(out, "WAVE");
+  put_tag(out, "fmt ");
+  put_u32(out, 16);
+  put_u16(out, kFormatPcm);
+  put_u16(out, static_cast<std::uint32_t>(channels));
+  put_u32(out, static_cast<std::uint32_t>(sample_rate));
+  put_u32(out, static_cast<std::uint32_t>(sample_rate) * block_align);
+  put_u16(out, block_align);
+  put_u16(out, kBitsPerSample);
+  put_tag(out, "data");
+  put_u32(out, data_bytes);
+  for (float x : samples) {
+    put_u16(out, static_cast<std::uint16_t>(to_pcm16(x)));
+  }
+  return out;
+}
+
+bool write_wav(const std::filesystem::path& path, int channels, int sample_rate,
+               std::span<const float> samples, std::string& error) {
+  if (channels < 1 || channels > 2 || samples.size() % static_cast<std::size_t>(channels) != 0) {
+    error = path.string() + ": cannot write " + std::to_string(samples.size()) + " samples as " +
+            std::to_string(channels) + " channels";
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes = encode_wav(channels, sample_rate, samples);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    error = path.string() + ": cannot write file";
+    return false;
+  }
+  return true;
+}
+
+std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,
+                                  std::string& error) {
+  if (bytes.size() < 12 || !tag_is(bytes, 0, "RIFF") || !tag_is(bytes, 8, "WAVE")) {
+    return fail(error, what, "not a RIFF/WAVE file");
+  }
+  bool have_fmt = false;
+  WavData wav;
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t size = get_u32(bytes, at + 4);
+    const std::size_t body = at + 8;
+    if (size > bytes.size() - body) {
+      return fail(error, what,
+                  "truncated chunk (" + std::to_string(size) + " bytes declared, " +
+                      std::to_string(bytes.size() - body) + " present)");
+    }
+    if (tag_is(bytes, at, "fmt ")) {
+      if (size < 16) {
+        return fail(error, what, "fmt chunk too short");
+      }
+      const std::uint16_t format = get_u16(bytes, body);
+      const std::uint16_t channels = get_u16(bytes, body + 2);
+      const std::uint32_t rate = get_u32(bytes, body + 4);
+      const std::uint16_t block_align = get_u16(bytes, body + 12);
+      const std::uint16_t bits = get_u16(bytes, body + 14);
+      if (format != kFormatPcm || bits != kBitsPerSample) {
+        return fail(
+            error, what,
+            "not 16-bit PCM (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
+      }
+      if (channels < 1 || channels > 2) {
+        return fail(error, what, std::to_string(channels) + " channels (1 or 2 supported)");
+      }
+      if (block_align != channels * 2) {
+        return fail(error, what,
+                    "block size " + std::to_string(block_align) + " does not match the channels");
+      }
+      if (rate == 0 || rate > 1'000'000) {
+        return fail(error, what, "bad sample rate " + std::to_string(rate));
+      }
+      wav.channels = channels;
+      wav.sample_rate = static_cast<int>(rate);
+      have_fmt = true;
+    } else if (tag_is(bytes, at, "data")) {
+      if (!have_fmt) {
+        return fail(error, what, "data chunk before fmt chunk");
+      }
+      const auto block = static_cast<std::size_t>(wav.channels) * 2;
+      if (size % block != 0) {
+        return fail(error, what, "data is not a whole number of frames");
+      }
+      wav.samples.resize(size / 2);
+      for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+        wav.samples[i] =
+            static_cast<float>(static_cast<std::int16_t>(get_u16(bytes, body + i * 2))) / 32768.0F;
+      }
+      return wav;
+    }
+    at = body + size + (size & 1U);  // chunks are padded to an even size
+  }
+  return fail(error, what, have_fmt ? "no data chunk" : "no fmt chunk");
+}
+
+std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return fail(error, path.string(), "cannot open file");
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    return fail(error, path.string(), "read error");
+  }
+  return decode_wav(bytes, path.string(), error);
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A decoded 16-bit PCM WAV file. Samples are interleaved floats, the 16-bit value divided by 32768.
+struct WavData {
+  int channels = 0;
+  int sample_rate = 0;
+  std::vector<float> samples;
+
+  std::size_t frames() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
+};
+
+// Writes interleaved float samples as 16-bit PCM (values outside [-1, 1] are clamped).
+// Returns false and sets `error` (naming the file) when the file cannot be written.
+bool write_wav(const std::filesystem::path& path, int channels, int sample_rate,
+               std::span<const float> samples, std::string& error);
+
+// Encodes the same bytes that write_wav writes.
+std::vector<std::uint8_t> encode_wav(int channels, int sample_rate, std::span<const float> samples);
+
+// Reads a 16-bit PCM WAV file with 1 or 2 channels. Anything else (another encoding, a truncated or
+// malformed file) yields nullopt with `error` naming the file and the fault.
+std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& error);
+
+// Decodes WAV bytes; `what` names the source in error messages.
+std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,
+                                  std::string& error);
+
+}  // namespace app

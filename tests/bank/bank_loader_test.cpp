@@ -1,0 +1,212 @@
+#include "app/bank/bank_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/bank/wav_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty bank folder per test.
+class BankDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ =
+        fs::temp_directory_path() / ("starkeys_bank_" + name + "_" + std::to_string(std::random_device{}()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write_manifest(const std::string& text) { std::ofstream(dir_ / "manifest.tsv") << text; }
+
+  void write_clip(const std::string& rel, int channels, int rate, const std::vector<float>& samples) {
+    fs::create_directories((dir_ / rel).parent_path());
+    std::string error;
+    ASSERT_TRUE(app::write_wav(dir_ / rel, channels, rate, samples, error)) << error;
+  }
+
+  void write_bytes(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(dir_ / rel, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path dir_;
+};
+
+std::vector<float> noise(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> dist(-1.0F, 1.0F);
+  std::vector<float> v(n);
+  for (float& x : v) x = dist(rng);
+  return v;
+}
+
+TEST_F(BankDir, RoundTripKeepsNamesLayoutAndSamples) {
+  std::vector<float> mono = noise(4801, 1);
+  mono[0] = 1.0F;  // the extremes survive too
+  mono[1] = -1.0F;
+  const std::vector<float> stereo = noise(2 * 1200, 2);
+  write_clip("piano/C3.wav", 1, 48000, mono);
+  write_clip("BgmA01.wav", 2, 48000, stereo);
+  write_manifest("# clips\n\npiano/C3\tpiano/C3.wav\t1\t4801\nBgmA01\tBgmA01.wav\t2\t1200\r\n");
+
+  std::string error;
+  const auto bank = app::load_bank(dir_, error);
+  ASSERT_TRUE(bank) << error;
+  EXPECT_EQ(bank->clips.size(), 2U);
+
+  const struct {
+    const char* name;
+    int channels;
+    const std::vector<float>* samples;
+  } expected[] = {{"piano/C3", 1, &mono}, {"BgmA01", 2, &stereo}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.name);
+    const host::ClipRef clip = bank->find(e.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, e.name);
+    EXPECT_EQ(clip->channels, e.channels);
+    ASSERT_EQ(clip->samples.size(), e.samples->size());
+    float worst = 0.0F;
+    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
+      worst = std::max(worst, std::abs(clip->samples[i] - (*e.samples)[i]));
+    }
+    EXPECT_LE(worst, 1.0F / 32768.0F);
+  }
+  EXPECT_FALSE(bank->find("piano/C9"));
+  EXPECT_FALSE(bank->find(""));
+}
+
+TEST_F(BankDir, OutOfRangeSamplesAreClamped) {
+  write_clip("loud.wav", 1, 48000, {2.0F, -3.0F, 0.5F});
+  std::string error;
+  const auto wav = app::read_wav(dir_ / "loud.wav", error);
+  ASSERT_TRUE(wav) << error;
+  ASSERT_EQ(wav->samples.size(), 3U);
+  EXPECT_FLOAT_EQ(wav->samples[0], 32767.0F / 32768.0F);
+  EXPECT_FLOAT_EQ(wav->samples[1], -1.0F);
+  EXPECT_FLOAT_EQ(wav->samples[2], 0.5F);
+}
+
+// Each case damages a valid 16-bit mono file of 4 frames; the loader must refuse it and say which file.
+struct BadFile {
+  const char* label;
+  std::function<void(std::vector<std::uint8_t>&)> damage;
+  const char* reason;  // a piece of the expected message
+};
+
+void put16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
+  b[at] = static_cast<std::uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
+  put16(b, at, v & 0xFFFF);
+  put16(b, at + 2, v >> 16);
+}
+
+class BadHeader : public BankDir, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadHeader, IsRejectedNamingTheFile) {
+  std::vector<std::uint8_t> bytes = app::encode_wav(1, 48000, std::vector<float>{0.1F, 0.2F, 0.3F, 0.4F});
+  GetParam().damage(bytes);
+  write_bytes("bad.wav", bytes);
+  write_manifest("ok\tok.wav\t1\t2\nbad\tbad.wav\t1\t4\n");
+  write_clip("ok.wav", 1, 48000, {0.0F, 0.0F});
+
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("bad.wav"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+// Header layout written by encode_wav: RIFF@0 size@4 WAVE@8 "fmt "@12 size@16 format@20 channels@22 rate@24
+// byte rate@28 block@32 bits@34 "data"@36 size@40 samples@44.
+INSTANTIATE_TEST_SUITE_P(
+    Wav, BadHeader,
+    ::testing::Values(BadFile{"NotRiff", [](auto& b) { b[0] = 'X'; }, "not a RIFF/WAVE"},
+                      BadFile{"Empty", [](auto& b) { b.clear(); }, "not a RIFF/WAVE"},
+                      BadFile{"FloatFormat", [](auto& b) { put16(b, 20, 3); }, "not 16-bit PCM"},
+                      BadFile{"EightBit", [](auto& b) { put16(b, 34, 8); }, "not 16-bit PCM"},
+                      BadFile{"ThreeChannels",
+                              [](auto& b) {
+                                put16(b, 22, 3);
+                                put16(b, 32, 6);
+                              },
+                              "3 channels"},
+                      BadFile{"WrongRate", [](auto& b) { put32(b, 24, 44100); }, "44100"},
+                      BadFile{"DataPastEnd", [](auto& b) { put32(b, 40, 1000); }, "truncated"},
+                      BadFile{"CutShort", [](auto& b) { b.resize(40); }, "no data chunk"},
+                      BadFile{"NoFmt", [](auto& b) { b[12] = 'x'; }, "data chunk before fmt"},
+                      BadFile{"HalfFrame",
+                              [](auto& b) {
+                                put32(b, 40, 7);
+                                b.resize(51);
+                              },
+                              "whole number of frames"},
+                      BadFile{"FramesDisagree",
+                              [](auto& b) {
+                                put32(b, 40, 6);
+                                b.resize(50);
+                              },
+                              "the manifest says"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BankDir, ChannelsDisagreeingWithManifestAreRejected) {
+  write_clip("s.wav", 2, 48000, {0.0F, 0.0F, 0.0F, 0.0F});
+  write_manifest("s\ts.wav\t1\t2\n");
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("s.wav"), std::string::npos) << error;
+}
+
+TEST_F(BankDir, MissingFilesAreNamed) {
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv"), std::string::npos) << error;
+
+  write_manifest("drums/Bass\tdrums/Bass.wav\t1\t100\n");
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("drums/Bass.wav"), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+TEST_F(BankDir, MalformedManifestLinesAreRejectedWithTheirLine) {
+  write_clip("a.wav", 1, 48000, {0.0F});
+  const char* bad_lines[] = {
+      "a\ta.wav\t1\n",            // a field missing
+      "a\ta.wav\t1\t1\textra\n",  // one too many
+      "a\ta.wav\tone\t1\n",       // not a number
+      "a\ta.wav\t1\t-1\n",        // negative
+      "\ta.wav\t1\t1\n",          // no name
+  };
+  for (const char* bad : bad_lines) {
+    SCOPED_TRACE(bad);
+    write_manifest(std::string("a\ta.wav\t1\t1\n") + bad);
+    std::string error;
+    EXPECT_FALSE(app::load_bank(dir_, error));
+    EXPECT_NE(error.find("manifest.tsv:2"), std::string::npos) << error;
+  }
+  write_manifest("a\ta.wav\t1\t1\na\ta.wav\t1\t1\n");
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("twice"), std::string::npos) << error;
+}
+
+}  // namespace
