@@ -1,0 +1,77 @@
+#include "host/audio_source.h"
+
+#include <algorithm>
+
+#include "host/world.h"
+
+namespace host {
+
+// Each source owns two mixer ids: even for one-shots, odd for the preset, so that replaying the
+// preset restarts it without cutting the one-shots.
+std::uint32_t AudioSource::id() {
+  if (id_ == 0 && attached()) {
+    id_ = world().audio().new_source_id();
+  }
+  return id_;
+}
+
+void AudioSource::play() {
+  if (!attached()) {
+    return;
+  }
+  AudioSystem& audio = world().audio();
+  const std::uint32_t base = id();
+  audio.stop(base + 1);
+  preset_until_ = 0;
+  SoundEvent e{SoundEvent::Kind::Play, world().frame(), world().time(), audio.clock(), object().name(),
+               clip ? clip->name : std::string{}};
+  if (!clip || clip->frames() == 0) {
+    return;
+  }
+  audio.play(base + 1, clip, volume);
+  preset_until_ = audio.clock() + clip->frames();
+  audio.record(std::move(e));
+}
+
+void AudioSource::play_one_shot(const ClipRef& one_shot, float volume_scale) {
+  if (!attached() || !one_shot || one_shot->frames() == 0) {
+    return;
+  }
+  AudioSystem& audio = world().audio();
+  audio.play(id(), one_shot, volume * volume_scale);
+  one_shots_until_ = std::max(one_shots_until_, audio.clock() + one_shot->frames());
+  audio.record({SoundEvent::Kind::Play, world().frame(), world().time(), audio.clock(), object().name(),
+                one_shot->name});
+}
+
+void AudioSource::stop() {
+  if (!attached()) {
+    return;
+  }
+  AudioSystem& audio = world().audio();
+  const std::uint32_t base = id();
+  audio.stop(base);
+  audio.stop(base + 1);
+  preset_until_ = 0;
+  one_shots_until_ = 0;
+  audio.record({SoundEvent::Kind::Stop, world().frame(), world().time(), audio.clock(), object().name(), {}});
+}
+
+bool AudioSource::is_playing() const {
+  if (!attached()) {
+    return false;
+  }
+  const std::uint64_t now = world().audio().clock();
+  return now < preset_until_ || now < one_shots_until_;
+}
+
+void AudioSource::on_remove() {
+  // A source that goes takes its sounds with it.
+  if (id_ != 0 && (preset_until_ != 0 || one_shots_until_ != 0)) {
+    AudioSystem& audio = world().audio();
+    audio.stop(id_);
+    audio.stop(id_ + 1);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "host/audio_clip.h"
+#include "host/mixer.h"
+
+namespace host {
+
+// Where mixer commands go: the mixer itself (headless, desktop) or a front end's audio thread.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual bool push(const MixCommand& command) = 0;
+  // Frames of audio rendered so far: the audio clock.
+  virtual std::uint64_t clock() const = 0;
+};
+
+// One started or stopped sound, as a test or the runner reads it back.
+struct SoundEvent {
+  enum class Kind { Play, Stop };
+  Kind kind = Kind::Play;
+  std::uint64_t frame = 0;   // host frame at the request
+  double time = 0;           // host time at the request
+  std::uint64_t clock = 0;   // audio clock at the request
+  std::string source;        // the source's object name
+  std::string clip;          // clip name (empty for Stop)
+};
+
+// The main-thread side of audio: hands commands to the output, keeps clips alive while they may
+// sound, and records what was started (when recording is on).
+class AudioSystem {
+ public:
+  AudioSystem();
+  // Front ends replace the default in-process mixer with their own output; null restores it.
+  void set_output(AudioOutput* output);
+  AudioOutput& output() { return *output_; }
+  // The in-process mixer (headless and desktop render from it).
+  Mixer& mixer() { return *mixer_; }
+
+  std::uint32_t new_source_id() { return next_source_id_ += 2; }
+  std::uint64_t clock() const { return output_->clock(); }
+  void play(std::uint32_t source, const ClipRef& clip, float volume);
+  void stop(std::uint32_t source);
+
+  void set_recording(bool on) { recording_ = on; }
+  const std::vector<SoundEvent>& events() const { return events_; }
+  void clear_events() { events_.clear(); }
+  void record(SoundEvent event) {
+    if (recording_) {
+      events_.push_back(std::move(event));
+    }
+  }
+
+ private:
+  class MixerOutput;
+  std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<AudioOutput> mixer_output_;
+  AudioOutput* output_ = nullptr;
+  std::uint32_t next_source_id_ = 0;
+  // Clips are kept alive for the run once played: the audio thread may still read them.
+  std::unordered_set<const AudioClip*> retained_index_;
+  std::vector<ClipRef> retained_;
+  bool recording_ = false;
+  std::vector<SoundEvent> events_;
+};
+
+}  // namespace host

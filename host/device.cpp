@@ -1,0 +1,52 @@
+#include "host/device.h"
+
+#include <cctype>
+
+namespace host {
+
+SystemLanguage parse_language(std::string_view code) {
+  if (code.empty()) {
+    return SystemLanguage::Unknown;
+  }
+  std::string primary;
+  for (const char c : code) {
+    if (c == '-' || c == '_') {
+      break;
+    }
+    primary.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  if (primary == "ja") return SystemLanguage::Japanese;
+  if (primary == "en") return SystemLanguage::English;
+  if (primary == "zh") return SystemLanguage::Chinese;
+  if (primary == "fr") return SystemLanguage::French;
+  if (primary == "ko") return SystemLanguage::Korean;
+  if (primary == "ru") return SystemLanguage::Russian;
+  if (primary == "es") return SystemLanguage::Spanish;
+  if (primary == "de") return SystemLanguage::German;
+  return SystemLanguage::Other;
+}
+
+void Random::reseed(std::uint64_t seed) { state_ = seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL; }
+
+std::uint64_t Random::next() {
+  // splitmix64
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31U);
+}
+
+int Random::range(int min, int max_exclusive) {
+  if (max_exclusive <= min) {
+    return min;
+  }
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max_exclusive) - min);
+  const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+  std::uint64_t r = next();
+  while (r >= limit) {
+    r = next();
+  }
+  return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
+}
+
+}  // namespace host
