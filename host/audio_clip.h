@@ -15,8 +15,15 @@ struct AudioClip {
   std::string name;
   int channels = 1;  // 1 or 2
   std::vector<float> samples;
+  // Length of a clip whose samples live elsewhere (a browser audio thread): used when samples is empty.
+  std::size_t external_frames = 0;
 
-  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  std::size_t frames() const {
+    if (samples.empty()) {
+      return external_frames;
+    }
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
   double seconds() const { return static_cast<double>(frames()) / kMixRate; }
 };
 

@@ -30,7 +30,9 @@ int Mixer::active_voices() const {
 void Mixer::apply(const MixCommand& command) {
   switch (command.kind) {
     case MixCommand::Kind::Play: {
-      if (command.clip == nullptr || command.clip->frames() == 0) {
+      // Only clips whose samples are here can be mixed (a clip may carry just a length).
+      if (command.clip == nullptr || command.clip->samples.empty() || command.clip->channels < 1 ||
+          command.clip->channels > 2) {
         return;
       }
       Voice* target = nullptr;

@@ -864,7 +864,7 @@ void World::step(double dt) {
   routine_phase();
   space_down_ = false;
   flush_removals();
-  if (pending_load_) {
+  if (pending_load_ && (!scene_gate_ || scene_gate_(*pending_load_))) {
     const std::string name = *pending_load_;
     pending_load_.reset();
     perform_scene_load(name);

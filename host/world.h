@@ -67,6 +67,10 @@ class World {
   // Registers and builds an unnamed scene now.
   void build(const SceneBuilder& builder, std::string name = "Test");
   const std::string& scene_name() const { return scene_name_; }
+  // A front end that loads a scene's assets asynchronously holds a requested load back until
+  // the gate says the scene is ready; the current scene goes on meanwhile.
+  void set_scene_gate(std::function<bool(std::string_view)> gate) { scene_gate_ = std::move(gate); }
+  const std::optional<std::string>& pending_scene() const { return pending_load_; }
   using ListenerId = std::uint64_t;
   ListenerId add_scene_loaded(std::function<void(const SceneLoaded&)> handler);
   void remove_scene_loaded(ListenerId id);
@@ -206,6 +210,7 @@ class World {
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string scene_name_;
   std::optional<std::string> pending_load_;
+  std::function<bool(std::string_view)> scene_gate_;
   bool building_ = false;
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/audio_source.h"
+#include "host/headless.h"
+
+namespace {
+
+using host::Object;
+
+struct SourceScene {
+  host::HeadlessHost h;
+  Object speaker;
+  host::AudioSource* source = nullptr;
+  host::ClipRef note = host::make_tone("note", 0.5, 440);
+  host::ClipRef song = host::make_tone("song", 1.0, 220);
+
+  SourceScene() {
+    h->build([&](host::World& w) {
+      speaker = w.create("speaker");
+      source = &speaker.add<host::AudioSource>();
+      source->clip = song;
+    });
+  }
+};
+
+TEST(AudioSource, PlayingFromStartUntilLastSampleHeard) {
+  SourceScene s;
+  EXPECT_FALSE(s.source->is_playing());
+  s.source->play_one_shot(s.note);
+  EXPECT_TRUE(s.source->is_playing()) << "true from the moment the clip is started";
+  s.h.step(14);  // 0.467 s
+  EXPECT_TRUE(s.source->is_playing());
+  s.h.step(2);  // 0.533 s: the half-second clip has been heard
+  EXPECT_FALSE(s.source->is_playing());
+  ASSERT_EQ(s.h.sounds().size(), 1U);
+  EXPECT_EQ(s.h.sounds()[0].source, "speaker");
+  EXPECT_EQ(s.h.sounds()[0].clip, "note");
+}
+
+TEST(AudioSource, StopEndsOneShotsAndPresetAndTheMixerFallsSilent) {
+  SourceScene s;
+  s.h.capture_audio(true);
+  s.source->play();
+  s.source->play_one_shot(s.note);
+  s.source->play_one_shot(s.note);
+  s.h.step();
+  EXPECT_EQ(s.h->audio().mixer().active_voices(), 3);
+  s.source->stop();
+  s.h.step();
+  EXPECT_FALSE(s.source->is_playing());
+  EXPECT_EQ(s.h->audio().mixer().active_voices(), 0);
+  const auto& out = s.h.captured_audio();
+  const std::size_t last_frame = out.size() - 2 * host::kRenderQuantum;
+  EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(last_frame), out.end(),
+                          [](float v) { return v == 0.0F; }));
+}
+
+TEST(AudioSource, ReplayingPresetRestartsItWithoutCuttingOneShots) {
+  SourceScene s;
+  s.source->play_one_shot(s.note);
+  s.source->play();
+  s.h.step(3);
+  s.source->play();
+  s.h.step();
+  EXPECT_EQ(s.h->audio().mixer().active_voices(), 2) << "one one-shot and one preset";
+}
+
+TEST(AudioSource, RemovedSourceTakesItsSoundsWithIt) {
+  SourceScene s;
+  s.source->play_one_shot(s.note);
+  s.h.step();
+  s.h->destroy(s.speaker);
+  s.h.step(2);
+  EXPECT_EQ(s.h->audio().mixer().active_voices(), 0);
+}
+
+TEST(AudioSource, PressBetweenFramesSoundsInTheNextQuantum) {
+  SourceScene s;
+  s.h.capture_audio(true);
+  s.h.step(2);
+  const std::size_t before = s.h.captured_audio().size();
+  s.source->play_one_shot(s.note);
+  s.h.step();
+  const auto& out = s.h.captured_audio();
+  ASSERT_GT(out.size(), before);
+  EXPECT_NE(out[before], 0.0F) << "the first frame rendered after the press carries the note";
+}
+
+}  // namespace
