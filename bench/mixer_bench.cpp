@@ -36,8 +36,8 @@ void BM_MixerRenderOneSecond(benchmark::State& state) {
   for (auto _ : state) {
     mixer.push({MixCommand::Kind::StopAll});
     for (int k = 0; k < requested; ++k) {
-      mixer.push({MixCommand::Kind::Play, static_cast<std::uint32_t>(k), clips[static_cast<std::size_t>(k)].get(),
-                  1.0F});
+      mixer.push({MixCommand::Kind::Play, static_cast<std::uint32_t>(k),
+                  clips[static_cast<std::size_t>(k)].get(), 1.0F});
     }
     for (int q = 0; q < kQuanta; ++q) {
       mixer.render(out.data(), out.size() / 2);

@@ -131,7 +131,8 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
   }
   limiter_gain_ = gain;
 
-  frames_rendered_.store(frames_rendered_.load(std::memory_order_relaxed) + frames, std::memory_order_release);
+  frames_rendered_.store(frames_rendered_.load(std::memory_order_relaxed) + frames,
+                         std::memory_order_release);
 }
 
 }  // namespace host

@@ -30,6 +30,22 @@ ClipRef ramp(std::size_t frames) {
   return clip_of(1, std::move(samples));
 }
 
+TEST(MakeTone, LengthAndClickFreeEnds) {
+  const ClipRef tone = make_tone("t", 0.25, 1000.0, 0.8F);
+  ASSERT_EQ(tone->channels, 1);
+  ASSERT_EQ(tone->frames(), static_cast<std::size_t>(kMixRate / 4));
+  float peak = 0.0F;
+  for (float s : tone->samples) {
+    peak = std::max(peak, std::fabs(s));
+  }
+  EXPECT_NEAR(peak, 0.8F, 1e-3F);
+  // Onset is audible at once but starts from a ramp, and the tail fades out.
+  EXPECT_GT(tone->samples.front(), 0.0F);
+  EXPECT_LT(tone->samples.front(), 0.01F);
+  EXPECT_LT(std::fabs(tone->samples.back()), 0.01F);
+  EXPECT_TRUE(make_tone("none", 0.0, 440.0)->samples.empty());
+}
+
 class MixerTest : public ::testing::Test {
  protected:
   void play(const ClipRef& clip, std::uint32_t source, float volume = 1.0F) {
@@ -91,13 +107,12 @@ TEST_P(MixerRouting, ChannelsAndVolume) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mixer, MixerRouting,
-                         ::testing::Values(RoutingCase{1, {0.5F}, 1.0F, 0.5F, 0.5F},
-                                           RoutingCase{1, {0.5F}, 0.25F, 0.125F, 0.125F},
-                                           RoutingCase{2, {0.3F, -0.2F}, 1.0F, 0.3F, -0.2F},
-                                           RoutingCase{2, {0.3F, -0.2F}, 0.5F, 0.15F, -0.1F},
-                                           RoutingCase{1, {0.5F}, std::numeric_limits<float>::quiet_NaN(),
-                                                       0.0F, 0.0F}));
+INSTANTIATE_TEST_SUITE_P(
+    Mixer, MixerRouting,
+    ::testing::Values(RoutingCase{1, {0.5F}, 1.0F, 0.5F, 0.5F}, RoutingCase{1, {0.5F}, 0.25F, 0.125F, 0.125F},
+                      RoutingCase{2, {0.3F, -0.2F}, 1.0F, 0.3F, -0.2F},
+                      RoutingCase{2, {0.3F, -0.2F}, 0.5F, 0.15F, -0.1F},
+                      RoutingCase{1, {0.5F}, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F}));
 
 TEST_F(MixerTest, StopSourceStopsOnlyThatSourceAndStopAllStopsEverything) {
   const ClipRef a = constant(0.01F, 48000);
@@ -167,6 +182,7 @@ TEST_F(MixerTest, LimiterKeepsLoudStormInRangeAndRecovers) {
   float max_abs = 0.0F;
   int quanta = 0;
   for (; quanta < 5 || mixer_.active_voices() > 0; ++quanta) {
+    ASSERT_LT(quanta, 200) << "the notes never end";
     if (quanta < 5) {
       for (int k = 0; k < 10; ++k) {
         play(loud[static_cast<std::size_t>(quanta * 10 + k)], 1);
@@ -251,6 +267,11 @@ TEST_P(MixerLength, VoiceEndsAfterExactlyClipFrames) {
     ASSERT_FLOAT_EQ(heard[2 * i], expected) << "frame " << i;
     ASSERT_FLOAT_EQ(heard[2 * i + 1], expected) << "frame " << i;
   }
+
+  // The freed voice is reused from the clip's start.
+  play(clip, 2);
+  EXPECT_FLOAT_EQ(render(1)[0], clip->samples[0]);
+  EXPECT_EQ(mixer_.active_voices(), clip_frames > 1 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixer, MixerLength,
