@@ -1,0 +1,94 @@
+#include "keyboard/key_down.h"
+
+#include <string>
+
+#include "host/ui.h"
+#include "host/world.h"
+#include "keyboard/key_table.h"
+
+namespace {
+
+// Steps 1 and 2 of a press, shared by both key variants: false when the press must end here.
+bool sound_and_throw(host::World& world, SoundManager::Note sound, BulleteGenerator::Note column) {
+  auto* player = world.find_component<SoundManager>();
+  if (player == nullptr) {
+    return false;
+  }
+  player->PlayNote(sound);
+  auto* spawner = world.find_component<BulleteGenerator>();
+  if (spawner == nullptr) {
+    return false;
+  }
+  spawner->PlayNote(column);
+  return true;
+}
+
+void show(const host::Object& key, const host::PictureRef& picture) {
+  if (auto* image = key.get<host::Image>()) {
+    image->picture = picture;
+  }
+}
+
+}  // namespace
+
+host::PictureRef& KeyDown::shape_slot(int shape) {
+  std::array<host::PictureRef*, kKeyShapeCount> slots = {&G2Down, &A2Down, &B2Down,  &C3Down,
+                                                         &D3Down, &E3Down, &G2SDown, &F4Down};
+  return *slots[static_cast<std::size_t>(shape >= 0 && shape < kKeyShapeCount ? shape : 0)];
+}
+
+void KeyDown::KeyTauch() {
+  if (!sound_and_throw(world(), SeName, BulletName)) {
+    return;
+  }
+  host::PictureLibrary& pictures = world().pictures();
+  for (int s = 0; s < kKeyShapeCount; ++s) {
+    shape_slot(s) = pictures.load(pressed_picture(static_cast<KeyShape>(s)));
+  }
+  const host::Object key = object();
+  const KeyInfo* info = find_key(key.tag());
+  if (info == nullptr) {
+    return;
+  }
+  show(key, shape_slot(static_cast<int>(info->shape)));
+  if (info->sets_atari) {
+    KeyAtari = std::string(info->note_name);
+  }
+}
+
+void KeyDown::KeyUp() {
+  const host::Object key = object();
+  const KeyInfo* info = find_key(key.tag());
+  if (info == nullptr) {
+    return;
+  }
+  host::PictureRef& slot = shape_slot(static_cast<int>(info->shape));
+  slot = world().pictures().load(info->released_picture);
+  show(key, slot);
+}
+
+void KeyDown::Anima() { world().log("KeyDown: Anima " + object().tag()); }
+
+void KeyDown2::KeyTauch() {
+  if (!sound_and_throw(world(), SeName, BulletName)) {
+    return;
+  }
+  const host::Object key = object();
+  const KeyInfo* info = find_key(key.tag());
+  if (info == nullptr) {
+    return;
+  }
+  show(key, spriteAto);
+  if (info->sets_atari) {
+    KeyAtari = std::string(info->note_name);
+  }
+}
+
+void KeyDown2::KeyUp() {
+  const host::Object key = object();
+  if (find_key(key.tag()) != nullptr) {
+    show(key, spriteMae);
+  }
+}
+
+void KeyDown2::Anima() { world().log("KeyDown2: Anima " + object().tag()); }
