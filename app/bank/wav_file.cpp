@@ -12,17 +12,24 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr int kBitsPerSample = 16;
 
-void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFFU));
-  out.push_back(static_cast<std::uint8_t>((v >> 8U) & 0xFFU));
-}
+// Writes little-endian fields into a buffer sized up front (growing it piecemeal trips a false warning of
+// g++ 12 at -O2).
+struct ByteWriter {
+  std::vector<std::uint8_t>& out;
+  std::size_t at = 0;
 
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put_u16(out, v & 0xFFFFU);
-  put_u16(out, v >> 16U);
-}
-
-void put_tag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+  void u16(std::uint32_t v) {
+    out[at++] = static_cast<std::uint8_t>(v & 0xFFU);
+    out[at++] = static_cast<std::uint8_t>((v >> 8U) & 0xFFU);
+  }
+  void u32(std::uint32_t v) {
+    u16(v & 0xFFFFU);
+    u16(v >> 16U);
+  }
+  void tag(const char (&t)[5]) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(t[i]);
+  }
+};
 
 std::uint16_t get_u16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8U));
@@ -51,23 +58,23 @@ std::optional<WavData> fail(std::string& error, const std::string& what, const s
 std::vector<std::uint8_t> encode_wav(int channels, int sample_rate, std::span<const float> samples) {
   const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
   const auto block_align = static_cast<std::uint32_t>(channels * (kBitsPerSample / 8));
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + data_bytes);
-  put_tag(out, "RIFF");
-  put_u32(out, 36 + data_bytes);
-  put_tag(out, "WAVE");
-  put_tag(out, "fmt ");
-  put_u32(out, 16);
-  put_u16(out, kFormatPcm);
-  put_u16(out, static_cast<std::uint32_t>(channels));
-  put_u32(out, static_cast<std::uint32_t>(sample_rate));
-  put_u32(out, static_cast<std::uint32_t>(sample_rate) * block_align);
-  put_u16(out, block_align);
-  put_u16(out, kBitsPerSample);
-  put_tag(out, "data");
-  put_u32(out, data_bytes);
+  std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(data_bytes));
+  ByteWriter w{out};
+  w.tag("RIFF");
+  w.u32(36 + data_bytes);
+  w.tag("WAVE");
+  w.tag("fmt ");
+  w.u32(16);
+  w.u16(kFormatPcm);
+  w.u16(static_cast<std::uint32_t>(channels));
+  w.u32(static_cast<std::uint32_t>(sample_rate));
+  w.u32(static_cast<std::uint32_t>(sample_rate) * block_align);
+  w.u16(block_align);
+  w.u16(kBitsPerSample);
+  w.tag("data");
+  w.u32(data_bytes);
   for (float x : samples) {
-    put_u16(out, static_cast<std::uint16_t>(to_pcm16(x)));
+    w.u16(static_cast<std::uint16_t>(to_pcm16(x)));
   }
   return out;
 }

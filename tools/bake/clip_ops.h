@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+namespace bake {
+
+// Interleaved stereo → mono by averaging the two sides.
+std::vector<float> mix_to_mono(const std::vector<float>& stereo);
+
+float peak(const std::vector<float>& samples);
+
+// Drops the frames before the first sample whose level reaches `relative` × the clip's peak, so the
+// sound starts on its first sample; the attack itself is kept.
+void trim_leading(std::vector<float>& samples, int channels, float relative);
+
+// Drops the frames after the last sample at or above `relative` × the peak.
+void trim_trailing(std::vector<float>& samples, int channels, float relative);
+
+// Cuts to at most `frames` frames.
+void truncate(std::vector<float>& samples, int channels, std::size_t frames);
+
+// Fades the last `frames` frames to silence (raised cosine), so a cut tail does not click.
+void fade_out(std::vector<float>& samples, int channels, std::size_t frames);
+
+// Scales the clip so its peak sits at `dbfs` (e.g. −3). A silent clip stays silent.
+void normalize(std::vector<float>& samples, double dbfs);
+
+}  // namespace bake
