@@ -77,6 +77,9 @@ class SoundManager : public host::Behaviour<SoundManager> {
 
   // The clip field that belongs to a note value, or null outside 0..23.
   const host::ClipRef* clip_for(Note note) const;
+  host::ClipRef* clip_for(Note note) {
+    return const_cast<host::ClipRef*>(static_cast<const SoundManager*>(this)->clip_for(note));
+  }
 
  protected:
   void start() override;
