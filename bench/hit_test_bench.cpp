@@ -81,7 +81,8 @@ struct MaskedScreen {
       for (int x = 0; x < 256; ++x) {
         const int dx = x - 128;
         const int dy = y - 128;
-        texture->rgba[(static_cast<std::size_t>(y) * 256 + x) * 4 + 3] = dx * dx + dy * dy < 120 * 120 ? 255 : 0;
+        texture->rgba[(static_cast<std::size_t>(y) * 256 + x) * 4 + 3] =
+            dx * dx + dy * dy < 120 * 120 ? 255 : 0;
       }
     }
     h->build([&](host::World& w) {

@@ -68,7 +68,8 @@ bool RaycastMask::hit_test(host::Vec2 screen_point, const host::Camera* camera) 
   }
   const host::Camera* cam = camera != nullptr ? camera : &world().camera();
   const host::Vec2 local = rect->screen_to_local(screen_point, cam).value_or(host::Vec2{});
-  const host::Vec2 from_corner{local.x + rect->pivot.x * rect->size.x, local.y + rect->pivot.y * rect->size.y};
+  const host::Vec2 from_corner{local.x + rect->pivot.x * rect->size.x,
+                               local.y + rect->pivot.y * rect->size.y};
   int x = 0;
   int y = 0;
   pixel_for(*_sprite, image->type, rect->size, from_corner, x, y);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drums/doramu_a.h"
@@ -17,13 +18,15 @@ using Dr = DrumsSeManeger::DrNote;
 
 // Each clip is named after the field it sits in, so a sound heard names the field that was played.
 void fill_clips(DrumsSeManeger& kit) {
-  int k = 0;
-  for (host::ClipRef* field : {&kit.Bass, &kit.Snare, &kit.Hitam, &kit.FloorTam, &kit.LowTam, &kit.Hiat,
-                               &kit.Cymbal1, &kit.cymbal2, &kit.RideCymbal}) {
-    static const char* const kNames[] = {"Bass",  "Snare",   "Hitam",   "FloorTam",  "LowTam",
-                                         "Hiat", "Cymbal1", "cymbal2", "RideCymbal"};
-    *field = host::make_tone(kNames[k], 1.0, 200.0 + 50.0 * k);
-    ++k;
+  const std::pair<host::ClipRef*, const char*> kFields[] = {
+      {&kit.Bass, "Bass"},         {&kit.Snare, "Snare"},     {&kit.Hitam, "Hitam"},
+      {&kit.FloorTam, "FloorTam"}, {&kit.LowTam, "LowTam"},   {&kit.Hiat, "Hiat"},
+      {&kit.Cymbal1, "Cymbal1"},   {&kit.cymbal2, "cymbal2"}, {&kit.RideCymbal, "RideCymbal"},
+  };
+  double hz = 200;
+  for (const auto& [field, name] : kFields) {
+    *field = host::make_tone(name, 1.0, hz);
+    hz += 50;
   }
 }
 

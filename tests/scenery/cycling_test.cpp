@@ -67,7 +67,8 @@ TEST(ColourCycler, SevenPressesWalkTheCycleAndTheEighthIsRedAgain) {
     SCOPED_TRACE(green_kind ? "ColorCG" : "ColorC");
     Object button;
     ColourScreen s([&](host::World& w) {
-      button = green_kind ? add_colour_button<ColorCG>(w, "Button", 0) : add_colour_button<ColorC>(w, "Button", 0);
+      button =
+          green_kind ? add_colour_button<ColorCG>(w, "Button", 0) : add_colour_button<ColorC>(w, "Button", 0);
     });
     std::vector<Color> seen;
     for (int i = 0; i < 8; ++i) {
@@ -96,7 +97,8 @@ TEST(ColourCycler, TwoButtonsOnOneScreenKeepTheirOwnCount) {
       a = p.first(w, "A", -2);
       b = p.second(w, "B", 2);
     });
-    std::vector<Color> seen{s.tint_after_tap(a), s.tint_after_tap(a), s.tint_after_tap(b), s.tint_after_tap(a)};
+    std::vector<Color> seen{s.tint_after_tap(a), s.tint_after_tap(a), s.tint_after_tap(b),
+                            s.tint_after_tap(a)};
     EXPECT_EQ(seen, (std::vector<Color>{kRed, kWhite, kRed, kBlue}));
   }
 }

@@ -68,7 +68,8 @@ class MaskMapping : public ::testing::Test {
   // The texture pixel that the mask reads for a point given from the rectangle's lower-left corner,
   // found one bit at a time: bit plane b is opaque exactly where bit b of the coordinate is set.
   std::pair<int, int> pixel_read(Vec2 from_corner) {
-    const Vec2 local{from_corner.x - rect->pivot.x * rect->size.x, from_corner.y - rect->pivot.y * rect->size.y};
+    const Vec2 local{from_corner.x - rect->pivot.x * rect->size.x,
+                     from_corner.y - rect->pivot.y * rect->size.y};
     const Vec2 screen = h->camera().world_to_screen(local);
     int xy[2] = {0, 0};
     for (int axis = 0; axis < 2; ++axis) {
@@ -106,14 +107,15 @@ class MaskMapping : public ::testing::Test {
 };
 
 TEST_F(MaskMapping, StretchedOverTheRectangleInEveryModeButNineSlice) {
-  for (const host::ImageType type : {host::ImageType::Simple, host::ImageType::Tiled, host::ImageType::Filled}) {
+  for (const host::ImageType type :
+       {host::ImageType::Simple, host::ImageType::Tiled, host::ImageType::Filled}) {
     SCOPED_TRACE(static_cast<int>(type));
     rect->size = {100, 100};
     rect->pivot = {0.5F, 0.5F};
     show(200, 200, {0, 0, 200, 200}, {}, type);
     expect_reads({
-        {{50, 50}, {100, 100}},    // the centre
-        {{0, 0}, {0, 0}},          // local (-50, -50)
+        {{50, 50}, {100, 100}},  // the centre
+        {{0, 0}, {0, 0}},        // local (-50, -50)
         {{0.25F, 99.75F}, {0, 199}},
         {{37.3F, 12.6F}, {74, 25}},
         {{100, 100}, {199, 199}},  // one past the texture: the host clamps to its edge
@@ -140,11 +142,11 @@ TEST_F(MaskMapping, NineSliceKeepsBordersAndStretchesTheMiddle) {
   expect_reads({
       // x across the zones, y in the middle (30 -> 10 + 6 + 24/46 * 18)
       {{0, 30}, {20, 25}},
-      {{9.5F, 30}, {29, 25}},   // left border: floor(T.x + 9.5)
-      {{10, 30}, {30, 25}},     // the middle starts at the border line
-      {{49, 30}, {51, 25}},     // 20 + 10 + 39/78 * 42
-      {{88, 30}, {72, 25}},     // the far border line is still the middle
-      {{95, 30}, {79, 25}},     // right border: 20 + 64 - (100 - 95)
+      {{9.5F, 30}, {29, 25}},  // left border: floor(T.x + 9.5)
+      {{10, 30}, {30, 25}},    // the middle starts at the border line
+      {{49, 30}, {51, 25}},    // 20 + 10 + 39/78 * 42
+      {{88, 30}, {72, 25}},    // the far border line is still the middle
+      {{95, 30}, {79, 25}},    // right border: 20 + 64 - (100 - 95)
       {{100, 30}, {84, 25}},
       // y across the zones
       {{49, 5.5F}, {51, 15}},
