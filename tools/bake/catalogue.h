@@ -11,7 +11,7 @@ namespace bake {
 struct ClipJob {
   std::string name;  // manifest name, e.g. "organ/C3", "BgmA01"
   std::string path;  // relative to the bank folder
-  int channels = 2;  // 1: mixed down to mono
+  int channels = 2;  // 1: mixed down to mono; 2: stereo unless the sides hardly differ
   Performance performance;
   double length = 0.0;    // > 0: cut to this many seconds; 0: keep until the sound has died away
   double max_tail = 3.0;  // seconds rendered after the last note-off, at most

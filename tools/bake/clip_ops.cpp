@@ -12,6 +12,19 @@ std::vector<float> mix_to_mono(const std::vector<float>& stereo) {
   return mono;
 }
 
+double side_to_mid_db(const std::vector<float>& stereo) {
+  double mid = 0.0;
+  double side = 0.0;
+  for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    const double m = stereo[i] + stereo[i + 1];
+    const double d = stereo[i] - stereo[i + 1];
+    mid += m * m;
+    side += d * d;
+  }
+  if (mid <= 0.0) return 0.0;
+  return 10.0 * std::log10(side / mid);
+}
+
 float peak(const std::vector<float>& samples) {
   float p = 0.0F;
   for (float x : samples) p = std::max(p, std::abs(x));

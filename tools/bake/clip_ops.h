@@ -7,6 +7,9 @@ namespace bake {
 // Interleaved stereo → mono by averaging the two sides.
 std::vector<float> mix_to_mono(const std::vector<float>& stereo);
 
+// Level of the side signal (L − R) against the mid signal (L + R), in dB; −inf dB for a mono-identical clip.
+double side_to_mid_db(const std::vector<float>& stereo);
+
 float peak(const std::vector<float>& samples);
 
 // Drops the frames before the first sample whose level reaches `relative` × the clip's peak, so the

@@ -26,6 +26,7 @@ constexpr int kRate = 48000;
 constexpr double kPeakDbfs = -3.0;
 constexpr float kLeadingSilence = 1e-3F;   // −60 dB below the clip's peak
 constexpr float kTrailingSilence = 3e-4F;  // about −70 dB below the clip's peak
+constexpr double kMonoBelowDb = -20.0;     // side this far below mid: stereo adds nothing audible
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 int usage(std::ostream& out, int code) {
@@ -36,17 +37,26 @@ int usage(std::ostream& out, int code) {
   return code;
 }
 
-std::vector<float> finish(const bake::ClipJob& job, std::vector<float> stereo) {
-  std::vector<float> s = job.channels == 1 ? bake::mix_to_mono(stereo) : std::move(stereo);
-  bake::trim_leading(s, job.channels, kLeadingSilence);
+struct Finished {
+  int channels;
+  std::vector<float> samples;
+};
+
+// Mono when asked for, or when the two sides hardly differ; start on the first sample, cut or trim the tail,
+// fade the end and normalise the peak.
+Finished finish(const bake::ClipJob& job, std::vector<float> stereo) {
+  const bool mono = job.channels == 1 || bake::side_to_mid_db(stereo) < kMonoBelowDb;
+  const int ch = mono ? 1 : 2;
+  std::vector<float> s = mono ? bake::mix_to_mono(stereo) : std::move(stereo);
+  bake::trim_leading(s, ch, kLeadingSilence);
   if (job.length > 0.0) {
-    bake::truncate(s, job.channels, static_cast<std::size_t>(std::lround(job.length * kRate)));
+    bake::truncate(s, ch, static_cast<std::size_t>(std::lround(job.length * kRate)));
   } else {
-    bake::trim_trailing(s, job.channels, kTrailingSilence);
+    bake::trim_trailing(s, ch, kTrailingSilence);
   }
-  bake::fade_out(s, job.channels, static_cast<std::size_t>(std::lround(job.fade * kRate)));
+  bake::fade_out(s, ch, static_cast<std::size_t>(std::lround(job.fade * kRate)));
   bake::normalize(s, kPeakDbfs);
-  return s;
+  return {ch, std::move(s)};
 }
 
 }  // namespace
@@ -119,7 +129,7 @@ int main(int argc, char** argv) {
                 << "\n";
       return 1;
     }
-    const std::vector<float> samples = finish(job, std::move(stereo));
+    const auto [channels, samples] = finish(job, std::move(stereo));
     if (bake::peak(samples) <= 0.0F) {
       std::cerr << "starkeys-bake: " << job.name << ": rendered silence\n";
       return 1;
@@ -127,13 +137,13 @@ int main(int argc, char** argv) {
 
     const fs::path file = out_dir / job.path;
     fs::create_directories(file.parent_path(), ec);
-    if (!app::write_wav(file, job.channels, kRate, samples, error)) {
+    if (!app::write_wav(file, channels, kRate, samples, error)) {
       std::cerr << "starkeys-bake: " << error << "\n";
       return 1;
     }
-    const std::size_t frames = samples.size() / static_cast<std::size_t>(job.channels);
-    entries += job.name + "\t" + job.path + "\t" + std::to_string(job.channels) + "\t" +
-               std::to_string(frames) + "\n";
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    entries +=
+        job.name + "\t" + job.path + "\t" + std::to_string(channels) + "\t" + std::to_string(frames) + "\n";
     total_seconds += static_cast<double>(frames) / kRate;
     total_bytes += fs::file_size(file, ec);
   }
