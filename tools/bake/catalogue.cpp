@@ -52,8 +52,10 @@ std::vector<ClipJob> catalogue() {
     p.programs.push_back({kDrumChannel, kDrumBank, 0});
     p.notes.push_back({0.0, 0.2, kDrumChannel, d.key, 112});
     ClipJob j = job(d.name, 1, std::move(p), "drum pad, GM kit key " + std::to_string(d.key));
-    j.max_tail = 2.5;
-    j.fade = 0.1;
+    // Cymbals ring on: cut them after a few seconds with a long fade; the drums die away by themselves.
+    const bool cymbal = d.key == kCrash1 || d.key == kCrash2 || d.key == kRide1;
+    j.max_tail = cymbal ? 2.8 : 2.0;
+    j.fade = cymbal ? 0.8 : 0.05;
     jobs.push_back(std::move(j));
   }
 
