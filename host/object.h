@@ -23,6 +23,8 @@ class Object {
   bool valid() const;
   explicit operator bool() const { return valid(); }
   World* world() const { return valid() ? world_ : nullptr; }
+  // A number unique to this object within its run (0 for an empty handle).
+  std::uint64_t id() const { return valid() ? (static_cast<std::uint64_t>(index_) << 32U) | generation_ : 0; }
 
   std::string name() const;
   void set_name(std::string name);

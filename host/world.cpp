@@ -461,6 +461,14 @@ std::size_t World::live_object_count() const {
   }));
 }
 
+void World::for_each_object(const std::function<void(Object, int)>& visit) const {
+  visit_hierarchy([&](std::uint32_t index, int depth) {
+    if (usable(index)) {
+      visit(handle(index), depth);
+    }
+  });
+}
+
 // ---------------------------------------------------------------- scenes
 
 void World::register_scene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }

@@ -117,6 +117,8 @@ class World {
   DrawList draw_list() const;
   void draw_list(DrawList& out) const;
   std::size_t live_object_count() const;
+  // Every live scene object (inactive ones too, templates and marked ones not), in hierarchy order.
+  void for_each_object(const std::function<void(Object, int depth)>& visit) const;
 
   // ---- internals used by handles ----
   struct Node;
