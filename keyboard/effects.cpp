@@ -8,10 +8,12 @@ namespace {
 constexpr float kShotStep = 0.2F;  // world units per frame
 constexpr float kTop = 6.0F;       // world y above which effects remove themselves
 
-// A shot or bubble frame: up its own axis, gone once above the top.
+// A shot or bubble frame: up its own axis, gone once above the top. The same move as
+// Object::translate, written out so the new height comes without a second transform walk.
 void rise(host::World& world, host::Object self) {
-  self.translate({0.0F, kShotStep, 0.0F});
-  if (self.position().y > kTop) {
+  const host::Vec3 p = self.position() + self.rotation().rotate({0.0F, kShotStep, 0.0F});
+  self.set_position(p);
+  if (p.y > kTop) {
     world.destroy(self);
   }
 }
