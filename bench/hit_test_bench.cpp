@@ -76,7 +76,7 @@ struct MaskedScreen {
     auto texture = std::make_shared<host::Texture>();
     texture->width = 256;
     texture->height = 256;
-    texture->rgba.assign(256U * 256U * 4U, 255);
+    texture->rgba.assign(std::size_t{256} * 256 * 4, 255);
     for (int y = 0; y < 256; ++y) {
       for (int x = 0; x < 256; ++x) {
         const int dx = x - 128;

@@ -46,7 +46,7 @@ constexpr host::Vec3 kPressStep{0.1F, 0.1F, 1.0F};
 void DrumsDown::dromsTauch() {
   host::Object pad = object();
   pad.set_local_scale(pad.local_scale() - kPressStep);
-  if (DrumsSeManeger* player = world().find_component<DrumsSeManeger>()) {
+  if (auto* player = world().find_component<DrumsSeManeger>()) {
     player->DromsNote(drnote);
   }
 }

@@ -7,7 +7,7 @@
 
 void step_background_colour(host::World& world, std::int32_t& count) {
   const host::Object back = world.find_by_tag("Back02");
-  host::Image* image = back.get<host::Image>();
+  auto* image = back.get<host::Image>();
   if (image == nullptr || !image->material) {
     world.log("ColorC: no background \"Back02\" with an image material");
     return;

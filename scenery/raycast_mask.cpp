@@ -14,7 +14,7 @@ int pixel_index(float v) {
   if (std::isnan(v)) {
     return 0;
   }
-  constexpr float kLimit = 1 << 30;
+  constexpr float kLimit = 1073741824.0F;  // 2^30
   return static_cast<int>(std::clamp(std::floor(v), -kLimit, kLimit));
 }
 
