@@ -1,5 +1,7 @@
 #include "host/headless.h"
 
+#include <cmath>
+
 #include "host/ui.h"
 
 namespace host {
@@ -20,6 +22,13 @@ void HeadlessHost::step(int frames, double dt) {
     pending_frames_ += dt * kMixRate;
     while (pending_frames_ >= kRenderQuantum) {
       world_.audio().mixer().render(buffer_.data(), kRenderQuantum);
+      for (const float v : buffer_) {
+        if (!std::isfinite(v)) {
+          output_non_finite_ = true;
+        } else if (std::fabs(v) > output_peak_) {
+          output_peak_ = std::fabs(v);
+        }
+      }
       if (capture_) {
         captured_.insert(captured_.end(), buffer_.begin(), buffer_.end());
       }

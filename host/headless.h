@@ -42,11 +42,16 @@ class HeadlessHost {
   void capture_audio(bool on) { capture_ = on; }
   const std::vector<float>& captured_audio() const { return captured_; }
   const std::vector<std::string>& log_lines() const { return log_; }
+  // Largest absolute output sample so far, and whether any sample was not a finite number.
+  float output_peak() const { return output_peak_; }
+  bool output_had_non_finite() const { return output_non_finite_; }
 
  private:
   World world_;
   double pending_frames_ = 0;
   bool capture_ = false;
+  float output_peak_ = 0;
+  bool output_non_finite_ = false;
   std::vector<float> captured_;
   std::vector<float> buffer_;
   std::vector<std::string> log_;

@@ -1,0 +1,125 @@
+// starkeys-run: plays a touch script against the real scenes on the headless host and prints what a
+// child would see and hear; or, with --monkey, runs random events across all scenes.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/bank/bank_loader.h"
+#include "app/runner/monkey.h"
+#include "app/runner/script.h"
+#include "app/runner/session.h"
+#include "design/install.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: starkeys-run [--bank DIR | --synthetic] SCRIPT|-\n"
+    "       starkeys-run [--bank DIR | --synthetic] --monkey N [--seed S]\n";
+
+// The bank baked by scripts/bake-bank lands in build/bank, two levels above build/<preset>/bin.
+std::filesystem::path default_bank(const char* argv0) {
+  if (const char* env = std::getenv("STARKEYS_BANK")) {
+    return env;
+  }
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
+  return base.parent_path().parent_path() / "bank";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path bank_dir;
+  bool synthetic = false;
+  long long monkey = -1;
+  std::uint64_t seed = 1;
+  std::string script_path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << arg << " needs a value\n" << kUsage;
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--bank") {
+      bank_dir = value();
+    } else if (arg == "--synthetic") {
+      synthetic = true;
+    } else if (arg == "--monkey") {
+      monkey = std::atoll(value().c_str());
+    } else if (arg == "--seed") {
+      seed = std::strtoull(value().c_str(), nullptr, 10);
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (script_path.empty()) {
+      script_path = arg;
+    } else {
+      std::cerr << "unexpected argument: " << arg << '\n' << kUsage;
+      return 2;
+    }
+  }
+  if (monkey < 0 && script_path.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+
+  design::ClipSource clips;
+  app::SoundBank bank;
+  if (synthetic) {
+    clips = design::synthetic_clips();
+  } else {
+    if (bank_dir.empty()) {
+      bank_dir = default_bank(argv[0]);
+    }
+    std::string error;
+    auto loaded = app::load_bank(bank_dir, error);
+    if (!loaded) {
+      std::cerr << "starkeys-run: no sound bank at " << bank_dir.string() << " (" << error
+                << ").\nBake one with ./scripts/bake-bank, or pass --bank DIR, or --synthetic for test tones.\n";
+      return 2;
+    }
+    bank = std::move(*loaded);
+    clips = [&bank](std::string_view name) { return bank.find(name); };
+  }
+
+  if (monkey >= 0) {
+    const app::MonkeyReport r = app::run_monkey(monkey, seed, clips);
+    std::cout << "monkey: events " << r.events << ", scenes visited " << r.scenes_visited << ", most live objects "
+              << r.most_live_objects << ", most voices " << r.most_voices
+              << (r.failure.empty() ? "" : ", FAILED: " + r.failure) << '\n';
+    return r.failure.empty() ? 0 : 1;
+  }
+
+  std::stringstream text;
+  if (script_path == "-") {
+    text << std::cin.rdbuf();
+  } else {
+    std::ifstream in(script_path);
+    if (!in) {
+      std::cerr << "starkeys-run: cannot read " << script_path << '\n';
+      return 2;
+    }
+    text << in.rdbuf();
+  }
+  app::ScriptError error;
+  const auto commands = app::parse_script(text.str(), error);
+  if (!commands) {
+    std::cerr << script_path << ':' << error.line << ": " << error.message << '\n';
+    return 1;
+  }
+  app::Session session(clips, std::cout);
+  if (!session.run(*commands, error)) {
+    std::cout.flush();
+    std::cerr << script_path << ':' << error.line << ": " << error.message << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,126 @@
+#include "app/runner/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::string w;
+  while (in >> w) {
+    words.push_back(w);
+  }
+  return words;
+}
+
+template <class T>
+bool number(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, out);
+  return result.ec == std::errc{} && result.ptr == end;
+}
+
+bool float_number(const std::string& text, float& out) {
+  // from_chars for floats is missing in older libraries; strtof with a full-match check instead.
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+// Reads an optional trailing "as N" into pointer; returns false on a malformed tail.
+bool pointer_tail(const std::vector<std::string>& w, std::size_t from, int& pointer) {
+  if (w.size() == from) {
+    return true;
+  }
+  return w.size() == from + 2 && w[from] == "as" && number(w[from + 1], pointer) && pointer >= 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> parse_script(const std::string& text, ScriptError& error) {
+  std::vector<ScriptCommand> commands;
+  std::istringstream in(text);
+  std::string line;
+  int number_of_line = 0;
+  auto fail = [&](const std::string& message) {
+    error = {number_of_line, message};
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++number_of_line;
+    const std::vector<std::string> w = words_of(line);
+    if (w.empty()) {
+      continue;
+    }
+    ScriptCommand c;
+    c.line = number_of_line;
+    const std::string& verb = w[0];
+    if (verb == "language" || verb == "scene") {
+      if (w.size() != 2) {
+        return fail(verb + " takes one word");
+      }
+      c.kind = verb == "language" ? ScriptCommand::Kind::Language : ScriptCommand::Kind::Scene;
+      c.word = w[1];
+    } else if (verb == "seed") {
+      if (w.size() != 2 || !number(w[1], c.count)) {
+        return fail("seed takes one integer");
+      }
+      c.kind = ScriptCommand::Kind::Seed;
+    } else if (verb == "tap" || verb == "press") {
+      if (w.size() < 2) {
+        return fail(verb + " needs an object name or tag, or a world point");
+      }
+      float x = 0;
+      float y = 0;
+      if (verb == "press" && w.size() >= 3 && float_number(w[1], x) && float_number(w[2], y)) {
+        c.kind = ScriptCommand::Kind::PressAt;
+        c.x = x;
+        c.y = y;
+        if (!pointer_tail(w, 3, c.pointer)) {
+          return fail("expected: press X Y [as POINTER]");
+        }
+      } else {
+        c.kind = verb == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Press;
+        c.word = w[1];
+        if (!pointer_tail(w, 2, c.pointer)) {
+          return fail("expected: " + verb + " NAME [as POINTER]");
+        }
+      }
+    } else if (verb == "release") {
+      c.kind = ScriptCommand::Kind::Release;
+      if (w.size() > 2 || (w.size() == 2 && (!number(w[1], c.pointer) || c.pointer < 0))) {
+        return fail("release takes an optional pointer number");
+      }
+    } else if (verb == "space") {
+      if (w.size() != 1) {
+        return fail("space takes nothing");
+      }
+      c.kind = ScriptCommand::Kind::Space;
+    } else if (verb == "frames") {
+      if (w.size() != 2 || !number(w[1], c.count) || c.count < 0) {
+        return fail("frames takes a count of zero or more");
+      }
+      c.kind = ScriptCommand::Kind::Frames;
+    } else if (verb == "seconds") {
+      float s = 0;
+      if (w.size() != 2 || !float_number(w[1], s) || s < 0) {
+        return fail("seconds takes a duration of zero or more");
+      }
+      c.kind = ScriptCommand::Kind::Seconds;
+      c.seconds = s;
+    } else {
+      return fail("unknown command '" + verb + "'");
+    }
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+}  // namespace app
