@@ -1,0 +1,89 @@
+#include "lessons/key_down_l2.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "host/ui.h"
+#include "host/world.h"
+#include "keyboard/key_table.h"
+#include "lessons/lesson_songs.h"
+#include "lessons/omede_p.h"
+#include "shell/scene_move.h"
+
+namespace {
+
+constexpr int kNormal = 2;
+constexpr std::int32_t kSongBase = 200;
+
+const LessonSong* normal_song(std::int32_t l_no) {
+  return l_no > kSongBase ? find_lesson_song(l_no - kSongBase) : nullptr;
+}
+
+}  // namespace
+
+void KeyDownL2::KeyTauch() {
+  SceneMove* state = SceneMove::live();
+  if (state == nullptr) {
+    return;
+  }
+  if (state->Lmode == kNormal && state->EL_count == 1) {
+    const LessonSong* song = normal_song(state->L_no);
+    if (const KeyInfo* first = song != nullptr ? song->key_at(1) : nullptr) {
+      L_Key = std::string(first->tag);
+    }
+  }
+  auto* player = world().find_component<SoundManager>();
+  const std::string tag = object().tag();
+  world().log("KeyDownL2: press " + tag + ", expected " + *L_Key);
+  if (find_key(tag) == nullptr || tag != *L_Key) {
+    return;
+  }
+  auto* image = object().get<host::Image>();
+  if (image == nullptr) {
+    return;
+  }
+  image->picture = spriteAto;
+  if (player == nullptr) {
+    return;
+  }
+  player->PlayNote(SeName);
+  if (state->EL_count < std::numeric_limits<std::int32_t>::max()) {
+    ++state->EL_count;
+  }
+}
+
+void KeyDownL2::KeyUp() {
+  const std::string tag = object().tag();
+  world().log("KeyDownL2: release " + tag);
+  if (find_key(tag) != nullptr && tag == *L_Key) {
+    auto* image = object().get<host::Image>();
+    if (image == nullptr) {
+      return;
+    }
+    image->picture = spriteMae;
+  }
+  const SceneMove* state = SceneMove::live();
+  if (state == nullptr) {
+    return;
+  }
+  const std::int32_t n = state->EL_count;
+  const LessonSong* song = normal_song(state->L_no);
+  if (song == nullptr) {
+    return;
+  }
+  if (const KeyInfo* next = song->key_at(n)) {
+    L_Key = std::string(next->tag);
+    keyobject_L = world().find_by_tag(next->tag);
+    auto* image = keyobject_L.get<host::Image>();
+    if (image == nullptr) {
+      return;
+    }
+    image->picture = shape_picture(song->red_shape(n, false),
+                                   {&G2red, &A2red, &B2red, &C3red, &D3red, &E3red, &G2Sred, &F4red});
+  }
+  if (song->is_end_step(n)) {
+    L_Key = std::string("nai");
+    show_congratulation_panel(world(), omedeP, panelobject_O);
+  }
+}

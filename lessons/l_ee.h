@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "host/component.h"
+#include "host/picture.h"
+#include "keyboard/sound_manager.h"
+
+// The easy-mode touch area: any touch plays the note the lesson expects on its key, the release
+// lights the next key red, and the end of the song brings the congratulation panel and jingle.
+class LEe : public host::Behaviour<LEe> {
+ public:
+  SoundManager::Note SeName = SoundManager::Note::G2;
+  host::PictureRef G2Down;
+  host::PictureRef A2Down;
+  host::PictureRef B2Down;
+  host::PictureRef C3Down;
+  host::PictureRef D3Down;
+  host::PictureRef E3Down;
+  host::PictureRef G2SDown;
+  host::PictureRef F4Down;
+  host::PictureRef G2Up;
+  host::PictureRef A2Up;
+  host::PictureRef B2Up;
+  host::PictureRef C3Up;
+  host::PictureRef D3Up;
+  host::PictureRef E3Up;
+  host::PictureRef G2SUp;
+  host::PictureRef F4Up;
+  host::PictureRef red_key;  // not read here
+  host::PictureRef G2red;
+  host::PictureRef A2red;
+  host::PictureRef B2red;
+  host::PictureRef C3red;
+  host::PictureRef D3red;
+  host::PictureRef E3red;
+  host::PictureRef G2Sred;
+  host::PictureRef F4red;
+  host::PictureRef omeImg01;  // omeImg01..04: not read here
+  host::PictureRef omeImg02;
+  host::PictureRef omeImg03;
+  host::PictureRef omeImg04;
+  std::string L_Key = "nai";  // the expected key tag, or "nai"
+
+ private:
+  host::Object spareobject;
+  host::Object keyobject_L;    // the key pressed or lit last
+  host::Object panelobject_O;  // the panel found at the end of the song
+
+ public:
+  std::string Atari_Key = "nai";
+  host::Object omedeP;  // the congratulation panel (set by the screen design)
+
+  void eazyTauchL01();
+  void eazyTauchL01UP();
+
+ private:
+  void end_of_song();
+};
