@@ -8,7 +8,7 @@ using BN = BulleteGenerator::Note;
 using SN = SoundManager::Note;
 using S = KeyShape;
 
-constexpr std::array<std::string_view, kKeyShapeCount> kShapeNames = {"G2", "A2", "B2", "C3",
+constexpr std::array<std::string_view, kKeyShapeCount> kShapeNames = {"G2", "A2", "B2",  "C3",
                                                                       "D3", "E3", "G2S", "F4"};
 constexpr std::array<std::string_view, kKeyShapeCount> kPressed = {"G2C01", "A2C01", "B2C01",  "C3C01",
                                                                    "D3C01", "E3C01", "G2SB01", "F4C01"};

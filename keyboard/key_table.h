@@ -31,6 +31,6 @@ const KeyInfo* find_key(std::string_view tag);
 const KeyInfo* find_key_by_note(std::string_view note_name);
 
 // Names of a shape; empty for a value outside the eight shapes.
-std::string_view shape_name(KeyShape shape);  // "C3"
-std::string_view pressed_picture(KeyShape shape);  // "C3C01", "G2SB01"
+std::string_view shape_name(KeyShape shape);        // "C3"
+std::string_view pressed_picture(KeyShape shape);   // "C3C01", "G2SB01"
 std::string_view released_picture(KeyShape shape);  // "C3A01", "G2SA01"

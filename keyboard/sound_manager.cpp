@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::array<std::string_view, SoundManager::kNoteCount> kNames = {
-    "G2", "G2S", "A2", "A2S", "B2",  "C3", "C3S", "D3", "D3S", "E3", "F3", "F3S",
-    "G3", "G3S", "A3", "A3S", "B3",  "C4", "C4S", "D4", "D4S", "E4", "F4", "omedeS",
+    "G2", "G2S", "A2", "A2S", "B2", "C3", "C3S", "D3", "D3S", "E3", "F3", "F3S",
+    "G3", "G3S", "A3", "A3S", "B3", "C4", "C4S", "D4", "D4S", "E4", "F4", "omedeS",
 };
 
 }  // namespace
@@ -30,8 +30,8 @@ std::string_view SoundManager::NoteName(Note note) {
 const host::ClipRef* SoundManager::clip_for(Note note) const {
   // Field order follows the note values.
   const std::array<const host::ClipRef*, kNoteCount> fields = {
-      &G2, &G2S, &A2, &A2S, &B2,  &C3, &C3S, &D3, &D3S, &E3, &F3, &F3S,
-      &G3, &G3S, &A3, &A3S, &B3,  &C4, &C4S, &D4, &D4S, &E4, &F4, &omedeS,
+      &G2, &G2S, &A2, &A2S, &B2, &C3, &C3S, &D3, &D3S, &E3, &F3, &F3S,
+      &G3, &G3S, &A3, &A3S, &B3, &C4, &C4S, &D4, &D4S, &E4, &F4, &omedeS,
   };
   const auto i = static_cast<std::int32_t>(note);
   return i >= 0 && i < kNoteCount ? fields[static_cast<std::size_t>(i)] : nullptr;

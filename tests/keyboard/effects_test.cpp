@@ -52,19 +52,32 @@ struct ThrowCase {
 
 std::vector<ThrowCase> throw_cases() {
   return {
-      {1, "C3", "BulletA01Template", -3.9F},  {1, "F4", "BulletA01Template", 7.4F},
-      {2, "G2", "LarserATemplate", -7.4F},    {2, "D4S", "LarserATemplate", 5.7F},
-      {3, "C3", "LightOrenge", -3.9F},        {3, "C3S", "LightPink", -3.5F},
-      {3, "F3S", "LightPink", -0.1F},         {3, "B3", "LightOrenge", 3.0F},
-      {4, "G2", "BulletR05", -7.4F},          {4, "G3", "BulletR05", 0.6F},
-      {4, "C4", "BulletR01Template", 4.0F},   {4, "D3", "BulletR02", -2.7F},
-      {4, "E4", "BulletR03", 6.3F},           {4, "F3", "BulletR04", -0.5F},
-      {4, "A2", "BulletR06", -6.1F},          {4, "B2", "BulletR07", -5.0F},
-      {4, "C3S", "BulletR01S", -3.5F},        {4, "D4S", "BulletR02S", 5.7F},
-      {4, "F3S", "BulletR04S", -0.1F},        {4, "G2S", "BulletR05S", -6.8F},
-      {4, "A3S", "BulletR06S", 2.4F},         {11, "E3", "SbA", -1.6F},
-      {12, "A3", "SbA", 1.8F},                {0, "C3", nullptr, 0},
-      {5, "C3", nullptr, 0},                  {13, "C3", nullptr, 0},
+      {1, "C3", "BulletA01Template", -3.9F},
+      {1, "F4", "BulletA01Template", 7.4F},
+      {2, "G2", "LarserATemplate", -7.4F},
+      {2, "D4S", "LarserATemplate", 5.7F},
+      {3, "C3", "LightOrenge", -3.9F},
+      {3, "C3S", "LightPink", -3.5F},
+      {3, "F3S", "LightPink", -0.1F},
+      {3, "B3", "LightOrenge", 3.0F},
+      {4, "G2", "BulletR05", -7.4F},
+      {4, "G3", "BulletR05", 0.6F},
+      {4, "C4", "BulletR01Template", 4.0F},
+      {4, "D3", "BulletR02", -2.7F},
+      {4, "E4", "BulletR03", 6.3F},
+      {4, "F3", "BulletR04", -0.5F},
+      {4, "A2", "BulletR06", -6.1F},
+      {4, "B2", "BulletR07", -5.0F},
+      {4, "C3S", "BulletR01S", -3.5F},
+      {4, "D4S", "BulletR02S", 5.7F},
+      {4, "F3S", "BulletR04S", -0.1F},
+      {4, "G2S", "BulletR05S", -6.8F},
+      {4, "A3S", "BulletR06S", 2.4F},
+      {11, "E3", "SbA", -1.6F},
+      {12, "A3", "SbA", 1.8F},
+      {0, "C3", nullptr, 0},
+      {5, "C3", nullptr, 0},
+      {13, "C3", nullptr, 0},
       {-1, "C3", nullptr, 0},
   };
 }
@@ -93,14 +106,16 @@ TEST_P(ThrowsEffect, PressThrowsTheKindsCloneInTheKeysColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ThrowsEffect, ::testing::ValuesIn(throw_cases()),
                          [](const ::testing::TestParamInfo<ThrowCase>& info) {
-                           const std::string kind = info.param.kind < 0 ? "m" + std::to_string(-info.param.kind)
-                                                                        : std::to_string(info.param.kind);
+                           const std::string kind = info.param.kind < 0
+                                                        ? "m" + std::to_string(-info.param.kind)
+                                                        : std::to_string(info.param.kind);
                            return "Kind" + kind + "_" + info.param.key;
                          });
 
 TEST(EffectSpawner, EveryNoteHasItsColumn) {
-  const float expected[] = {-7.4F, -6.8F, -6.1F, -5.5F, -5.0F, -3.9F, -3.5F, -2.7F, -2.2F, -1.6F, -0.5F, -0.1F,
-                            0.6F,  1.2F,  1.8F,  2.4F,  3.0F,  4.0F,  4.4F,  5.2F,  5.7F,  6.3F,  7.4F};
+  const float expected[] = {-7.4F, -6.8F, -6.1F, -5.5F, -5.0F, -3.9F, -3.5F, -2.7F,
+                            -2.2F, -1.6F, -0.5F, -0.1F, 0.6F,  1.2F,  1.8F,  2.4F,
+                            3.0F,  4.0F,  4.4F,  5.2F,  5.7F,  6.3F,  7.4F};
   Keyboard k(1);
   for (int n = 0; n < BulleteGenerator::kNoteCount; ++n) {
     k.kb.generator->PlayNote(static_cast<BulleteGenerator::Note>(n));
@@ -264,7 +279,7 @@ TEST_P(SpaceShot, ThrowsTheKindOneShotAtZeroOneWhateverTheKind) {
   EXPECT_NEAR(shot.position().y, 1.0F, 1e-5);
   k.h.step();
   EXPECT_NEAR(shot.position().y, 1.2F, 1e-4);  // a shot like any other
-  EXPECT_EQ(effect_clones(k.kb).size(), 1U);  // one per key-down, not per frame
+  EXPECT_EQ(effect_clones(k.kb).size(), 1U);   // one per key-down, not per frame
   EXPECT_TRUE(k.h.clips_started().empty());
 }
 

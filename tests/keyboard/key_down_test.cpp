@@ -82,7 +82,8 @@ TEST_P(EveryKey, PressSoundsItsNoteShowsPressedPictureAndReleaseRestores) {
   EXPECT_EQ(picture_of(key), info.released_picture);
 
   EXPECT_EQ(h.press(key), key);
-  EXPECT_EQ(h.clips_started("NotePlayer"), (std::vector<std::string>{"piano/" + std::string(info.note_name)}));
+  EXPECT_EQ(h.clips_started("NotePlayer"),
+            (std::vector<std::string>{"piano/" + std::string(info.note_name)}));
   EXPECT_EQ(picture_of(key), info.pressed_picture);  // at once, before any frame
   h.step(3);
   EXPECT_EQ(picture_of(key), info.pressed_picture);  // held until the release

@@ -39,7 +39,8 @@ TEST(NoteNames, OtherTextHasNoValue) {
 class NotePlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kb = build_keyboard_scene(h.world(), KeyboardOptions{.keys = starkeys_test::KeyKind::None, .spawner = false});
+    kb = build_keyboard_scene(h.world(),
+                              KeyboardOptions{.keys = starkeys_test::KeyKind::None, .spawner = false});
     h.step();  // start: the note player takes its audio source
   }
   host::AudioSource& source() { return *kb.note_player.get<host::AudioSource>(); }
@@ -87,7 +88,8 @@ TEST_F(NotePlayerTest, RepeatedNoteAndJingleOverlapWhatIsSounding) {
 
 TEST(NotePlayer, PlaysNothingBeforeItHasStarted) {
   host::HeadlessHost h;
-  auto kb = build_keyboard_scene(h.world(), KeyboardOptions{.keys = starkeys_test::KeyKind::None, .spawner = false});
+  auto kb = build_keyboard_scene(h.world(),
+                                 KeyboardOptions{.keys = starkeys_test::KeyKind::None, .spawner = false});
   kb.sound->PlayNote(Note::C3);  // built, not yet started: no audio source taken
   h.step();
   EXPECT_TRUE(h.clips_started().empty());

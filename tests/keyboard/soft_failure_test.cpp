@@ -29,10 +29,10 @@ struct FailureCase {
   KeyboardOptions options;
   std::function<void(host::World&, KeyboardScene&)> breakage;
   bool sounds;
-  int clones_in_column;    // clones under Canvas at the key's column
-  bool unplaced_clone;     // a clone left at the root, where the template had it
-  const char* pressed;     // the key's picture after the press
-  const char* atari;       // KeyDown::KeyAtari after the press
+  int clones_in_column;  // clones under Canvas at the key's column
+  bool unplaced_clone;   // a clone left at the root, where the template had it
+  const char* pressed;   // the key's picture after the press
+  const char* atari;     // KeyDown::KeyAtari after the press
 };
 
 KeyDown& c3(KeyboardScene& kb) { return *kb.key("C3").get<KeyDown>(); }
@@ -47,21 +47,22 @@ std::vector<FailureCase> failure_cases() {
   auto none = [](host::World&, KeyboardScene&) {};
   return {
       {"Normal", normal, none, true, 1, false, "C3C01", "C3"},
-      {"NoNotePlayer", without([](KeyboardOptions& o) { o.note_player = false; }), none, false, 0, false, "C3A01",
-       "C2"},
-      {"NotePlayerWithoutAudioSource", without([](KeyboardOptions& o) { o.audio_source = false; }), none, false, 1,
+      {"NoNotePlayer", without([](KeyboardOptions& o) { o.note_player = false; }), none, false, 0, false,
+       "C3A01", "C2"},
+      {"NotePlayerWithoutAudioSource", without([](KeyboardOptions& o) { o.audio_source = false; }), none,
+       false, 1, false, "C3C01", "C3"},
+      {"EmptyClipField", normal, [](host::World&, KeyboardScene& kb) { kb.sound->C3 = nullptr; }, false, 1,
        false, "C3C01", "C3"},
-      {"EmptyClipField", normal, [](host::World&, KeyboardScene& kb) { kb.sound->C3 = nullptr; }, false, 1, false,
-       "C3C01", "C3"},
       {"SoundOutOfRange", normal,
-       [](host::World&, KeyboardScene& kb) { c3(kb).SeName = static_cast<SoundManager::Note>(24); }, false, 1, false,
-       "C3C01", "C3"},
+       [](host::World&, KeyboardScene& kb) { c3(kb).SeName = static_cast<SoundManager::Note>(24); }, false, 1,
+       false, "C3C01", "C3"},
       {"SoundNegative", normal,
-       [](host::World&, KeyboardScene& kb) { c3(kb).SeName = static_cast<SoundManager::Note>(-1); }, false, 1, false,
-       "C3C01", "C3"},
-      {"NoSpawner", without([](KeyboardOptions& o) { o.spawner = false; }), none, true, 0, false, "C3A01", "C2"},
-      {"EmptyTemplate", normal, [](host::World&, KeyboardScene& kb) { kb.generator->BulletA01Template = {}; }, true,
-       0, false, "C3C01", "C3"},
+       [](host::World&, KeyboardScene& kb) { c3(kb).SeName = static_cast<SoundManager::Note>(-1); }, false, 1,
+       false, "C3C01", "C3"},
+      {"NoSpawner", without([](KeyboardOptions& o) { o.spawner = false; }), none, true, 0, false, "C3A01",
+       "C2"},
+      {"EmptyTemplate", normal, [](host::World&, KeyboardScene& kb) { kb.generator->BulletA01Template = {}; },
+       true, 0, false, "C3C01", "C3"},
       {"RemovedTemplate", normal,
        [](host::World& w, KeyboardScene& kb) { w.destroy(kb.generator->BulletA01Template); }, true, 0, false,
        "C3C01", "C3"},
@@ -72,13 +73,13 @@ std::vector<FailureCase> failure_cases() {
        },
        true, 0, true, "C3C01", "C3"},
       {"ColumnOutOfRange", normal,
-       [](host::World&, KeyboardScene& kb) { c3(kb).BulletName = static_cast<BulleteGenerator::Note>(23); }, true,
-       0, false, "C3C01", "C3"},
+       [](host::World&, KeyboardScene& kb) { c3(kb).BulletName = static_cast<BulleteGenerator::Note>(23); },
+       true, 0, false, "C3C01", "C3"},
       {"ColumnNegative", normal,
-       [](host::World&, KeyboardScene& kb) { c3(kb).BulletName = static_cast<BulleteGenerator::Note>(-1); }, true,
-       0, false, "C3C01", "C3"},
-      {"TagOutsideTable", normal, [](host::World&, KeyboardScene& kb) { kb.key("C3").set_tag("Key_E3S"); }, true,
-       1, false, "C3A01", "C2"},
+       [](host::World&, KeyboardScene& kb) { c3(kb).BulletName = static_cast<BulleteGenerator::Note>(-1); },
+       true, 0, false, "C3C01", "C3"},
+      {"TagOutsideTable", normal, [](host::World&, KeyboardScene& kb) { kb.key("C3").set_tag("Key_E3S"); },
+       true, 1, false, "C3A01", "C2"},
       {"Untagged", normal, [](host::World&, KeyboardScene& kb) { kb.key("C3").set_tag(""); }, true, 1, false,
        "C3A01", "C2"},
       {"UnknownPicture", without([](KeyboardOptions& o) { o.pictures = false; }),

@@ -27,7 +27,8 @@ host::ClipRef make_clip(std::string name, double hz, double seconds) {
   clip->samples.resize(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / host::kMixRate;
-    clip->samples[i] = static_cast<float>(0.4 * std::cos(2.0 * std::numbers::pi * hz * t) * std::exp(-t / 0.1));
+    clip->samples[i] =
+        static_cast<float>(0.4 * std::cos(2.0 * std::numbers::pi * hz * t) * std::exp(-t / 0.1));
   }
   return clip;
 }
@@ -43,8 +44,8 @@ host::PictureRef make_key_picture(std::string_view name) {
 
 void register_pictures(host::World& world) {
   for (int s = 0; s < kKeyShapeCount; ++s) {
-    for (const std::string_view name : {pressed_picture(static_cast<KeyShape>(s)),
-                                        released_picture(static_cast<KeyShape>(s))}) {
+    for (const std::string_view name :
+         {pressed_picture(static_cast<KeyShape>(s)), released_picture(static_cast<KeyShape>(s))}) {
       world.pictures().add(make_key_picture(name));
     }
   }

@@ -50,11 +50,11 @@ enum class KeyKind { KeyDown, KeyDown2, None };
 
 struct KeyboardOptions {
   KeyKind keys = KeyKind::KeyDown;
-  bool note_player = true;   // the SoundManager object
-  bool audio_source = true;  // the AudioSource next to the SoundManager
-  bool spawner = true;       // the BulleteGenerator object with its templates
-  bool pictures = true;      // register the sixteen named key pictures
-  std::string voice = "piano";  // clip name prefix
+  bool note_player = true;       // the SoundManager object
+  bool audio_source = true;      // the AudioSource next to the SoundManager
+  bool spawner = true;           // the BulleteGenerator object with its templates
+  bool pictures = true;          // register the sixteen named key pictures
+  std::string voice = "piano";   // clip name prefix
   std::int32_t bullet_type = 0;  // BulleteGenerator::BulletType after the build
 };
 
