@@ -51,8 +51,8 @@ void SceneC::carry_and_load(const char* from_tag, const char* to_tag, const char
   carried->lang = Lang_kakunou;
   carried->panel_on = DoremiPanelOn_K;
   // The handler learns its own id once registered; it runs only at the end of the frame.
-  carried->listener = w.add_scene_loaded(
-      [carried, handler](const host::SceneLoaded& loaded) { handler(*carried, loaded); });
+  carried->listener =
+      w.add_scene_loaded([carried, handler](const host::SceneLoaded& loaded) { handler(*carried, loaded); });
   w.load_scene(scene);
 }
 

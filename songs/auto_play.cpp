@@ -10,7 +10,7 @@
 namespace {
 
 struct PhraseStep {
-  SoundManager::Note AOTO_BGM::* field;
+  SoundManager::Note AOTO_BGM::*field;
   double pause;  // seconds before the next step
 };
 

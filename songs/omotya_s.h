@@ -16,6 +16,7 @@ class OmotyaS : public host::Behaviour<OmotyaS> {
  public:
   // The 30 tracks. A, B and C are the same eight songs (melody, accompaniment, bare song name);
   // D and E have clips but no titles and are never played. Scoped: the clip fields share the names.
+  // clang-format off
   enum class NoteBgm : std::int32_t {
     BgmA01, BgmA02, BgmA03, BgmA04, BgmA05, BgmA06, BgmA07, BgmA08,
     BgmB01, BgmB02, BgmB03, BgmB04, BgmB05, BgmB06, BgmB07, BgmB08,
@@ -23,6 +24,7 @@ class OmotyaS : public host::Behaviour<OmotyaS> {
     BgmD01, BgmD02, BgmD03,
     BgmE01, BgmE02, BgmE03,
   };
+  // clang-format on
   static constexpr int kTrackCount = 30;
   static constexpr int kTitledTrackCount = 24;
   // The record's value while no song button is on.

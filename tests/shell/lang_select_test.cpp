@@ -80,8 +80,8 @@ TEST(LangSelectOpening, SetFlagKeepsKnownCodesAndBringsOthersBackToEnglish) {
     Red red;
   };
   const std::vector<Case> cases{
-      {4, 4, Red::Japanese}, {1, 1, Red::None},    {3, 3, Red::None},     {5, 5, Red::None},
-      {6, 6, Red::None},     {7, 7, Red::None},    {0, 2, Red::English},  {2, 2, Red::English},
+      {4, 4, Red::Japanese}, {1, 1, Red::None},     {3, 3, Red::None},    {5, 5, Red::None},
+      {6, 6, Red::None},     {7, 7, Red::None},     {0, 2, Red::English}, {2, 2, Red::English},
       {9, 2, Red::English},  {-1, 2, Red::English}, {8, 2, Red::English},
   };
   for (const Case& c : cases) {

@@ -21,8 +21,9 @@ void add_note_player(host::World& w) {
   o.add<host::AudioSource>();
   auto& notes = o.add<SoundManager>();
   const std::vector<std::pair<host::ClipRef SoundManager::*, const char*>> fields{
-      {&SoundManager::G2, "G2"}, {&SoundManager::C3, "C3"}, {&SoundManager::D3, "D3"}, {&SoundManager::E3, "E3"},
-      {&SoundManager::F3, "F3"}, {&SoundManager::G3, "G3"}, {&SoundManager::A3, "A3"}};
+      {&SoundManager::G2, "G2"}, {&SoundManager::C3, "C3"}, {&SoundManager::D3, "D3"},
+      {&SoundManager::E3, "E3"}, {&SoundManager::F3, "F3"}, {&SoundManager::G3, "G3"},
+      {&SoundManager::A3, "A3"}};
   double hz = 200;
   for (const auto& [field, name] : fields) {
     notes.*field = host::make_tone(name, 0.2, hz += 20);
@@ -30,7 +31,8 @@ void add_note_player(host::World& w) {
 }
 
 // A play button wired press -> Aoto_kira, its six fields set to the notes of their names.
-Object add_phrase_button(host::World& w, Object canvas, const std::string& name, float x, bool set_fields = true) {
+Object add_phrase_button(host::World& w, Object canvas, const std::string& name, float x,
+                         bool set_fields = true) {
   Object b = songs_test::add_button(w, canvas, name, "Untagged", x);
   auto& phrase = b.add<AOTO_BGM>();
   if (set_fields) {

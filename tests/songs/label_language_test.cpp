@@ -116,7 +116,8 @@ TEST_F(InstrumentScreen, TitleTranslationMatchesExactTitlesOnly) {
       {"キラキラ星\u3000\u3000ばんそう", "キラキラ星\u3000\u3000ばんそう", "キラキラ星\u3000\u3000ばんそう"},
       {"Twinkle Twinkle Little Star   accompaniment", "Twinkle Twinkle Little Star   accompaniment",
        "キラキラ星    ばんそう"},
-      {"Happy birthday\u3000\u3000melody", "Happy birthday\u3000\u3000melody", "ハッピーバースデイ\u3000\u3000メロディ"},
+      {"Happy birthday\u3000\u3000melody", "Happy birthday\u3000\u3000melody",
+       "ハッピーバースデイ\u3000\u3000メロディ"},
       {"Happy birthday  accompaniment", "Happy birthday  accompaniment", "Happy birthday  accompaniment"},
       {"ちょうちょう", "LIGHTLY ROW", "ちょうちょう"},
       {"", "", ""},
@@ -337,8 +338,8 @@ TEST(LabelLanguage, InstrumentTitleWithoutAppStateKeepsTheDesign) {
 }
 
 TEST(LabelLanguage, EazyButtonPicksItsPictureByLanguage) {
-  for (const auto& [code, expected] : std::vector<std::pair<std::int32_t, std::string>>{
-           {2, "EazyE"}, {4, "EazyJ"}, {3, "DesignedEazy"}}) {
+  for (const auto& [code, expected] :
+       std::vector<std::pair<std::int32_t, std::string>>{{2, "EazyE"}, {4, "EazyJ"}, {3, "DesignedEazy"}}) {
     SCOPED_TRACE(code);
     host::HeadlessHost h;
     Object eazy;

@@ -71,7 +71,7 @@ TEST_F(OwnSoundButtons, MusicButtonRepeatedPressesFromAFreshPlayer) {
   };
   // start; no audible change; restart from the beginning; stop; start; stop.
   const std::vector<Press> presses{
-      {{"play"}, "XAto", 0}, {{}, "XAto", 1}, {{"play"}, "XAto", 2},
+      {{"play"}, "XAto", 0}, {{}, "XAto", 1},       {{"play"}, "XAto", 2},
       {{"stop"}, "XMae", 1}, {{"play"}, "XAto", 2}, {{"stop"}, "XMae", 1},
   };
   for (std::size_t i = 0; i < presses.size(); ++i) {

@@ -8,8 +8,8 @@
 #include "host/headless.h"
 #include "songs/music_button.h"
 #include "songs/omotya_s.h"
-#include "tests/songs/song_scene.h"
 #include "songs/song_titles.h"
+#include "tests/songs/song_scene.h"
 
 namespace {
 
@@ -39,10 +39,14 @@ TEST(SongTitles, SpacingJoinsNameAndSuffixAsDesigned) {
 
 TEST(SongTitles, SongNamesInTrackOrder) {
   const std::vector<std::pair<std::string, std::string>> names{
-      {"キラキラ星", "Twinkle Twinkle Little Star"}, {"ハッピーバースデイ", "Happy birthday"},
-      {"カエルの歌", "FROGGY'S SONG"},              {"ジングルベル", "Jingle Bells"},
-      {"ロンドン橋", "London Bridge Is Falling Down"}, {"コブロチカ", "Korobushka"},
-      {"どんぐりコロコロ", "Acorn Boy"},            {"ちょうちょう", "LIGHTLY ROW"},
+      {"キラキラ星", "Twinkle Twinkle Little Star"},
+      {"ハッピーバースデイ", "Happy birthday"},
+      {"カエルの歌", "FROGGY'S SONG"},
+      {"ジングルベル", "Jingle Bells"},
+      {"ロンドン橋", "London Bridge Is Falling Down"},
+      {"コブロチカ", "Korobushka"},
+      {"どんぐりコロコロ", "Acorn Boy"},
+      {"ちょうちょう", "LIGHTLY ROW"},
   };
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(song_titles()[16 + i].japanese, names[i].first);
@@ -68,7 +72,8 @@ class SongScreen : public ::testing::Test {
   }
 
   // A main-kind song button wired press -> NewMm, idle picture "<name>Mae", on picture "<name>Ato".
-  Object add_song_button(host::World& w, const std::string& name, const std::string& tag, float x, Track track) {
+  Object add_song_button(host::World& w, const std::string& name, const std::string& tag, float x,
+                         Track track) {
     Object b = songs_test::add_button(w, canvas, name, tag, x, songs_test::picture(name + "Mae"));
     auto& button = b.add<MusicButton03>();
     button.spriteMae = songs_test::picture(name + "Mae");
@@ -132,9 +137,10 @@ TEST_F(SongScreen, FirstAccompanimentKeepsItsOrdinarySpaces) {
 TEST_F(SongScreen, EveryTitledTrackPlaysItsOwnClipOnceWithItsTitle) {
   build();
   state->New_Lang = 2;
-  const char* const names[] = {"BgmA01", "BgmA02", "BgmA03", "BgmA04", "BgmA05", "BgmA06", "BgmA07", "BgmA08",
-                               "BgmB01", "BgmB02", "BgmB03", "BgmB04", "BgmB05", "BgmB06", "BgmB07", "BgmB08",
-                               "BgmC01", "BgmC02", "BgmC03", "BgmC04", "BgmC05", "BgmC06", "BgmC07", "BgmC08"};
+  const char* const names[] = {"BgmA01", "BgmA02", "BgmA03", "BgmA04", "BgmA05", "BgmA06",
+                               "BgmA07", "BgmA08", "BgmB01", "BgmB02", "BgmB03", "BgmB04",
+                               "BgmB05", "BgmB06", "BgmB07", "BgmB08", "BgmC01", "BgmC02",
+                               "BgmC03", "BgmC04", "BgmC05", "BgmC06", "BgmC07", "BgmC08"};
   for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(names[i]);
     h.clear_sounds();
