@@ -1,5 +1,6 @@
 #include "tools/bake/catalogue.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "tools/bake/extras.h"
@@ -18,7 +19,11 @@ constexpr std::string_view kNoteNames[] = {"G2",  "G2S", "A2",  "A2S", "B2",  "C
 constexpr double kNoteLength = 2.0;  // seconds of each key clip, release included
 constexpr double kNoteHold = 1.3;    // seconds before the key's note-off
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
 
 ClipJob job(std::string name, int channels, Performance p, std::string about) {
   ClipJob j;
