@@ -1,5 +1,7 @@
 #include "host/ui.h"
 
+#include <cmath>
+
 #include "host/world.h"
 
 namespace host {
@@ -20,12 +22,16 @@ std::optional<Vec2> LayoutRect::screen_to_local(Vec2 screen_point, const Camera*
   }
   const Camera& cam = camera != nullptr ? *camera : world().camera();
   const Vec2 w = cam.screen_to_world(screen_point);
-  Affine inverse;
-  if (!object().world_transform().inverse(inverse)) {
+  // Only the screen plane matters: invert the 2D part, so a zero depth scale (a pad squashed flat
+  // in z) still maps.
+  const Affine t = object().world_transform();
+  const float det = t.ax.x * t.ay.y - t.ay.x * t.ax.y;
+  if (std::fabs(det) < 1e-20F) {
     return std::nullopt;
   }
-  const Vec3 local = inverse.apply({w.x, w.y, 0});
-  return Vec2{local.x, local.y};
+  const float dx = w.x - t.t.x;
+  const float dy = w.y - t.t.y;
+  return Vec2{(dx * t.ay.y - dy * t.ay.x) / det, (dy * t.ax.x - dx * t.ax.y) / det};
 }
 
 bool LayoutRect::contains_local(Vec2 local) const {

@@ -410,7 +410,13 @@ void World::flush_removals() {
 template <class F>
 void World::visit_hierarchy(F&& visit) const {
   // Depth first, parents before children, siblings in order: the draw order.
-  std::vector<std::pair<std::uint32_t, int>> stack;
+  // The scratch stack is reused so that a press resolves without allocating; a nested walk (a visitor
+  // that looks something up) takes its own.
+  std::vector<std::pair<std::uint32_t, int>> own;
+  const bool nested = visit_stack_in_use_;
+  std::vector<std::pair<std::uint32_t, int>>& stack = nested ? own : visit_stack_;
+  visit_stack_in_use_ = true;
+  stack.clear();
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
     stack.emplace_back(*it, 0);
   }
@@ -423,6 +429,7 @@ void World::visit_hierarchy(F&& visit) const {
       stack.emplace_back(*it, depth + 1);
     }
   }
+  visit_stack_in_use_ = nested;
 }
 
 Object World::find_by_name(std::string_view name) const {
@@ -587,7 +594,8 @@ Affine World::node_world_transform(std::uint32_t index) const {
 }
 
 Object World::hit_test_world(Vec2 world_point) {
-  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t>& order = hit_order_;
+  order.clear();
   visit_hierarchy([&](std::uint32_t index, int) { order.push_back(index); });
   const Vec2 screen = camera_.world_to_screen(world_point);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {

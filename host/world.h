@@ -220,6 +220,9 @@ class World {
   std::map<int, Object> pointers_;  // pointer -> the object that took its press
   std::unordered_set<std::uint64_t> contacts_;  // object pairs overlapping at the last check
   bool space_down_ = false;
+  mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
+  mutable bool visit_stack_in_use_ = false;
+  std::vector<std::uint32_t> hit_order_;
   double delta_time_ = 0;
   double time_ = 0;
   std::uint64_t frame_ = 0;
