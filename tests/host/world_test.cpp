@@ -248,6 +248,18 @@ TEST(WorldInput, TopmostImageTakesPressAncestorHandlerAndHookPassesThrough) {
   EXPECT_EQ(j, (std::vector<std::string>{"below:awake", "group:awake", "group:press", "below:press", "below:press"}));
 }
 
+TEST(WorldInput, ObjectSquashedFlatInDepthStillTakesPresses) {
+  host::HeadlessHost h;
+  Object pad;
+  h->build([&](host::World& w) {
+    pad = make_button(w, "pad", {0, 0}, {1, 1});
+    pad.add<Probe>();
+    pad.set_local_scale({0.9F, 0.9F, 0});
+  });
+  EXPECT_EQ(h->hit_test_world({0.4F, 0.4F}), pad);
+  EXPECT_FALSE(h->hit_test_world({0.48F, 0}));
+}
+
 TEST(WorldInput, EachPointerReleasesWhatItPressed) {
   host::HeadlessHost h;
   std::vector<std::string> j;
