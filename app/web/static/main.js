@@ -1,0 +1,529 @@
+// StarKeys in the browser: runs the wasm core, draws its draw list on one canvas, routes every finger to it
+// at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
+import createStarKeys from './starkeys.js';
+
+const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
+const RECORD = 20; // floats per draw record (web_main.cpp, sk_draw)
+const COMMAND = 4; // floats per mixer command (kind, source, clip, volume)
+const RATE = 48000;
+const ASPECT = 16 / 9;
+const HALF_HEIGHT = 5; // the camera shows world y from -5 to 5
+
+const canvas = document.getElementById('stage');
+const g = canvas.getContext('2d', { alpha: false });
+const startScreen = document.getElementById('start');
+const playButton = document.getElementById('play');
+const loading = document.getElementById('loading');
+const bar = document.getElementById('bar');
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+let M = null; // the wasm module
+let lengthSlot = 0; // index of sk_string_length's int in HEAP32
+let running = false;
+let mixerBytes = null;
+let bank = null; // sounds/bank.json
+let audio = null; // { ctx, node } once the first touch started sound
+const view = { x: 0, y: 0, w: 1, h: 1, dpr: 1 }; // the 16:9 viewport in canvas pixels
+const pressed = new Set(); // pointer ids the core holds a press for
+
+// What tests and the measuring script read; nothing in the app depends on it.
+const probe = {
+  ready: false,
+  echo: false, // ask the worklet to report when each started note's first sample is rendered
+  marks: {},
+  plays: [], // { clip, source, at } for every Play command posted
+  stops: [], // { source, at }
+  worklet: [], // reports from the worklet (echo on)
+  errors: [],
+  describe: () => JSON.parse(str(M._sk_describe())),
+  scene: () => str(M._sk_scene_name()),
+  pending: () => str(M._sk_pending_scene()),
+  // The centre of the first drawn item whose object name or tag matches, in CSS pixels.
+  find(name) {
+    const item = probe.describe().find((d) => d.name === name || d.tag === name);
+    if (!item) return null;
+    const [x0, y0, x1, y1] = item.box;
+    const s = view.h / (2 * HALF_HEIGHT);
+    const cx = view.x + view.w / 2 + ((x0 + x1) / 2) * s;
+    const cy = view.y + view.h / 2 - ((y0 + y1) / 2) * s;
+    return { x: cx / view.dpr, y: cy / view.dpr, item };
+  },
+  audioState: () => (audio ? audio.ctx.state : 'none'),
+  sampleRate: () => (audio ? audio.ctx.sampleRate : 0),
+  decode: (name) => decodeForTest(name),
+};
+window.starkeys = probe;
+
+function mark(name) {
+  probe.marks[name] = performance.now();
+}
+
+// ---- strings across the wasm boundary ----
+
+function str(ptr) {
+  const n = M.HEAP32[lengthSlot];
+  return ptr ? decoder.decode(M.HEAPU8.subarray(ptr, ptr + n)) : '';
+}
+
+function put(s) {
+  const bytes = encoder.encode(s).subarray(0, 4096);
+  M.HEAPU8.set(bytes, M._sk_scratch());
+  return bytes.length;
+}
+
+// ---- sound bank: fetch per clip, decode with the browser, hand the PCM to the worklet once ----
+
+const clipBytes = new Map(); // clip id -> Promise<ArrayBuffer> (compressed file)
+const clipReady = new Map(); // clip id -> Promise (decoded and posted)
+const workletQueue = []; // messages waiting for the worklet
+let decodeContext = null;
+
+function fetchClip(id) {
+  let p = clipBytes.get(id);
+  if (!p) {
+    p = fetch('sounds/' + bank.clips[id].file).then((r) => {
+      if (!r.ok) throw new Error('sound ' + bank.clips[id].file + ': HTTP ' + r.status);
+      return r.arrayBuffer();
+    });
+    clipBytes.set(id, p);
+  }
+  return p;
+}
+
+// PCM of one clip at 48 kHz, interleaved, exactly as long as the bank says (decoders may round the end).
+async function decodeClip(id) {
+  const clip = bank.clips[id];
+  // An offline context decodes before any touch (a live AudioContext would need one) and at 48 kHz.
+  decodeContext ??= new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: RATE });
+  const bytes = await fetchClip(id);
+  const buffer = await decodeContext.decodeAudioData(bytes.slice(0));
+  const channels = clip.channels;
+  const data = new Float32Array(clip.frames * channels);
+  const n = Math.min(buffer.length, clip.frames);
+  for (let c = 0; c < channels; c++) {
+    const src = buffer.getChannelData(Math.min(c, buffer.numberOfChannels - 1));
+    if (channels === 1) data.set(src.subarray(0, n));
+    else for (let i = 0; i < n; i++) data[i * 2 + c] = src[i];
+  }
+  return data;
+}
+
+function readyClip(id) {
+  let p = clipReady.get(id);
+  if (!p) {
+    p = decodeClip(id).then((data) => {
+      post({ t: 'clip', id, channels: bank.clips[id].channels, data }, [data.buffer]);
+      M._sk_clip_ready(id);
+    });
+    clipReady.set(id, p);
+  }
+  return p;
+}
+
+function sceneClips(scene) {
+  const ptr = M._sk_scene_clips(put(scene));
+  const n = M.HEAP32[lengthSlot];
+  return Array.from(M.HEAPU32.subarray(ptr >> 2, (ptr >> 2) + n));
+}
+
+// Loads every clip a scene plays, showing the progress bar while it takes more than a moment.
+async function loadScene(scene) {
+  const ids = sceneClips(scene);
+  const total = ids.reduce((sum, id) => sum + bank.clips[id].bytes, 0) || 1;
+  let done = 0;
+  const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
+  bar.style.width = '0';
+  await Promise.all(
+    ids.map((id) =>
+      readyClip(id).then(() => {
+        done += bank.clips[id].bytes;
+        bar.style.width = ((100 * done) / total).toFixed(1) + '%';
+      }),
+    ),
+  );
+  clearTimeout(timer);
+  loading.classList.add('hidden');
+}
+
+// After the first screen is up, fetch the rest of the bank in the background (two at a time), so later
+// screens open at once and the service worker has every sound for offline play.
+async function prefetch() {
+  const order = bank.clips.map((_, id) => id);
+  const worker = async () => {
+    while (order.length) {
+      while (sceneLoading) await new Promise((r) => setTimeout(r, 200));
+      await fetchClip(order.shift()).catch(() => {});
+    }
+  };
+  await Promise.all([worker(), worker()]);
+}
+
+// ---- audio: the worklet with its own mixer instance ----
+
+function post(message, transfer) {
+  if (audio) audio.node.port.postMessage(message, transfer || []);
+  else if (message.t === 'clip') workletQueue.push([message, transfer]);
+  // Commands before the first touch are dropped: nothing can sound yet.
+}
+
+async function startAudio() {
+  if (audio || startAudio.started) return;
+  startAudio.started = true;
+  // Created inside the touch handler, so the browser lets it run.
+  const ctx = new AudioContext({ latencyHint: 'interactive', sampleRate: RATE });
+  ctx.resume();
+  startScreen.classList.add('hidden');
+  mark('audio-start');
+  await ctx.audioWorklet.addModule('worklet.js');
+  const node = new AudioWorkletNode(ctx, 'starkeys-mixer', {
+    numberOfInputs: 0,
+    numberOfOutputs: 1,
+    outputChannelCount: [2],
+    processorOptions: { wasm: mixerBytes },
+  });
+  node.port.onmessage = (e) => {
+    if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
+  };
+  node.connect(ctx.destination);
+  audio = { ctx, node };
+  for (const [message, transfer] of workletQueue.splice(0)) node.port.postMessage(message, transfer);
+  mark('audio-ready');
+}
+
+// Posts the core's pending mixer commands to the worklet now, inside the event that caused them.
+function flush(stamp) {
+  const ptr = M._sk_commands();
+  const n = M.HEAP32[lengthSlot];
+  if (n === 0) return;
+  const c = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n * COMMAND);
+  M._sk_commands_clear();
+  const at = performance.now();
+  for (let i = 0; i < n; i++) {
+    const kind = c[i * COMMAND];
+    if (kind === 0 && probe.plays.length < 5000) {
+      probe.plays.push({ clip: bank.clips[c[i * COMMAND + 2]].name, source: c[i * COMMAND + 1], at, stamp });
+    } else if (kind === 1 && probe.stops.length < 5000) {
+      probe.stops.push({ source: c[i * COMMAND + 1], at, stamp });
+    }
+  }
+  post({ t: 'cmd', c, stamp, echo: probe.echo }, [c.buffer]);
+}
+
+// ---- drawing ----
+
+const textures = []; // texture id -> canvas
+const pictures = []; // picture id -> { tex, x, y, w, h, border: [l, b, r, t] }
+const tinted = new Map(); // "picture|r,g,b" -> canvas, most recent last
+
+function texture(id) {
+  if (!textures[id]) {
+    const size = M._malloc(8);
+    const ptr = M._sk_texture(id, size);
+    const w = M.HEAP32[size >> 2];
+    const h = M.HEAP32[(size >> 2) + 1];
+    M._free(size);
+    const c = document.createElement('canvas');
+    c.width = Math.max(1, w);
+    c.height = Math.max(1, h);
+    if (ptr) {
+      // Rows come bottom-up (y up); a canvas wants them top-down.
+      const img = new ImageData(w, h);
+      const row = w * 4;
+      for (let y = 0; y < h; y++) img.data.set(M.HEAPU8.subarray(ptr + (h - 1 - y) * row, ptr + (h - y) * row), y * row);
+      c.getContext('2d').putImageData(img, 0, 0);
+    }
+    textures[id] = c;
+  }
+  return textures[id];
+}
+
+function picture(id) {
+  if (!pictures[id]) {
+    const ptr = M._sk_picture(id);
+    const f = M.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 9);
+    const src = texture(f[0]);
+    // Source rectangle in canvas rows (top-down).
+    pictures[id] = { src, x: f[1], y: src.height - f[2] - f[4], w: f[3], h: f[4], border: [f[5], f[6], f[7], f[8]] };
+  }
+  return pictures[id];
+}
+
+// A canvas has no multiply tint for drawImage: keep a tinted copy per picture and colour.
+function tintedCopy(id, p, r, gr, b) {
+  const key = id + '|' + Math.round(r * 63) + ',' + Math.round(gr * 63) + ',' + Math.round(b * 63);
+  let c = tinted.get(key);
+  if (c) {
+    tinted.delete(key);
+    tinted.set(key, c);
+    return c;
+  }
+  c = document.createElement('canvas');
+  c.width = Math.max(1, p.w);
+  c.height = Math.max(1, p.h);
+  const t = c.getContext('2d');
+  t.drawImage(p.src, p.x, p.y, p.w, p.h, 0, 0, p.w, p.h);
+  t.globalCompositeOperation = 'multiply';
+  t.fillStyle = `rgb(${r * 255},${gr * 255},${b * 255})`;
+  t.fillRect(0, 0, p.w, p.h);
+  t.globalCompositeOperation = 'destination-in';
+  t.drawImage(p.src, p.x, p.y, p.w, p.h, 0, 0, p.w, p.h);
+  tinted.set(key, c);
+  if (tinted.size > 256) tinted.delete(tinted.keys().next().value);
+  return c;
+}
+
+// Nine-slice: corners keep their size, edges and centre stretch (borders in local units = texture pixels).
+function drawSliced(src, sx, sy, sw, sh, border, dx, dy, dw, dh) {
+  let [l, b, r, t] = border;
+  const kx = l + r > dw ? dw / (l + r) : 1;
+  const ky = t + b > dh ? dh / (t + b) : 1;
+  const xs = [sx, sx + l, sx + sw - r, sx + sw];
+  const ys = [sy, sy + t, sy + sh - b, sy + sh];
+  const dxs = [dx, dx + l * kx, dx + dw - r * kx, dx + dw];
+  const dys = [dy, dy + t * ky, dy + dh - b * ky, dy + dh];
+  for (let j = 0; j < 3; j++) {
+    for (let i = 0; i < 3; i++) {
+      const w = xs[i + 1] - xs[i];
+      const h = ys[j + 1] - ys[j];
+      const w2 = dxs[i + 1] - dxs[i];
+      const h2 = dys[j + 1] - dys[j];
+      if (w > 0 && h > 0 && w2 > 0 && h2 > 0) g.drawImage(src, xs[i], ys[j], w, h, dxs[i], dys[j], w2, h2);
+    }
+  }
+}
+
+function color(r, gr, b, a) {
+  return `rgba(${Math.round(r * 255)},${Math.round(gr * 255)},${Math.round(b * 255)},${a})`;
+}
+
+function draw() {
+  const ptr = M._sk_draw();
+  const count = M.HEAP32[lengthSlot];
+  const textBase = M._sk_draw_texts();
+  const s = view.h / (2 * HALF_HEIGHT); // canvas pixels per world unit
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.globalAlpha = 1;
+  g.fillStyle = '#101838';
+  g.fillRect(0, 0, canvas.width, canvas.height);
+  g.save();
+  g.beginPath();
+  g.rect(view.x, view.y, view.w, view.h);
+  g.clip();
+  g.fillStyle = '#000';
+  g.fillRect(view.x, view.y, view.w, view.h);
+  g.textAlign = 'center';
+  g.textBaseline = 'middle';
+  for (let i = 0; i < count; i++) {
+    // Fresh view each item: a texture upload may grow the wasm memory.
+    const f = M.HEAPF32.subarray((ptr >> 2) + i * RECORD, (ptr >> 2) + (i + 1) * RECORD);
+    const a = f[14];
+    if (!(a > 0)) continue;
+    const w = f[7];
+    const h = f[8];
+    const x0 = -f[9] * w;
+    const y1 = (1 - f[10]) * h; // top edge, y up
+    // World -> canvas (y down), then the item's transform, then flip so the item draws upright.
+    g.setTransform(s, 0, 0, -s, view.x + view.w / 2, view.y + view.h / 2);
+    g.transform(f[1], f[2], f[3], f[4], f[5], f[6]);
+    g.scale(1, -1);
+    g.globalAlpha = Math.min(1, a);
+    if (f[0] === 1) {
+      const len = f[18];
+      if (len === 0) continue;
+      const off = textBase + f[17];
+      const text = decoder.decode(M.HEAPU8.subarray(off, off + len));
+      const size = f[19];
+      g.font = `bold ${size}px ${FONT}`;
+      g.fillStyle = color(f[11], f[12], f[13], 1);
+      const lines = text.split('\n');
+      const cy = -y1 + h / 2 - ((lines.length - 1) * size * 1.15) / 2;
+      lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
+      continue;
+    }
+    const id = f[15];
+    if (id < 0) {
+      g.fillStyle = color(f[11], f[12], f[13], 1);
+      g.fillRect(x0, -y1, w, h);
+      continue;
+    }
+    const p = picture(id);
+    const white = f[11] > 0.995 && f[12] > 0.995 && f[13] > 0.995;
+    let src = p.src;
+    let sx = p.x;
+    let sy = p.y;
+    if (!white) {
+      src = tintedCopy(id, p, f[11], f[12], f[13]);
+      sx = 0;
+      sy = 0;
+    }
+    const sliced = f[16] === 1 && p.border.some((v) => v > 0);
+    if (sliced) drawSliced(src, sx, sy, p.w, p.h, p.border, x0, -y1, w, h);
+    else if (p.w > 0 && p.h > 0) g.drawImage(src, sx, sy, p.w, p.h, x0, -y1, w, h);
+  }
+  g.restore();
+}
+
+// ---- frame loop ----
+
+let lastStep = 0;
+let sceneLoading = null;
+let needsDraw = true;
+
+function tick(now) {
+  requestAnimationFrame(tick);
+  const fps = M._sk_target_frame_rate() || 60;
+  const elapsed = (now - lastStep) / 1000;
+  if (elapsed + 0.004 >= 1 / fps) {
+    lastStep = now;
+    if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
+    M._sk_frame(Math.min(elapsed, 0.1));
+    flush(now);
+    const pending = str(M._sk_pending_scene());
+    if (pending && !sceneLoading) {
+      sceneLoading = pending;
+      loadScene(pending)
+        .catch(report)
+        .finally(() => (sceneLoading = null));
+    }
+    needsDraw = true;
+  }
+  if (needsDraw) {
+    needsDraw = false;
+    draw();
+  }
+}
+
+function resize() {
+  const dpr = window.devicePixelRatio || 1;
+  const cw = Math.round(window.innerWidth * dpr);
+  const ch = Math.round(window.innerHeight * dpr);
+  canvas.width = cw;
+  canvas.height = ch;
+  let w = cw;
+  let h = Math.round(cw / ASPECT);
+  if (h > ch) {
+    h = ch;
+    w = Math.round(ch * ASPECT);
+  }
+  Object.assign(view, { x: Math.floor((cw - w) / 2), y: Math.floor((ch - h) / 2), w, h, dpr });
+  if (running) M._sk_resize(w, h);
+  needsDraw = true;
+}
+
+// ---- input: every finger its own pointer, handled inside the event ----
+
+// Viewport pixels with the origin at the lower left, y up (the core's screen space).
+function toScreen(e) {
+  return [e.clientX * view.dpr - view.x, view.y + view.h - e.clientY * view.dpr];
+}
+
+function onDown(e) {
+  e.preventDefault();
+  if (!running || !audio) return;
+  const [x, y] = toScreen(e);
+  if (x < 0 || y < 0 || x > view.w || y > view.h) return; // letterbox bars
+  // A second down without an up (a lost event) releases the first one.
+  if (pressed.has(e.pointerId)) M._sk_pointer_up(e.pointerId);
+  pressed.add(e.pointerId);
+  M._sk_pointer_down(e.pointerId, x, y);
+  flush(e.timeStamp);
+  needsDraw = true;
+}
+
+function onMove(e) {
+  if (!pressed.has(e.pointerId)) return;
+  const [x, y] = toScreen(e);
+  M._sk_pointer_move(e.pointerId, x, y);
+  flush(e.timeStamp);
+}
+
+function onUp(e) {
+  if (!pressed.delete(e.pointerId)) return;
+  M._sk_pointer_up(e.pointerId);
+  flush(e.timeStamp);
+  needsDraw = true;
+}
+
+function report(error) {
+  probe.errors.push(String(error && error.stack ? error.stack : error));
+  console.error(error);
+}
+
+async function boot() {
+  mark('boot');
+  const lang = navigator.language || 'en';
+  document.documentElement.lang = lang.startsWith('ja') ? 'ja' : 'en';
+  document.getElementById('play-label').textContent = lang.startsWith('ja') ? 'タッチしてね' : 'Tap to play';
+
+  const bytes = (url) => fetch(url).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(url + ': ' + r.status))));
+  const [mod, mix, bankJson] = await Promise.all([
+    createStarKeys(),
+    bytes('mixer.wasm'),
+    fetch('sounds/bank.json').then((r) => r.json()),
+  ]);
+  M = mod;
+  mixerBytes = mix;
+  bank = bankJson;
+  lengthSlot = M._sk_string_length() >> 2;
+  bank.clips.forEach((clip, i) => {
+    const id = M._sk_add_clip(put(clip.name), clip.channels, clip.frames);
+    if (id !== i) throw new Error('sound bank: clip ' + clip.name + ' registered as ' + id);
+  });
+  mark('module');
+
+  const first = str(M._sk_first_scene());
+  sceneLoading = first;
+  await loadScene(first);
+  sceneLoading = null;
+  resize();
+  const seed = (Math.random() * 0x7fffffff) | 0;
+  if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
+  running = true;
+  lastStep = performance.now();
+  requestAnimationFrame(tick);
+  playButton.disabled = false;
+  mark('title');
+  probe.ready = true;
+  prefetch();
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(report);
+  }
+}
+
+// Test helper: decodes a bank clip the way the page does and returns its first samples.
+async function decodeForTest(name) {
+  const id = bank.clips.findIndex((c) => c.name === name);
+  if (id < 0) return null;
+  const data = await decodeClip(id);
+  return { channels: bank.clips[id].channels, frames: bank.clips[id].frames, head: Array.from(data.subarray(0, 4096)) };
+}
+
+window.addEventListener('resize', resize);
+canvas.addEventListener('pointerdown', onDown);
+canvas.addEventListener('pointermove', onMove);
+for (const type of ['pointerup', 'pointercancel', 'pointerleave', 'lostpointercapture']) canvas.addEventListener(type, onUp);
+// No long-press menu, no pinch or scroll on the page; the CSS touch-action does the rest.
+window.addEventListener('contextmenu', (e) => e.preventDefault());
+document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+document.addEventListener('gesturestart', (e) => e.preventDefault());
+window.addEventListener('keydown', (e) => {
+  if (e.code === 'Space' || e.key === ' ') {
+    e.preventDefault();
+    if (!audio) startAudio().catch(report);
+    else if (!e.repeat && running) {
+      M._sk_space();
+      flush(e.timeStamp);
+    }
+  }
+});
+// Touch unlocks audio on the pointer's release (the browser's user-activation rule for touch).
+startScreen.addEventListener('pointerup', (e) => {
+  e.preventDefault();
+  if (probe.ready) startAudio().catch(report);
+});
+startScreen.addEventListener('contextmenu', (e) => e.preventDefault());
+window.addEventListener('error', (e) => probe.errors.push(String(e.message)));
+window.addEventListener('unhandledrejection', (e) => probe.errors.push(String(e.reason)));
+
+boot().catch(report);

@@ -1,0 +1,427 @@
+// The web build's main module: the core and the scenes behind a small C API that app/web/static/main.js
+// drives. The page owns the clock, the canvas, the pointers and the AudioWorklet; this side runs the world,
+// exports the draw list into a flat buffer, and records the mixer commands for the page to post on.
+//
+// Strings cross the boundary through one scratch buffer (page → module) and one string result
+// (module → page, pointer + length).
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/web/web_scenes.h"
+#include "host/audio_system.h"
+#include "host/draw_list.h"
+#include "host/ui.h"
+#include "host/world.h"
+
+namespace {
+
+// Floats per draw record; main.js reads the same layout.
+constexpr int kRecord = 20;
+// Floats per mixer command record: kind, source, clip id, volume.
+constexpr int kCommand = 4;
+
+// Mixer commands go to the page instead of an in-process mixer; the page posts them to the worklet.
+class WebOutput : public host::AudioOutput {
+ public:
+  std::unordered_map<const host::AudioClip*, std::uint32_t> ids;
+  std::vector<float> records;
+  std::uint64_t frames = 0;  // the worklet's clock, set by the page
+
+  bool push(const host::MixCommand& command) override {
+    float clip = -1;
+    if (command.kind == host::MixCommand::Kind::Play) {
+      const auto it = ids.find(command.clip);
+      if (it == ids.end()) {
+        return false;  // not a bank clip: the worklet cannot have its samples
+      }
+      clip = static_cast<float>(it->second);
+    }
+    records.push_back(static_cast<float>(command.kind));
+    // Source ids are small counters; a float carries them exactly below 2^24.
+    records.push_back(static_cast<float>(command.source));
+    records.push_back(clip);
+    records.push_back(command.volume);
+    return true;
+  }
+  std::uint64_t clock() const override { return frames; }
+};
+
+struct App {
+  host::World world;
+  WebOutput output;
+  std::vector<host::ClipRef> clips;  // by id, in the order the page registered them
+  std::vector<bool> clip_ready;      // samples are in the worklet
+  std::unordered_map<std::string, std::uint32_t> clip_by_name;
+
+  std::unordered_map<const host::Picture*, int> picture_ids;
+  std::vector<host::PictureRef> pictures;
+  std::unordered_map<const host::Texture*, int> texture_ids;
+  std::vector<std::shared_ptr<const host::Texture>> textures;
+
+  host::DrawList list;
+  std::vector<float> draw;
+  std::string texts;
+  std::vector<std::uint32_t> ids_out;
+  std::string string_out;
+  float info[12] = {};
+  bool started = false;
+};
+
+App* g_app = nullptr;
+char g_scratch[4096];
+
+App& app() {
+  if (g_app == nullptr) {
+    g_app = new App();
+    g_app->world.audio().set_output(&g_app->output);
+  }
+  return *g_app;
+}
+
+std::string_view scratch(int length) {
+  if (length < 0 || length > static_cast<int>(sizeof g_scratch)) {
+    return {};
+  }
+  return {g_scratch, static_cast<std::size_t>(length)};
+}
+
+int picture_id(App& a, const host::PictureRef& picture) {
+  if (!picture || !picture->texture) {
+    return -1;
+  }
+  const auto it = a.picture_ids.find(picture.get());
+  if (it != a.picture_ids.end()) {
+    return it->second;
+  }
+  // Keep the picture alive so its address (the key) is never reused by another one.
+  const int id = static_cast<int>(a.pictures.size());
+  a.pictures.push_back(picture);
+  a.picture_ids.emplace(picture.get(), id);
+  if (a.texture_ids.find(picture->texture.get()) == a.texture_ids.end()) {
+    a.texture_ids.emplace(picture->texture.get(), static_cast<int>(a.textures.size()));
+    a.textures.push_back(picture->texture);
+  }
+  return id;
+}
+
+const char* put_string(std::string s, int* length) {
+  App& a = app();
+  a.string_out = std::move(s);
+  *length = static_cast<int>(a.string_out.size());
+  return a.string_out.data();
+}
+
+void append_json_string(std::string& out, std::string_view s) {
+  out += '"';
+  for (const char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
+  return buf;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page writes UTF-8 arguments here before a call that takes a length.
+EMSCRIPTEN_KEEPALIVE char* sk_scratch() { return g_scratch; }
+EMSCRIPTEN_KEEPALIVE int* sk_string_length() {
+  static int length = 0;
+  return &length;
+}
+
+// Registers a bank clip (name in scratch) whose samples will live in the worklet; returns its id.
+EMSCRIPTEN_KEEPALIVE int sk_add_clip(int name_length, int channels, int frames) {
+  App& a = app();
+  const std::string name(scratch(name_length));
+  if (name.empty() || frames <= 0 || a.clip_by_name.count(name) != 0) {
+    return -1;
+  }
+  auto clip = std::make_shared<host::AudioClip>();
+  clip->name = name;
+  clip->channels = channels == 2 ? 2 : 1;
+  clip->external_frames = static_cast<std::size_t>(frames);
+  const auto id = static_cast<std::uint32_t>(a.clips.size());
+  a.output.ids.emplace(clip.get(), id);
+  a.clips.push_back(std::move(clip));
+  a.clip_ready.push_back(false);
+  a.clip_by_name.emplace(name, id);
+  return static_cast<int>(id);
+}
+
+// The worklet has the samples of clip `id`: scenes that use it may load.
+EMSCRIPTEN_KEEPALIVE void sk_clip_ready(int id) {
+  App& a = app();
+  if (id >= 0 && id < static_cast<int>(a.clip_ready.size())) {
+    a.clip_ready[static_cast<std::size_t>(id)] = true;
+  }
+}
+
+// The scene the app starts on (string result).
+EMSCRIPTEN_KEEPALIVE const char* sk_first_scene() {
+  return put_string(web::first_scene(), sk_string_length());
+}
+
+// Ids of the bank clips a scene (name in scratch) needs; unknown names are skipped. Count via
+// sk_string_length.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* sk_scene_clips(int name_length) {
+  App& a = app();
+  a.ids_out.clear();
+  for (const std::string& name : web::scene_clip_names(scratch(name_length))) {
+    const auto it = a.clip_by_name.find(name);
+    if (it != a.clip_by_name.end()) {
+      a.ids_out.push_back(it->second);
+    }
+  }
+  *sk_string_length() = static_cast<int>(a.ids_out.size());
+  return a.ids_out.data();
+}
+
+// Language code in scratch ("ja-JP", "en"...), random seed, viewport size in pixels. Builds the scenes and
+// loads the first one: the page has loaded its clips before.
+EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float height) {
+  App& a = app();
+  if (a.started) {
+    return 0;
+  }
+  a.started = true;
+  a.world.device().system_language = host::parse_language(scratch(lang_length));
+  a.world.device().random.reseed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
+  a.world.camera().screen_width = width;
+  a.world.camera().screen_height = height;
+  a.world.device().log_sink = [](std::string_view line) {
+    std::string s(line);
+    emscripten_log(EM_LOG_CONSOLE, "%s", s.c_str());
+  };
+  web::install_scenes(a.world, [&a](std::string_view name) -> host::ClipRef {
+    const auto it = a.clip_by_name.find(std::string(name));
+    return it == a.clip_by_name.end() ? host::ClipRef{} : a.clips[it->second];
+  });
+  // A requested scene waits until every clip it names is in the worklet.
+  a.world.set_scene_gate([&a](std::string_view scene) {
+    for (const std::string& name : web::scene_clip_names(scene)) {
+      const auto it = a.clip_by_name.find(name);
+      if (it != a.clip_by_name.end() && !a.clip_ready[it->second]) {
+        return false;
+      }
+    }
+    return true;
+  });
+  return a.world.load_scene_now(web::first_scene()) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void sk_resize(float width, float height) {
+  App& a = app();
+  a.world.camera().screen_width = width;
+  a.world.camera().screen_height = height;
+}
+
+EMSCRIPTEN_KEEPALIVE void sk_set_audio_clock(double frames) {
+  app().output.frames = frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void sk_frame(double dt) {
+  if (g_app != nullptr && g_app->started) {
+    g_app->world.step(dt);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE int sk_target_frame_rate() { return app().world.target_frame_rate(); }
+
+// Input, handled at once. Points are viewport pixels, origin at the lower left, y up.
+EMSCRIPTEN_KEEPALIVE void sk_pointer_down(int pointer, float x, float y) {
+  if (g_app != nullptr && g_app->started) {
+    g_app->world.press_screen({x, y}, pointer);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void sk_pointer_up(int pointer) {
+  if (g_app != nullptr && g_app->started) {
+    g_app->world.release(pointer);
+  }
+}
+
+// A finger that slides off what it pressed releases it (it does not press what it slides onto).
+EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
+  if (g_app == nullptr || !g_app->started) {
+    return;
+  }
+  host::World& w = g_app->world;
+  const host::Object pressed = w.pressed_object(pointer);
+  if (!pressed) {
+    return;
+  }
+  host::Object under = w.hit_test_world(w.camera().screen_to_world({x, y}));
+  while (under && !w.has_press_wiring(under)) {
+    under = under.parent();
+  }
+  if (!(under == pressed)) {
+    w.release(pointer);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void sk_space() {
+  if (g_app != nullptr && g_app->started) {
+    g_app->world.press_space();
+  }
+}
+
+// Mixer commands recorded since the last call, kCommand floats each; count via sk_string_length.
+// The page copies them out and calls sk_commands_clear.
+EMSCRIPTEN_KEEPALIVE const float* sk_commands() {
+  App& a = app();
+  *sk_string_length() = static_cast<int>(a.output.records.size() / kCommand);
+  return a.output.records.data();
+}
+EMSCRIPTEN_KEEPALIVE void sk_commands_clear() { app().output.records.clear(); }
+
+// The scene waiting at the gate, or an empty string.
+EMSCRIPTEN_KEEPALIVE const char* sk_pending_scene() {
+  const auto& pending = app().world.pending_scene();
+  return put_string(pending ? *pending : std::string(), sk_string_length());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sk_scene_name() {
+  return put_string(app().world.scene_name(), sk_string_length());
+}
+
+// The draw list as kRecord floats per item (count via sk_string_length):
+//   0 kind (0 picture, 1 text)  1..6 transform a b c d e f (x' = a x + c y + e, y' = b x + d y + f)
+//   7..8 size  9..10 pivot  11..14 tint rgba  15 picture id (-1 none)  16 image type
+//   17 text offset  18 text byte length (in sk_draw_texts)  19 font size
+EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
+  App& a = app();
+  a.world.draw_list(a.list);
+  a.draw.clear();
+  a.texts.clear();
+  for (const host::DrawItem& item : a.list) {
+    const host::Affine& t = item.transform;
+    const bool text = item.kind == host::DrawItem::Kind::Text;
+    const float rec[kRecord] = {text ? 1.0F : 0.0F,
+                                t.ax.x,
+                                t.ax.y,
+                                t.ay.x,
+                                t.ay.y,
+                                t.t.x,
+                                t.t.y,
+                                item.size.x,
+                                item.size.y,
+                                item.pivot.x,
+                                item.pivot.y,
+                                item.color.r,
+                                item.color.g,
+                                item.color.b,
+                                item.color.a,
+                                text ? -1.0F : static_cast<float>(picture_id(a, item.picture)),
+                                static_cast<float>(item.image_type),
+                                static_cast<float>(a.texts.size()),
+                                static_cast<float>(item.text.size()),
+                                item.font_size};
+    a.draw.insert(a.draw.end(), rec, rec + kRecord);
+    a.texts += item.text;
+  }
+  *sk_string_length() = static_cast<int>(a.list.size());
+  return a.draw.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* sk_draw_texts() { return app().texts.data(); }
+
+// A picture's placement: texture id, rect x y w h, border l b r t (texture pixels; rows bottom-up).
+EMSCRIPTEN_KEEPALIVE const float* sk_picture(int id) {
+  App& a = app();
+  if (id < 0 || id >= static_cast<int>(a.pictures.size())) {
+    return nullptr;
+  }
+  const host::Picture& p = *a.pictures[static_cast<std::size_t>(id)];
+  const float values[9] = {static_cast<float>(a.texture_ids[p.texture.get()]),
+                           p.rect.x,
+                           p.rect.y,
+                           p.rect.width,
+                           p.rect.height,
+                           p.border.left,
+                           p.border.bottom,
+                           p.border.right,
+                           p.border.top};
+  std::memcpy(a.info, values, sizeof values);
+  return a.info;
+}
+
+// A texture's RGBA8 rows, bottom-up; width and height go to `size` (two ints).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_texture(int id, int* size) {
+  App& a = app();
+  if (id < 0 || id >= static_cast<int>(a.textures.size())) {
+    return nullptr;
+  }
+  const host::Texture& t = *a.textures[static_cast<std::size_t>(id)];
+  if (t.rgba.size() != static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
+    return nullptr;
+  }
+  size[0] = t.width;
+  size[1] = t.height;
+  return t.rgba.data();
+}
+
+// For tests and tools: the items of the last sk_draw as JSON, with object names, tags, picture names,
+// texts and their world-space corners.
+EMSCRIPTEN_KEEPALIVE const char* sk_describe() {
+  App& a = app();
+  std::string out = "[";
+  for (const host::DrawItem& item : a.list) {
+    if (out.size() > 1) {
+      out += ',';
+    }
+    const host::Affine& t = item.transform;
+    const float x0 = -item.pivot.x * item.size.x;
+    const float y0 = -item.pivot.y * item.size.y;
+    const float x1 = x0 + item.size.x;
+    const float y1 = y0 + item.size.y;
+    float min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
+    for (const host::Vec2 c : {host::Vec2{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+      const host::Vec3 p = t.apply({c.x, c.y, 0});
+      min_x = std::fmin(min_x, p.x);
+      min_y = std::fmin(min_y, p.y);
+      max_x = std::fmax(max_x, p.x);
+      max_y = std::fmax(max_y, p.y);
+    }
+    out += "{\"name\":";
+    append_json_string(out, item.object.name());
+    out += ",\"tag\":";
+    append_json_string(out, item.object.tag());
+    out += ",\"kind\":\"";
+    out += item.kind == host::DrawItem::Kind::Text ? "text" : "picture";
+    out += "\",\"picture\":";
+    append_json_string(out, item.picture ? item.picture->name : std::string());
+    out += ",\"text\":";
+    append_json_string(out, item.text);
+    out += ",\"color\":[" + number(item.color.r) + "," + number(item.color.g) + "," + number(item.color.b) +
+           "," + number(item.color.a) + "]";
+    out +=
+        ",\"box\":[" + number(min_x) + "," + number(min_y) + "," + number(max_x) + "," + number(max_y) + "]}";
+  }
+  out += "]";
+  return put_string(std::move(out), sk_string_length());
+}
+
+}  // extern "C"

@@ -1,0 +1,92 @@
+// The mixer as a standalone WebAssembly module for the page's AudioWorklet. The worklet owns the clip
+// PCM (sent once per clip after the browser decodes it); the main thread sends only commands that name
+// clips by id. Everything here runs on the audio thread, one call at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/audio_clip.h"
+#include "host/mixer.h"
+
+namespace {
+
+host::Mixer* g_mixer = nullptr;
+std::vector<std::unique_ptr<host::AudioClip>>* g_clips = nullptr;
+float g_out[host::kRenderQuantum * 2];
+
+host::Mixer& mixer() {
+  if (g_mixer == nullptr) {
+    g_mixer = new host::Mixer();
+    g_clips = new std::vector<std::unique_ptr<host::AudioClip>>();
+  }
+  return *g_mixer;
+}
+
+const host::AudioClip* clip_at(std::uint32_t id) {
+  if (g_clips == nullptr || id >= g_clips->size()) {
+    return nullptr;
+  }
+  return (*g_clips)[id].get();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Makes room for clip `id` (channels 1 or 2, interleaved) and returns where the page writes its samples,
+// or null when the request is unusable. A clip id is filled once: the mixer may be reading the old samples.
+__attribute__((export_name("wm_clip_alloc"))) float* wm_clip_alloc(std::uint32_t id, int channels,
+                                                                   std::uint32_t frames) {
+  mixer();
+  if (channels < 1 || channels > 2 || frames == 0 || id > 65535 || clip_at(id) != nullptr) {
+    return nullptr;
+  }
+  if (g_clips->size() <= id) {
+    g_clips->resize(id + 1);
+  }
+  auto clip = std::make_unique<host::AudioClip>();
+  clip->channels = channels;
+  clip->samples.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0F);
+  float* data = clip->samples.data();
+  (*g_clips)[id] = std::move(clip);
+  return data;
+}
+
+// Starts clip `id` on `source`. A clip that has not arrived is ignored (the page's scene gate prevents it).
+__attribute__((export_name("wm_play"))) int wm_play(std::uint32_t source, std::uint32_t id, float volume) {
+  const host::AudioClip* clip = clip_at(id);
+  if (clip == nullptr) {
+    return 0;
+  }
+  host::MixCommand c;
+  c.kind = host::MixCommand::Kind::Play;
+  c.source = source;
+  c.clip = clip;
+  c.volume = volume;
+  return mixer().push(c) ? 1 : 0;
+}
+
+__attribute__((export_name("wm_stop"))) int wm_stop(std::uint32_t source) {
+  host::MixCommand c;
+  c.kind = host::MixCommand::Kind::StopSource;
+  c.source = source;
+  return mixer().push(c) ? 1 : 0;
+}
+
+__attribute__((export_name("wm_stop_all"))) int wm_stop_all() {
+  host::MixCommand c;
+  c.kind = host::MixCommand::Kind::StopAll;
+  return mixer().push(c) ? 1 : 0;
+}
+
+// Renders one quantum and returns the interleaved stereo frames.
+__attribute__((export_name("wm_render"))) float* wm_render() {
+  mixer().render(g_out, host::kRenderQuantum);
+  return g_out;
+}
+
+__attribute__((export_name("wm_active_voices"))) int wm_active_voices() { return mixer().active_voices(); }
+
+}  // extern "C"
