@@ -1,0 +1,71 @@
+#pragma once
+
+// Every picture the screens use, drawn in code (design/art/canvas.h) the first time it is asked for and
+// then shared for the rest of the process: pictures and their textures are immutable, so keeping them
+// across runs is safe. All textures are readable, so the alpha hit-test reads the real shapes; outside a
+// shape the pixels are fully transparent.
+//
+// Names and texture sizes in pixels. Keys, effects and stars are drawn at one pixel per canvas unit; the
+// larger pictures are stored a little smaller and scale up smoothly (they are soft, outlined shapes).
+//
+// Keys. White keys 110 x 360 with notches 26 wide and 215 deep at the top where black keys overlap them;
+// black keys 70 x 230. A black key centred on the seam of two white keys covers both notches.
+//   "<S>A01" released, "<S>C01" pressed for the white shapes S = G2 A2 B2 C3 D3 E3 F4
+//   (G2 and C3 notched right, B2 and E3 left, A2 and D3 both, F4 none); "G2SA01" / "G2SB01" the black key.
+//   These sixteen are the named picture resources (register_named_pictures).
+//   "<S>Up", "<S>Down" (S also G2S): the same textures under the lesson field names.
+//   "<S>red": the key in red with a white star on it, so the next key shows by shape as well as colour.
+//   "red_key": a red white key without notches (fits any white key) with the same star.
+// Effects. "BulletA01" 48 x 96 pale-gold four-point shooting star (also the Space-key shot); "BulletR01" … "BulletR07" 48 x 96 shooting stars in
+//   the note colours C red, D orange, E yellow, F green, G sky, A blue, B violet; "BulletR01S",
+//   "BulletR02S", "BulletR04S", "BulletR05S", "BulletR06S" round orbs blending a note's colour with the
+//   next; "Beam" 48 x 128, nine-slice 20 at top and bottom so it can grow tall; "LightOrange",
+//   "LightPink" 128 x 128 sunbursts; "Bubble" 96 x 96 translucent soap bubble.
+// Stars. "StarA", "StarB", "HpbA" 128 x 128, "StarC" 160 x 160: white with a dark outline and a face, so
+//   the image colour tints them (yellow when hit).
+// Congratulation. "Omede1" star, "Omede2" cup, "Omede3" balloons, "Omede4" cake: 320 x 240 cards.
+// Buttons, 144 x 144 discs; "…Mae" idle (white face, coloured rim), "…Ato" on (coloured face, pressed):
+//   "ButtonA00Mae/Ato" no effect, "ButtonA01…" shot, "ButtonA02…" beam, "ButtonA03…" lights,
+//   "ButtonA04…" rainbow shots, "ButtonB01…" twinkle-star lesson, "ButtonB02…" birthday lesson,
+//   "SongEMae/Ato" melody (one note), "SongFMae/Ato" accompaniment (two notes), "SongGMae/Ato" full song
+//   (note and star), "BtnSoundMae/Ato" speaker, "BtnAutoMae/Ato" auto-play,
+//   "DoremiMae" do-re-mi panel hidden (dim bubbles) / "DoremiAto" shown (bright bubbles),
+//   "LangJ" Japanese (katakana "a"), "LangE" English (Latin "A"): the language toggle pictures.
+//   Single pictures: "BtnTitle" house, "BtnPiano", "BtnEPiano", "BtnOrgan", "BtnGrand", "BtnSongs",
+//   "BtnDrums", "BtnLesson", "BtnStarLesson", "BtnBook", "BtnNext", "BtnPrev", "BtnMenu", "BtnColor",
+//   "BtnEasy", "BtnNormal".
+//   "Pill" / "PillOn" 240 x 96, nine-slice 48 left and right: frames for text buttons (language buttons,
+//   lesson song buttons); the front end draws the label from a Text component.
+//   "Panel" 160 x 160, nine-slice 48: a rounded white panel for menus and the do-re-mi panel.
+// Do-re-mi letters. "MojiJ" (katakana do re mi fa so ra si) and "MojiE" (C D E F G A B): 1200 x 72 strips
+//   of fourteen coloured bubbles with the letters drawn in as strokes, one above each white key when the
+//   strip is laid 1600 x 96 canvas units wide over world x -8 … 8 (each bubble on its key's column).
+// Drums, 160 x 160 round pads: "Drum_Bass", "Drum_Snare", "Drum_Hitam", "Drum_FloorTam", "Drum_LowTam",
+//   "Drum_Hiat", "Drum_Cymbal1", "Drum_cymbal2", "Drum_RideCymbal".
+// Scenery. "Back" 240 x 135 pale sky, opaque, to stretch over the screen (light, so a material tint
+//   shows); "Car" 256 x 128 facing right; "Slide1" … "Slide4" 307 x 173 picture-book pages (meadow,
+//   night, sea, garden); "Credit1" … "Credit5" 307 x 173 credit cards (star, keys, notes, drum, heart)
+//   with a blank band at the bottom for a Text on top.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/picture.h"
+#include "host/picture_library.h"
+
+namespace design {
+
+// The picture of that name, or empty for a name outside the catalogue.
+host::PictureRef picture(std::string_view name);
+
+// Adds the sixteen key pictures "G2C01" … "F4A01" to a run's named pictures.
+void register_named_pictures(host::PictureLibrary& library);
+
+// Every name of the catalogue, grouped as above.
+const std::vector<std::string>& picture_names();
+
+// The names of the sixteen key picture resources.
+const std::vector<std::string>& named_key_pictures();
+
+}  // namespace design

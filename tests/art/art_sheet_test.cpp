@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/art/catalogue.h"
+#include "host/picture_library.h"
+#include "tests/art/png_writer.h"
+
+namespace {
+
+struct Px {
+  int r, g, b, a;
+};
+
+Px px(const host::PictureRef& p, int x, int y) {
+  const host::Texture& t = *p->texture;
+  const std::size_t i = (static_cast<std::size_t>(y) * t.width + x) * 4;
+  return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2], t.rgba[i + 3]};
+}
+
+int luma(Px p) { return (p.r * 30 + p.g * 59 + p.b * 11) / 100; }
+
+host::PictureRef get(const std::string& name) {
+  host::PictureRef p = design::picture(name);
+  EXPECT_TRUE(p) << name;
+  return p;
+}
+
+TEST(ArtCatalogue, EveryNameGivesOneSharedReadablePicture) {
+  std::set<std::string> seen;
+  for (const std::string& name : design::picture_names()) {
+    EXPECT_TRUE(seen.insert(name).second) << "listed twice: " << name;
+    const host::PictureRef p = get(name);
+    ASSERT_TRUE(p && p->texture) << name;
+    EXPECT_EQ(p->name, name);
+    const host::Texture& t = *p->texture;
+    EXPECT_TRUE(t.readable) << name;
+    ASSERT_GT(t.width, 0) << name;
+    ASSERT_GT(t.height, 0) << name;
+    ASSERT_EQ(t.rgba.size(), static_cast<std::size_t>(t.width) * t.height * 4) << name;
+    EXPECT_EQ(p->rect.width, static_cast<float>(t.width)) << name;
+    EXPECT_EQ(p->rect.height, static_cast<float>(t.height)) << name;
+    EXPECT_EQ(design::picture(name), p) << "not shared: " << name;
+    // Something is drawn: at least a tenth of the pixels are visible.
+    std::size_t visible = 0;
+    for (std::size_t i = 3; i < t.rgba.size(); i += 4) {
+      visible += t.rgba[i] > 0 ? 1 : 0;
+    }
+    EXPECT_GT(visible * 10, t.rgba.size() / 4) << name;
+  }
+  EXPECT_FALSE(design::picture("NoSuchPicture"));
+  EXPECT_FALSE(design::picture(""));
+}
+
+TEST(ArtCatalogue, SixteenKeyResourcesAreRegistered) {
+  const std::vector<std::string> expected{"G2C01", "G2A01", "A2C01", "A2A01", "B2C01", "B2A01", "C3C01", "C3A01",
+                                          "D3C01", "D3A01", "E3C01", "E3A01", "F4C01", "F4A01", "G2SB01", "G2SA01"};
+  host::PictureLibrary lib;
+  design::register_named_pictures(lib);
+  for (const std::string& name : expected) {
+    const host::PictureRef p = lib.load(name);
+    ASSERT_TRUE(p) << name;
+    EXPECT_EQ(p, design::picture(name));
+    EXPECT_EQ(p->name, name);
+  }
+  std::vector<std::string> listed = design::named_key_pictures();
+  std::vector<std::string> want = expected;
+  std::sort(listed.begin(), listed.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(listed, want);
+}
+
+TEST(ArtCatalogue, LessonShapeNamesShareTheKeyTextures) {
+  const std::vector<std::string> shapes{"G2", "A2", "B2", "C3", "D3", "E3", "F4"};
+  for (const std::string& s : shapes) {
+    EXPECT_EQ(get(s + "Up")->texture, get(s + "A01")->texture) << s;
+    EXPECT_EQ(get(s + "Down")->texture, get(s + "C01")->texture) << s;
+    EXPECT_NE(get(s + "red")->texture, get(s + "A01")->texture) << s;
+  }
+  EXPECT_EQ(get("G2SUp")->texture, get("G2SA01")->texture);
+  EXPECT_EQ(get("G2SDown")->texture, get("G2SB01")->texture);
+}
+
+// Round and rounded pictures: the alpha hit-test must pass presses at the corners and take them in the middle.
+TEST(ArtCatalogue, RoundShapesHaveTransparentCornersAndOpaqueCentres) {
+  std::vector<std::string> names{"G2A01", "C3C01", "F4A01", "G2SA01", "G2SB01", "C3red", "G2Sred", "red_key",
+                                 "StarA", "StarC", "HpbA", "Omede1", "Omede4", "Pill", "Panel", "Car",
+                                 "Slide2", "Credit3", "MojiJ"};
+  for (const std::string& n : design::picture_names()) {
+    if (n.rfind("Button", 0) == 0 || n.rfind("Btn", 0) == 0 || n.rfind("Drum_", 0) == 0 || n.rfind("Song", 0) == 0 ||
+        n.rfind("Lang", 0) == 0 || n.rfind("Doremi", 0) == 0) {
+      names.push_back(n);
+    }
+  }
+  for (const std::string& name : names) {
+    const host::PictureRef p = get(name);
+    ASSERT_TRUE(p);
+    const int w = p->texture->width;
+    const int h = p->texture->height;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
+      EXPECT_EQ(p->texture->alpha_at(x, y), 0) << name << " corner " << x << "," << y;
+    }
+    if (name != "MojiJ") {
+      EXPECT_EQ(p->texture->alpha_at(w / 2, h / 2), 255) << name << " centre";
+    }
+  }
+}
+
+TEST(ArtCatalogue, WhiteKeysAreNotchedWhereBlackKeysSit) {
+  struct Case {
+    const char* shape;
+    bool left;
+    bool right;
+  };
+  const std::vector<Case> cases{{"G2", false, true}, {"A2", true, true},  {"B2", true, false}, {"C3", false, true},
+                                {"D3", true, true},  {"E3", true, false}, {"F4", false, false}};
+  for (const Case& c : cases) {
+    for (const char* state : {"A01", "C01", "red"}) {
+      const host::PictureRef p = get(std::string(c.shape) + state);
+      // Upper part: a notch is see-through; lower part: the whole width is key.
+      EXPECT_EQ(p->texture->alpha_at(10, 330) == 0, c.left) << c.shape << state;
+      EXPECT_EQ(p->texture->alpha_at(99, 330) == 0, c.right) << c.shape << state;
+      EXPECT_EQ(p->texture->alpha_at(10, 80), 255) << c.shape << state;
+      EXPECT_EQ(p->texture->alpha_at(99, 80), 255) << c.shape << state;
+    }
+  }
+  // The key to paint red for any white key has no notch.
+  EXPECT_EQ(get("red_key")->texture->alpha_at(10, 330), 255);
+  EXPECT_EQ(get("red_key")->texture->alpha_at(99, 330), 255);
+}
+
+TEST(ArtCatalogue, PressedKeysAreShiftedAndColoured) {
+  const std::vector<std::pair<std::string, std::string>> pairs{
+      {"G2A01", "G2C01"}, {"A2A01", "A2C01"}, {"B2A01", "B2C01"}, {"C3A01", "C3C01"},
+      {"D3A01", "D3C01"}, {"E3A01", "E3C01"}, {"F4A01", "F4C01"}, {"G2SA01", "G2SB01"}};
+  for (const auto& [up_name, down_name] : pairs) {
+    const host::PictureRef up = get(up_name);
+    const host::PictureRef down = get(down_name);
+    const int w = up->texture->width;
+    const int h = up->texture->height;
+    // The pressed key sits lower: its top edge has moved down.
+    EXPECT_EQ(up->texture->alpha_at(w / 2, h - 5), 255) << up_name;
+    EXPECT_EQ(down->texture->alpha_at(w / 2, h - 5), 0) << down_name;
+    // And it is coloured: blue clearly above red in the middle of the key.
+    const Px u = px(up, w / 2, h / 3);
+    const Px d = px(down, w / 2, h / 3);
+    EXPECT_GT(d.b - d.r, 40) << down_name;
+    EXPECT_LT(std::abs(u.b - u.r), 40) << up_name;
+  }
+}
+
+// The red lesson keys carry a light star on a red body: a cue in brightness, not only in hue.
+TEST(ArtCatalogue, RedKeysCarryABrightnessCue) {
+  struct Case {
+    std::string red, plain;
+    int cx, cy, outside_y;
+  };
+  std::vector<Case> cases;
+  for (const std::string s : {"G2", "A2", "B2", "C3", "D3", "E3", "F4"}) {
+    cases.push_back({s + "red", s + "A01", 55, 82, 150});
+  }
+  cases.push_back({"red_key", "F4A01", 55, 82, 150});
+  cases.push_back({"G2Sred", "G2SA01", 35, 62, 130});
+  for (const Case& c : cases) {
+    const host::PictureRef red = get(c.red);
+    const host::PictureRef plain = get(c.plain);
+    const Px star = px(red, c.cx, c.cy);
+    const Px body = px(red, c.cx, c.outside_y);
+    EXPECT_GT(body.r - body.g, 100) << c.red << " body is red";
+    EXPECT_GT(luma(star) - luma(body), 90) << c.red << " star stands out";
+    EXPECT_LT(std::abs(luma(px(plain, c.cx, c.cy)) - luma(px(plain, c.cx, c.outside_y))), 30) << c.plain;
+  }
+}
+
+TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
+  const std::vector<std::pair<std::string, std::string>> pairs{
+      {"MojiJ", "MojiE"}, {"LangJ", "LangE"}, {"ButtonA00Mae", "ButtonA00Ato"}, {"ButtonB01Mae", "ButtonB01Ato"},
+      {"DoremiMae", "DoremiAto"}, {"SongEMae", "SongEAto"}, {"Pill", "PillOn"}};
+  for (const auto& [a, b] : pairs) {
+    const host::Texture& ta = *get(a)->texture;
+    const host::Texture& tb = *get(b)->texture;
+    ASSERT_EQ(ta.width, tb.width);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < ta.rgba.size(); i += 4) {
+      differ += std::abs(ta.rgba[i] - tb.rgba[i]) + std::abs(ta.rgba[i + 1] - tb.rgba[i + 1]) > 60 ? 1 : 0;
+    }
+    EXPECT_GT(differ * 50, ta.rgba.size() / 4) << a << " vs " << b;  // at least 2 % of the pixels
+  }
+}
+
+TEST(ArtPng, ChecksumsMatchKnownValues) {
+  const std::string iend = "IEND";
+  EXPECT_EQ(art_test::crc32(reinterpret_cast<const std::uint8_t*>(iend.data()), iend.size()), 0xAE426082U);
+  const std::string wiki = "Wikipedia";
+  EXPECT_EQ(art_test::adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398U);
+  // A picture larger than one stored block splits into several.
+  const std::vector<std::uint8_t> pixels(200 * 100 * 4, 7);
+  const std::vector<std::uint8_t> png = art_test::encode_png(200, 100, pixels);
+  EXPECT_EQ(png.size(), 8 + 25 + 12 + 2 + (200 * 4 + 1) * 100 + 5 * 2 + 4 + 12);
+}
+
+// Lays every distinct texture out on a checkerboard and writes it as a PNG when STARKEYS_ART_SHEET is set
+// (to that path if it ends in .png, else to art_sheet.png here). Always reports the pixel memory.
+TEST(ArtSheet, ContactSheet) {
+  std::vector<host::PictureRef> pics;
+  std::set<const host::Texture*> textures;
+  std::size_t bytes = 0;
+  for (const std::string& name : design::picture_names()) {
+    const host::PictureRef p = get(name);
+    if (textures.insert(p->texture.get()).second) {
+      pics.push_back(p);
+      bytes += p->texture->rgba.size();
+    }
+  }
+  std::printf("%zu pictures, %zu textures, %.2f MB of pixels\n", design::picture_names().size(), textures.size(),
+              static_cast<double>(bytes) / (1024.0 * 1024.0));
+  EXPECT_LT(bytes, 16U * 1024U * 1024U);
+
+  const char* env = std::getenv("STARKEYS_ART_SHEET");
+  if (env == nullptr) {
+    return;
+  }
+  constexpr int kWidth = 1680;
+  constexpr int kPad = 10;
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> places;
+  int x = kPad;
+  int y = kPad;
+  int row_h = 0;
+  for (const host::PictureRef& p : pics) {
+    const int w = p->texture->width;
+    if (x + w + kPad > kWidth) {
+      x = kPad;
+      y += row_h + kPad;
+      row_h = 0;
+    }
+    places.push_back({x, y});
+    x += w + kPad;
+    row_h = std::max(row_h, p->texture->height);
+  }
+  const int height = y + row_h + kPad;
+  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(kWidth) * height * 4);
+  for (int yy = 0; yy < height; ++yy) {
+    for (int xx = 0; xx < kWidth; ++xx) {
+      const std::uint8_t v = ((xx / 12 + yy / 12) % 2) == 0 ? 200 : 230;
+      std::uint8_t* d = &sheet[(static_cast<std::size_t>(yy) * kWidth + xx) * 4];
+      d[0] = d[1] = d[2] = v;
+      d[3] = 255;
+    }
+  }
+  for (std::size_t i = 0; i < pics.size(); ++i) {
+    const host::Texture& t = *pics[i]->texture;
+    std::printf("%3zu %-16s %4d x %-4d at %d,%d\n", i, pics[i]->name.c_str(), t.width, t.height, places[i].x,
+                places[i].y);
+    for (int ty = 0; ty < t.height; ++ty) {
+      const int sy = places[i].y + (t.height - 1 - ty);  // texture rows are bottom-up
+      for (int tx = 0; tx < t.width; ++tx) {
+        const std::uint8_t* s = &t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
+        std::uint8_t* d = &sheet[(static_cast<std::size_t>(sy) * kWidth + places[i].x + tx) * 4];
+        for (int k = 0; k < 3; ++k) {
+          d[k] = static_cast<std::uint8_t>((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
+        }
+      }
+    }
+  }
+  std::string path = env;
+  if (path.size() < 4 || path.substr(path.size() - 4) != ".png") {
+    path = "art_sheet.png";
+  }
+  ASSERT_TRUE(art_test::write_png(path, kWidth, height, sheet));
+  std::printf("wrote %s (%d x %d)\n", path.c_str(), kWidth, height);
+}
+
+}  // namespace
