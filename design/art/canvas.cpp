@@ -162,7 +162,8 @@ Shape curve(P a, P ctrl, P b, float width) {
   for (int i = 0; i <= kSteps; ++i) {
     const float t = static_cast<float>(i) / kSteps;
     const float u = 1 - t;
-    pts.push_back({u * u * a.x + 2 * u * t * ctrl.x + t * t * b.x, u * u * a.y + 2 * u * t * ctrl.y + t * t * b.y});
+    pts.push_back(
+        {u * u * a.x + 2 * u * t * ctrl.x + t * t * b.x, u * u * a.y + 2 * u * t * ctrl.y + t * t * b.y});
   }
   return polyline(std::move(pts), width);
 }
@@ -209,8 +210,8 @@ Shape subtract(Shape a, Shape b) {
   const float y0 = a.y0;
   const float x1 = a.x1;
   const float y1 = a.y1;
-  return boxed([a = std::move(a.sdf), b = std::move(b.sdf)](P p) { return std::max(a(p), -b(p)); }, x0, y0, x1,
-               y1);
+  return boxed([a = std::move(a.sdf), b = std::move(b.sdf)](P p) { return std::max(a(p), -b(p)); }, x0, y0,
+               x1, y1);
 }
 
 Shape grow(Shape s, float r) {
@@ -252,13 +253,13 @@ Paint radial(P c, float radius, Rgba inner, Rgba outer) {
   return [=](P p) { return mix(inner, outer, clamp01(length(sub(p, c)) / radius)); };
 }
 
-Canvas::Canvas(int width, int height, float scale) :
-    width_(std::max(width, 1)),
-    height_(std::max(height, 1)),
-    scale_(scale > 0 ? scale : 1.0F),
-    px_w_(std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale_)))),
-    px_h_(std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale_)))),
-    px_(static_cast<std::size_t>(px_w_) * px_h_ * 4, 0.0F) {}
+Canvas::Canvas(int width, int height, float scale)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_(scale > 0 ? scale : 1.0F),
+      px_w_(std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale_)))),
+      px_h_(std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale_)))),
+      px_(static_cast<std::size_t>(px_w_) * px_h_ * 4, 0.0F) {}
 
 // Coverage gets the design-space point of a pixel centre and answers 0..1.
 template <typename Coverage>
@@ -305,7 +306,9 @@ void Canvas::outline(const Shape& s, float width, Rgba c) {
 void Canvas::shadow(const Shape& s, P offset, float blur, Rgba c) {
   const float b = std::max(blur, 0.5F / scale_);
   paint_box(s.x0 + offset.x - b, s.y0 + offset.y - b, s.x1 + offset.x + b, s.y1 + offset.y + b, solid(c),
-            [&](P p) { return 1.0F - smoothstep(-b, b, s.at({p.x - offset.x, p.y - offset.y})); });
+            [&](P p) {
+              return 1.0F - smoothstep(-b, b, s.at({p.x - offset.x, p.y - offset.y}));
+            });
 }
 
 Rgba Canvas::pixel(int x, int y) const {

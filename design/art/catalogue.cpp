@@ -21,7 +21,8 @@ const Rgba kInk = rgb(0x2B2D5C);
 const Rgba kWhite = rgb(0xFFFFFF);
 
 // Note letters C D E F G A B.
-const std::array<std::uint32_t, 7> kNoteHex{0xFF4B4B, 0xFF9B21, 0xFFD21F, 0x43C85A, 0x2EB8F0, 0x4A6CFF, 0xA45BE8};
+const std::array<std::uint32_t, 7> kNoteHex{0xFF4B4B, 0xFF9B21, 0xFFD21F, 0x43C85A,
+                                            0x2EB8F0, 0x4A6CFF, 0xA45BE8};
 Rgba note_colour(int letter) { return rgb(kNoteHex[static_cast<std::size_t>(((letter % 7) + 7) % 7)]); }
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -49,7 +50,9 @@ void inked(Canvas& c, const Shape& s, const Paint& p, float edge, Rgba ink = kIn
   c.fill(s, p);
   c.outline(s, edge, ink);
 }
-void inked(Canvas& c, const Shape& s, Rgba fill, float edge, Rgba ink = kInk) { inked(c, s, solid(fill), edge, ink); }
+void inked(Canvas& c, const Shape& s, Rgba fill, float edge, Rgba ink = kInk) {
+  inked(c, s, solid(fill), edge, ink);
+}
 
 // Top-to-bottom gradient over a shape's box.
 Paint vgrad(const Shape& s, Rgba top, Rgba bottom) { return linear({0, s.y1}, top, {0, s.y0}, bottom); }
@@ -126,18 +129,20 @@ Glyph latin(char ch) {
 
 // Katakana used by the do-re-mi letters and the language toggle.
 Glyph kana(std::string_view name) {
-  const Glyph a_shape{join({{0.08F, 0.92F}, {0.9F, 0.92F}}, quad({0.9F, 0.92F}, {0.84F, 0.68F}, {0.6F, 0.56F})),
-                      quad({0.5F, 0.72F}, {0.5F, 0.22F}, {0.16F, 0.0F})};
+  const Glyph a_shape{
+      join({{0.08F, 0.92F}, {0.9F, 0.92F}}, quad({0.9F, 0.92F}, {0.84F, 0.68F}, {0.6F, 0.56F})),
+      quad({0.5F, 0.72F}, {0.5F, 0.22F}, {0.16F, 0.0F})};
   const Glyph fu{join({{0.12F, 0.9F}, {0.86F, 0.9F}}, quad({0.86F, 0.9F}, {0.8F, 0.3F}, {0.25F, 0.0F}))};
   if (name == "do") {
-    return {line({0.3F, 1}, {0.3F, 0}), line({0.3F, 0.62F}, {0.72F, 0.42F}), line({0.7F, 0.98F}, {0.77F, 0.82F}),
-            line({0.88F, 1.0F}, {0.95F, 0.84F})};
+    return {line({0.3F, 1}, {0.3F, 0}), line({0.3F, 0.62F}, {0.72F, 0.42F}),
+            line({0.7F, 0.98F}, {0.77F, 0.82F}), line({0.88F, 1.0F}, {0.95F, 0.84F})};
   }
   if (name == "re") {
     return {join({{0.28F, 1}}, quad({0.28F, 0.12F}, {0.5F, 0.08F}, {0.9F, 0.55F}))};
   }
   if (name == "mi") {
-    return {line({0.25F, 0.95F}, {0.75F, 0.8F}), line({0.3F, 0.62F}, {0.7F, 0.5F}), line({0.15F, 0.3F}, {0.85F, 0.05F})};
+    return {line({0.25F, 0.95F}, {0.75F, 0.8F}), line({0.3F, 0.62F}, {0.7F, 0.5F}),
+            line({0.15F, 0.3F}, {0.85F, 0.05F})};
   }
   if (name == "fa") {
     return merged(placed(fu, -0.12F, 0.22F, 0.5F, 1.0F), placed(a_shape, 0.52F, -0.04F, 1.12F, 0.56F));
@@ -202,7 +207,8 @@ Canvas white_key(bool notch_left, bool notch_right, KeyLook look) {
     body = subtract(std::move(body), round_rect(-30, notch_y, 3 + kNotchW, kWhiteH + 30, 8));
   }
   if (notch_right) {
-    body = subtract(std::move(body), round_rect(kWhiteW - 3 - kNotchW, notch_y, kWhiteW + 30, kWhiteH + 30, 8));
+    body =
+        subtract(std::move(body), round_rect(kWhiteW - 3 - kNotchW, notch_y, kWhiteW + 30, kWhiteH + 30, 8));
   }
   Rgba top = kWhite;
   Rgba bottom = rgb(0xEDF0F8);
@@ -466,7 +472,8 @@ Canvas omede_cup() {
   const Paint gold = linear({140, 0}, rgb(0xFFE98A), {260, 0}, rgb(0xF0A21C));
   const Shape handles = unite(arc({128, 182}, 30, 90, 270, 13), arc({272, 182}, 30, -90, 90, 13));
   inked(c, handles, gold, 3, gold_ink);
-  const Shape bowl = unite(intersect(circle({200, 212}, 80), rect(110, 100, 290, 212)), round_rect(114, 200, 286, 230, 12));
+  const Shape bowl =
+      unite(intersect(circle({200, 212}, 80), rect(110, 100, 290, 212)), round_rect(114, 200, 286, 230, 12));
   const Shape stem = round_rect(188, 82, 212, 140, 5);
   const Shape base = round_rect(146, 52, 254, 86, 12);
   c.shadow(unite({bowl, stem, base}), {0, -5}, 5, with_alpha(kInk, 0.3F));
@@ -588,7 +595,8 @@ Rgba icon_fill(Rgba col, bool on) { return on ? kWhite : col; }
 
 void icon_none(Canvas& c, P o, float u, bool on) {
   const Rgba col = on ? kWhite : rgb(0x8A94A6);
-  const Shape s = unite(ring(circle(o, u * 0.78F), u * 0.2F), segment(at(o, u, -0.55F, -0.55F), at(o, u, 0.55F, 0.55F), u * 0.2F));
+  const Shape s = unite(ring(circle(o, u * 0.78F), u * 0.2F),
+                        segment(at(o, u, -0.55F, -0.55F), at(o, u, 0.55F, 0.55F), u * 0.2F));
   inked(c, s, col, 2.5F);
 }
 
@@ -625,7 +633,8 @@ void icon_lights(Canvas& c, P o, float u, bool) {
 void icon_rainbow(Canvas& c, P o, float u, bool) {
   for (int i = 0; i < 7; ++i) {
     const float a = kPi - static_cast<float>(i) * kPi / 6.0F;
-    inked(c, circle(at(o, u, 0.72F * std::cos(a), -0.25F + 0.72F * std::sin(a)), u * 0.2F), note_colour(i), 2);
+    inked(c, circle(at(o, u, 0.72F * std::cos(a), -0.25F + 0.72F * std::sin(a)), u * 0.2F), note_colour(i),
+          2);
   }
 }
 
@@ -646,7 +655,9 @@ void icon_cake(Canvas& c, P o, float u, bool) {
   const Shape candle = round_rect(o.x - u * 0.1F, o.y + u * 0.22F, o.x + u * 0.1F, o.y + u * 0.7F, u * 0.05F);
   inked(c, candle, rgb(0x8FD3FF), 2);
   const P f = at(o, u, 0, 0.85F);
-  const Shape flame = unite(circle(f, u * 0.13F), triangle({f.x - u * 0.12F, f.y + u * 0.03F}, {f.x + u * 0.12F, f.y + u * 0.03F}, {f.x, f.y + u * 0.36F}));
+  const Shape flame =
+      unite(circle(f, u * 0.13F), triangle({f.x - u * 0.12F, f.y + u * 0.03F},
+                                           {f.x + u * 0.12F, f.y + u * 0.03F}, {f.x, f.y + u * 0.36F}));
   inked(c, flame, rgb(0xFFB300), 2);
 }
 
@@ -658,7 +669,8 @@ void icon_note(Canvas& c, P o, float u, bool on, Rgba col) {
   const Rgba fill = icon_fill(col, on);
   const P head = at(o, u, -0.2F, -0.55F);
   const Shape stem = segment({head.x + u * 0.26F, head.y}, {head.x + u * 0.26F, o.y + u * 0.8F}, u * 0.14F);
-  const Shape flag = curve({head.x + u * 0.26F, o.y + u * 0.8F}, {o.x + u * 0.75F, o.y + u * 0.5F}, {o.x + u * 0.5F, o.y}, u * 0.16F);
+  const Shape flag = curve({head.x + u * 0.26F, o.y + u * 0.8F}, {o.x + u * 0.75F, o.y + u * 0.5F},
+                           {o.x + u * 0.5F, o.y}, u * 0.16F);
   inked(c, unite(stem, flag), fill, 2.5F);
   note_head(c, head, u, fill);
 }
@@ -667,9 +679,10 @@ void icon_two_notes(Canvas& c, P o, float u, bool on, Rgba col) {
   const Rgba fill = icon_fill(col, on);
   const P h1 = at(o, u, -0.55F, -0.55F);
   const P h2 = at(o, u, 0.45F, -0.35F);
-  const Shape stems = unite({segment({h1.x + u * 0.26F, h1.y}, {h1.x + u * 0.26F, o.y + u * 0.55F}, u * 0.13F),
-                             segment({h2.x + u * 0.26F, h2.y}, {h2.x + u * 0.26F, o.y + u * 0.75F}, u * 0.13F),
-                             segment({h1.x + u * 0.26F, o.y + u * 0.55F}, {h2.x + u * 0.26F, o.y + u * 0.75F}, u * 0.26F)});
+  const Shape stems =
+      unite({segment({h1.x + u * 0.26F, h1.y}, {h1.x + u * 0.26F, o.y + u * 0.55F}, u * 0.13F),
+             segment({h2.x + u * 0.26F, h2.y}, {h2.x + u * 0.26F, o.y + u * 0.75F}, u * 0.13F),
+             segment({h1.x + u * 0.26F, o.y + u * 0.55F}, {h2.x + u * 0.26F, o.y + u * 0.75F}, u * 0.26F)});
   inked(c, stems, fill, 2.5F);
   note_head(c, h1, u, fill);
   note_head(c, h2, u, fill);
@@ -682,8 +695,10 @@ void icon_note_star(Canvas& c, P o, float u, bool on, Rgba col) {
 
 void icon_speaker(Canvas& c, P o, float u, bool on, Rgba col) {
   const Rgba fill = icon_fill(col, on);
-  const Shape box = unite(round_rect(o.x - u * 0.85F, o.y - u * 0.3F, o.x - u * 0.4F, o.y + u * 0.3F, u * 0.08F),
-                          polygon({at(o, u, -0.5F, -0.3F), at(o, u, 0.05F, -0.75F), at(o, u, 0.05F, 0.75F), at(o, u, -0.5F, 0.3F)}));
+  const Shape box =
+      unite(round_rect(o.x - u * 0.85F, o.y - u * 0.3F, o.x - u * 0.4F, o.y + u * 0.3F, u * 0.08F),
+            polygon({at(o, u, -0.5F, -0.3F), at(o, u, 0.05F, -0.75F), at(o, u, 0.05F, 0.75F),
+                     at(o, u, -0.5F, 0.3F)}));
   inked(c, box, fill, 2.5F);
   inked(c, arc(at(o, u, 0.1F, 0), u * 0.4F, -50, 50, u * 0.16F), fill, 2);
   if (on) {
@@ -692,7 +707,8 @@ void icon_speaker(Canvas& c, P o, float u, bool on, Rgba col) {
 }
 
 void icon_play(Canvas& c, P o, float u, bool on, Rgba col) {
-  const Shape t = grow(triangle(at(o, u, -0.4F, -0.6F), at(o, u, -0.4F, 0.6F), at(o, u, 0.62F, 0)), u * 0.12F);
+  const Shape t =
+      grow(triangle(at(o, u, -0.4F, -0.6F), at(o, u, -0.4F, 0.6F), at(o, u, 0.62F, 0)), u * 0.12F);
   inked(c, t, icon_fill(col, on), 2.5F);
   if (on) {
     inked(c, star(at(o, u, 0.6F, 0.62F), 4, u * 0.3F, u * 0.08F), rgb(0xFFD21F), 2);
@@ -713,13 +729,17 @@ void icon_glyph(Canvas& c, P o, float u, const Glyph& g, Rgba col) {
 }
 
 void icon_house(Canvas& c, P o, float u, bool) {
-  inked(c, round_rect(o.x + u * 0.35F, o.y + u * 0.2F, o.x + u * 0.6F, o.y + u * 0.85F, u * 0.05F), rgb(0xB0705A), 2.5F);
-  const Shape roof = grow(triangle(at(o, u, -0.95F, 0.05F), at(o, u, 0.95F, 0.05F), at(o, u, 0, 0.85F)), u * 0.06F);
+  inked(c, round_rect(o.x + u * 0.35F, o.y + u * 0.2F, o.x + u * 0.6F, o.y + u * 0.85F, u * 0.05F),
+        rgb(0xB0705A), 2.5F);
+  const Shape roof =
+      grow(triangle(at(o, u, -0.95F, 0.05F), at(o, u, 0.95F, 0.05F), at(o, u, 0, 0.85F)), u * 0.06F);
   const Shape wall = round_rect(o.x - u * 0.68F, o.y - u * 0.85F, o.x + u * 0.68F, o.y + u * 0.1F, u * 0.08F);
   inked(c, wall, rgb(0xFFE9B0), 2.5F);
   inked(c, roof, rgb(0xFF5A4B), 2.5F);
-  inked(c, round_rect(o.x - u * 0.2F, o.y - u * 0.85F, o.x + u * 0.2F, o.y - u * 0.25F, u * 0.15F), rgb(0x8A5A3C), 2);
-  inked(c, round_rect(o.x + u * 0.3F, o.y - u * 0.45F, o.x + u * 0.55F, o.y - u * 0.2F, u * 0.04F), rgb(0x8FD3FF), 2);
+  inked(c, round_rect(o.x - u * 0.2F, o.y - u * 0.85F, o.x + u * 0.2F, o.y - u * 0.25F, u * 0.15F),
+        rgb(0x8A5A3C), 2);
+  inked(c, round_rect(o.x + u * 0.3F, o.y - u * 0.45F, o.x + u * 0.55F, o.y - u * 0.2F, u * 0.04F),
+        rgb(0x8FD3FF), 2);
 }
 
 // A row of piano keys; `red` marks one white key (or -1).
@@ -727,10 +747,12 @@ void icon_keys(Canvas& c, P o, float u, int red) {
   const float w = u * 0.46F;
   const float x0 = o.x - w * 2;
   for (int i = 0; i < 4; ++i) {
-    const Shape k = round_rect(x0 + w * static_cast<float>(i), o.y - u * 0.75F, x0 + w * static_cast<float>(i + 1), o.y + u * 0.65F, u * 0.08F);
+    const Shape k = round_rect(x0 + w * static_cast<float>(i), o.y - u * 0.75F,
+                               x0 + w * static_cast<float>(i + 1), o.y + u * 0.65F, u * 0.08F);
     inked(c, k, i == red ? rgb(0xFF4B4B) : kWhite, 2.5F);
     if (i == red) {
-      c.fill(star({x0 + w * (static_cast<float>(i) + 0.5F), o.y - u * 0.45F}, 5, w * 0.36F, w * 0.15F), kWhite);
+      c.fill(star({x0 + w * (static_cast<float>(i) + 0.5F), o.y - u * 0.45F}, 5, w * 0.36F, w * 0.15F),
+             kWhite);
     }
   }
   for (int i = 1; i < 4; ++i) {
@@ -738,7 +760,8 @@ void icon_keys(Canvas& c, P o, float u, int red) {
       // keep all three black keys on the plain keyboard
     }
     const float cx = x0 + w * static_cast<float>(i);
-    inked(c, round_rect(cx - w * 0.3F, o.y - u * 0.05F, cx + w * 0.3F, o.y + u * 0.65F, u * 0.05F), rgb(0x23253A), 2);
+    inked(c, round_rect(cx - w * 0.3F, o.y - u * 0.05F, cx + w * 0.3F, o.y + u * 0.65F, u * 0.05F),
+          rgb(0x23253A), 2);
   }
 }
 
@@ -746,8 +769,9 @@ void icon_piano(Canvas& c, P o, float u, bool) { icon_keys(c, o, u, -1); }
 
 void icon_epiano(Canvas& c, P o, float u, bool) {
   icon_keys(c, at(o, u, -0.1F, -0.1F), u * 0.9F, -1);
-  const Shape bolt = polygon({at(o, u, 0.55F, 1.0F), at(o, u, 0.25F, 0.35F), at(o, u, 0.52F, 0.38F), at(o, u, 0.38F, -0.15F),
-                              at(o, u, 0.95F, 0.55F), at(o, u, 0.66F, 0.52F), at(o, u, 0.85F, 1.0F)});
+  const Shape bolt =
+      polygon({at(o, u, 0.55F, 1.0F), at(o, u, 0.25F, 0.35F), at(o, u, 0.52F, 0.38F), at(o, u, 0.38F, -0.15F),
+               at(o, u, 0.95F, 0.55F), at(o, u, 0.66F, 0.52F), at(o, u, 0.85F, 1.0F)});
   inked(c, bolt, rgb(0xFFD21F), 2.5F);
 }
 
@@ -756,10 +780,12 @@ void icon_organ(Canvas& c, P o, float u, bool) {
   for (int i = 0; i < 5; ++i) {
     const float cx = o.x + (static_cast<float>(i) - 2) * u * 0.38F;
     const float top = o.y - u * 0.35F + heights[static_cast<std::size_t>(i)] * u * 1.1F;
-    inked(c, round_rect(cx - u * 0.15F, o.y - u * 0.45F, cx + u * 0.15F, top, u * 0.14F), vgrad(rect(0, o.y - u, 1, top), rgb(0xFFF1A6), rgb(0xE3A81E)), 2.5F, rgb(0x6B4A0B));
+    inked(c, round_rect(cx - u * 0.15F, o.y - u * 0.45F, cx + u * 0.15F, top, u * 0.14F),
+          vgrad(rect(0, o.y - u, 1, top), rgb(0xFFF1A6), rgb(0xE3A81E)), 2.5F, rgb(0x6B4A0B));
     c.fill(ellipse({cx, o.y - u * 0.15F}, u * 0.08F, u * 0.06F), rgb(0x6B4A0B));
   }
-  inked(c, round_rect(o.x - u * 0.95F, o.y - u * 0.85F, o.x + u * 0.95F, o.y - u * 0.45F, u * 0.1F), rgb(0xA0673A), 2.5F);
+  inked(c, round_rect(o.x - u * 0.95F, o.y - u * 0.85F, o.x + u * 0.95F, o.y - u * 0.45F, u * 0.1F),
+        rgb(0xA0673A), 2.5F);
 }
 
 void icon_grand(Canvas& c, P o, float u, bool) {
@@ -781,7 +807,8 @@ void icon_grand(Canvas& c, P o, float u, bool) {
 }
 
 void icon_drum(Canvas& c, P o, float u, bool) {
-  const Shape shell = unite(rect(o.x - u * 0.8F, o.y - u * 0.55F, o.x + u * 0.8F, o.y + u * 0.2F), ellipse(at(o, u, 0, -0.55F), u * 0.8F, u * 0.28F));
+  const Shape shell = unite(rect(o.x - u * 0.8F, o.y - u * 0.55F, o.x + u * 0.8F, o.y + u * 0.2F),
+                            ellipse(at(o, u, 0, -0.55F), u * 0.8F, u * 0.28F));
   inked(c, shell, vgrad(shell, rgb(0xFF6B5B), rgb(0xD8342A)), 2.5F);
   for (float x = -0.5F; x <= 0.51F; x += 0.5F) {
     c.fill(segment(at(o, u, x, 0.1F), at(o, u, x, -0.7F), u * 0.09F), rgb(0xFFE08A));
@@ -792,7 +819,8 @@ void icon_drum(Canvas& c, P o, float u, bool) {
 }
 
 void icon_star_lesson(Canvas& c, P o, float u, bool) {
-  inked(c, round_rect(o.x - u * 0.3F, o.y - u * 0.95F, o.x + u * 0.3F, o.y - u * 0.1F, u * 0.1F), kWhite, 2.5F);
+  inked(c, round_rect(o.x - u * 0.3F, o.y - u * 0.95F, o.x + u * 0.3F, o.y - u * 0.1F, u * 0.1F), kWhite,
+        2.5F);
   inked(c, circle(at(o, u, 0, 0.05F), u * 0.16F), rgb(0x8AD8FF, 0.7F), 2, rgb(0x3A8ACF));
   inked(c, star_shape(at(o, u, 0, 0.58F), u * 0.55F), rgb(0xFFD21F), 2.5F, rgb(0x7A4B00));
 }
@@ -800,8 +828,10 @@ void icon_star_lesson(Canvas& c, P o, float u, bool) {
 void icon_lesson(Canvas& c, P o, float u, bool) { icon_keys(c, o, u, 1); }
 
 void icon_book(Canvas& c, P o, float u, bool) {
-  const Shape left = polygon({at(o, u, -0.95F, -0.6F), at(o, u, -0.95F, 0.65F), at(o, u, 0, 0.5F), at(o, u, 0, -0.75F)});
-  const Shape right = polygon({at(o, u, 0.95F, -0.6F), at(o, u, 0.95F, 0.65F), at(o, u, 0, 0.5F), at(o, u, 0, -0.75F)});
+  const Shape left =
+      polygon({at(o, u, -0.95F, -0.6F), at(o, u, -0.95F, 0.65F), at(o, u, 0, 0.5F), at(o, u, 0, -0.75F)});
+  const Shape right =
+      polygon({at(o, u, 0.95F, -0.6F), at(o, u, 0.95F, 0.65F), at(o, u, 0, 0.5F), at(o, u, 0, -0.75F)});
   inked(c, grow(unite(left, right), u * 0.12F), rgb(0x26A69A), 2.5F);
   inked(c, left, rgb(0xFFFBF0), 2);
   inked(c, right, rgb(0xFFFBF0), 2);
@@ -813,10 +843,11 @@ void icon_book(Canvas& c, P o, float u, bool) {
 
 void icon_arrow(Canvas& c, P o, float u, bool right) {
   const float s = right ? 1.0F : -1.0F;
-  const Shape a = grow(polygon({at(o, u, -0.7F * s, -0.25F), at(o, u, 0.05F * s, -0.25F), at(o, u, 0.05F * s, -0.65F),
-                                at(o, u, 0.78F * s, 0), at(o, u, 0.05F * s, 0.65F), at(o, u, 0.05F * s, 0.25F),
-                                at(o, u, -0.7F * s, 0.25F)}),
-                       u * 0.08F);
+  const Shape a =
+      grow(polygon({at(o, u, -0.7F * s, -0.25F), at(o, u, 0.05F * s, -0.25F), at(o, u, 0.05F * s, -0.65F),
+                    at(o, u, 0.78F * s, 0), at(o, u, 0.05F * s, 0.65F), at(o, u, 0.05F * s, 0.25F),
+                    at(o, u, -0.7F * s, 0.25F)}),
+           u * 0.08F);
   inked(c, a, rgb(0x29B6F6), 2.5F);
 }
 
@@ -830,14 +861,16 @@ void icon_menu(Canvas& c, P o, float u, bool) {
 void icon_palette(Canvas& c, P o, float u, bool) {
   const Shape blob = subtract(ellipse(o, u * 0.95F, u * 0.78F), circle(at(o, u, 0.35F, -0.38F), u * 0.17F));
   inked(c, blob, rgb(0xFFF1D6), 2.5F, rgb(0x8A5A3C));
-  const std::array<P, 6> dots{{{-0.5F, 0.2F}, {-0.2F, 0.5F}, {0.2F, 0.52F}, {0.55F, 0.25F}, {-0.45F, -0.25F}, {-0.05F, -0.45F}}};
+  const std::array<P, 6> dots{
+      {{-0.5F, 0.2F}, {-0.2F, 0.5F}, {0.2F, 0.52F}, {0.55F, 0.25F}, {-0.45F, -0.25F}, {-0.05F, -0.45F}}};
   for (std::size_t i = 0; i < dots.size(); ++i) {
     inked(c, circle(at(o, u, dots[i].x, dots[i].y), u * 0.16F), note_colour(static_cast<int>(i)), 2);
   }
 }
 
 void icon_smile(Canvas& c, P o, float u, bool) {
-  inked(c, circle(o, u * 0.9F), radial(at(o, u, -0.3F, 0.3F), u * 1.4F, rgb(0xFFF07A), rgb(0xFFB81F)), 3, rgb(0x7A4B00));
+  inked(c, circle(o, u * 0.9F), radial(at(o, u, -0.3F, 0.3F), u * 1.4F, rgb(0xFFF07A), rgb(0xFFB81F)), 3,
+        rgb(0x7A4B00));
   face(c, at(o, u, 0, 0.05F), u * 1.6F);
 }
 
@@ -852,9 +885,20 @@ struct WhiteKey {
   int letter;
   float x;
 };
-const std::array<WhiteKey, 14> kWhiteKeys{{{4, -7.4F}, {5, -6.1F}, {6, -5.0F}, {0, -3.9F}, {1, -2.7F},
-                                            {2, -1.6F}, {3, -0.5F}, {4, 0.6F}, {5, 1.8F}, {6, 3.0F},
-                                            {0, 4.0F}, {1, 5.2F}, {2, 6.3F}, {3, 7.4F}}};
+const std::array<WhiteKey, 14> kWhiteKeys{{{4, -7.4F},
+                                           {5, -6.1F},
+                                           {6, -5.0F},
+                                           {0, -3.9F},
+                                           {1, -2.7F},
+                                           {2, -1.6F},
+                                           {3, -0.5F},
+                                           {4, 0.6F},
+                                           {5, 1.8F},
+                                           {6, 3.0F},
+                                           {0, 4.0F},
+                                           {1, 5.2F},
+                                           {2, 6.3F},
+                                           {3, 7.4F}}};
 
 Canvas moji(bool japanese) {
   Canvas c(1600, 96, kMojiScale);
@@ -866,8 +910,8 @@ Canvas moji(bool japanese) {
     const Shape b = circle(o, 41);
     c.shadow(b, {0, -3}, 3, with_alpha(kInk, 0.3F));
     inked(c, b, radial({o.x - 12, o.y + 14}, 60, shade(col, 0.4F), col), 3.5F, shade(col, -0.45F));
-    const Glyph g = japanese ? kana(kana_names[static_cast<std::size_t>(k.letter)])
-                             : latin(latin_names[k.letter]);
+    const Glyph g =
+        japanese ? kana(kana_names[static_cast<std::size_t>(k.letter)]) : latin(latin_names[k.letter]);
     letter(c, g, o.x - 24, o.y - 25, 48, 50, 8, kWhite, kInk);
   }
   return c;
@@ -894,7 +938,8 @@ Canvas drum(Rgba shell, int mark) {
       break;
     case 1:
       for (float y = -36; y <= 36; y += 12) {
-        c.fill(segment({o.x - 50, o.y + y}, {o.x + 50, o.y + y}, 1.5F), with_alpha(shade(shell, -0.3F), 0.35F));
+        c.fill(segment({o.x - 50, o.y + y}, {o.x + 50, o.y + y}, 1.5F),
+               with_alpha(shade(shell, -0.3F), 0.35F));
       }
       inked(c, circle(o, 16), shell, 2.5F);
       break;
@@ -930,7 +975,8 @@ Canvas cymbal(Rgba light, Rgba dark, int kind) {
 
 void cloud(Canvas& c, P o, float s, Rgba col) {
   c.fill(unite({circle({o.x - s * 0.9F, o.y}, s * 0.6F), circle({o.x, o.y + s * 0.25F}, s * 0.8F),
-                circle({o.x + s * 0.9F, o.y}, s * 0.6F), round_rect(o.x - s * 1.5F, o.y - s * 0.6F, o.x + s * 1.5F, o.y, s * 0.3F)}),
+                circle({o.x + s * 0.9F, o.y}, s * 0.6F),
+                round_rect(o.x - s * 1.5F, o.y - s * 0.6F, o.x + s * 1.5F, o.y, s * 0.3F)}),
          col);
 }
 
@@ -972,7 +1018,9 @@ Canvas car() {
   return c;
 }
 
-Shape page(const Canvas& c) { return round_rect(4, 4, static_cast<float>(c.width()) - 4, static_cast<float>(c.height()) - 4, 24); }
+Shape page(const Canvas& c) {
+  return round_rect(4, 4, static_cast<float>(c.width()) - 4, static_cast<float>(c.height()) - 4, 24);
+}
 
 void flower(Canvas& c, P o, float r, Rgba petal) {
   for (int i = 0; i < 5; ++i) {
@@ -1022,9 +1070,13 @@ Canvas slide(int n) {
         float s;
         std::uint32_t col;
       };
-      for (const Fish& f : {Fish{{120, 120}, 30, 0xFF9B21}, Fish{{270, 80}, 22, 0xFFD21F}, Fish{{250, 160}, 18, 0xFF6FB5}}) {
+      for (const Fish& f :
+           {Fish{{120, 120}, 30, 0xFF9B21}, Fish{{270, 80}, 22, 0xFFD21F}, Fish{{250, 160}, 18, 0xFF6FB5}}) {
         const Rgba col = rgb(f.col);
-        inked(c, triangle({f.at.x - f.s * 0.8F, f.at.y}, {f.at.x - f.s * 1.6F, f.at.y + f.s * 0.6F}, {f.at.x - f.s * 1.6F, f.at.y - f.s * 0.6F}), col, 2.5F);
+        inked(c,
+              triangle({f.at.x - f.s * 0.8F, f.at.y}, {f.at.x - f.s * 1.6F, f.at.y + f.s * 0.6F},
+                       {f.at.x - f.s * 1.6F, f.at.y - f.s * 0.6F}),
+              col, 2.5F);
         inked(c, ellipse(f.at, f.s, f.s * 0.62F), col, 2.5F);
         c.fill(circle({f.at.x + f.s * 0.45F, f.at.y + f.s * 0.12F}, f.s * 0.12F), kInk);
       }
@@ -1147,7 +1199,8 @@ Catalogue build_catalogue() {
   cat.add_alias("G2SUp", "G2SA01");
   cat.add_alias("G2SDown", "G2SB01");
   for (const KeyShape& k : kWhiteShapes) {
-    cat.add(std::string(k.name) + "red", [k] { return white_key(k.notch_left, k.notch_right, KeyLook::Red); });
+    cat.add(std::string(k.name) + "red",
+            [k] { return white_key(k.notch_left, k.notch_right, KeyLook::Red); });
   }
   cat.add("G2Sred", [] { return black_key(KeyLook::Red); });
   cat.add("red_key", [] { return white_key(false, false, KeyLook::Red); });
@@ -1157,7 +1210,8 @@ Catalogue build_catalogue() {
     cat.add("BulletR0" + std::to_string(i + 1), [i] { return shot(note_colour(i)); });
   }
   for (const int i : {0, 1, 3, 4, 5}) {
-    cat.add("BulletR0" + std::to_string(i + 1) + "S", [i] { return orb(note_colour(i), note_colour(i + 1)); });
+    cat.add("BulletR0" + std::to_string(i + 1) + "S",
+            [i] { return orb(note_colour(i), note_colour(i + 1)); });
   }
   cat.add("Beam", beam, {0, 20, 0, 20});
   cat.add("LightOrange", [] { return light(rgb(0xFF9B21)); });
@@ -1200,10 +1254,13 @@ Catalogue build_catalogue() {
     cat.add(n + "Ato", [p] { return round_button(rgb(p.colour), true, p.icon); });
   }
   cat.add("LangJ", [] {
-    return round_button(rgb(0xE53935), false, [](Canvas& c, P o, float u, bool) { icon_glyph(c, o, u, kana("a"), rgb(0xFF4B4B)); });
+    return round_button(rgb(0xE53935), false,
+                        [](Canvas& c, P o, float u, bool) { icon_glyph(c, o, u, kana("a"), rgb(0xFF4B4B)); });
   });
   cat.add("LangE", [] {
-    return round_button(rgb(0x1E63E5), false, [](Canvas& c, P o, float u, bool) { icon_glyph(c, o, u, latin('A'), rgb(0x4A8CFF)); });
+    return round_button(rgb(0x1E63E5), false, [](Canvas& c, P o, float u, bool) {
+      icon_glyph(c, o, u, latin('A'), rgb(0x4A8CFF));
+    });
   });
   const std::vector<Pair> singles{
       {"BtnTitle", 0xFF7043, icon_house},

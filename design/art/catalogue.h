@@ -16,7 +16,8 @@
 //   "<S>Up", "<S>Down" (S also G2S): the same textures under the lesson field names.
 //   "<S>red": the key in red with a white star on it, so the next key shows by shape as well as colour.
 //   "red_key": a red white key without notches (fits any white key) with the same star.
-// Effects. "BulletA01" 48 x 96 pale-gold four-point shooting star (also the Space-key shot); "BulletR01" … "BulletR07" 48 x 96 shooting stars in
+// Effects. "BulletA01" 48 x 96 pale-gold four-point shooting star (also the Space-key shot); "BulletR01" …
+// "BulletR07" 48 x 96 shooting stars in
 //   the note colours C red, D orange, E yellow, F green, G sky, A blue, B violet; "BulletR01S",
 //   "BulletR02S", "BulletR04S", "BulletR05S", "BulletR06S" round orbs blending a note's colour with the
 //   next; "Beam" 48 x 128, nine-slice 20 at top and bottom so it can grow tall; "LightOrange",

@@ -59,8 +59,9 @@ TEST(ArtCatalogue, EveryNameGivesOneSharedReadablePicture) {
 }
 
 TEST(ArtCatalogue, SixteenKeyResourcesAreRegistered) {
-  const std::vector<std::string> expected{"G2C01", "G2A01", "A2C01", "A2A01", "B2C01", "B2A01", "C3C01", "C3A01",
-                                          "D3C01", "D3A01", "E3C01", "E3A01", "F4C01", "F4A01", "G2SB01", "G2SA01"};
+  const std::vector<std::string> expected{"G2C01", "G2A01", "A2C01",  "A2A01", "B2C01", "B2A01",
+                                          "C3C01", "C3A01", "D3C01",  "D3A01", "E3C01", "E3A01",
+                                          "F4C01", "F4A01", "G2SB01", "G2SA01"};
   host::PictureLibrary lib;
   design::register_named_pictures(lib);
   for (const std::string& name : expected) {
@@ -87,14 +88,15 @@ TEST(ArtCatalogue, LessonShapeNamesShareTheKeyTextures) {
   EXPECT_EQ(get("G2SDown")->texture, get("G2SB01")->texture);
 }
 
-// Round and rounded pictures: the alpha hit-test must pass presses at the corners and take them in the middle.
+// Round and rounded pictures: the alpha hit-test must pass presses at the corners and take them in the
+// middle.
 TEST(ArtCatalogue, RoundShapesHaveTransparentCornersAndOpaqueCentres) {
-  std::vector<std::string> names{"G2A01", "C3C01", "F4A01", "G2SA01", "G2SB01", "C3red", "G2Sred", "red_key",
-                                 "StarA", "StarC", "HpbA", "Omede1", "Omede4", "Pill", "Panel", "Car",
-                                 "Slide2", "Credit3", "MojiJ"};
+  std::vector<std::string> names{"G2A01",   "C3C01", "F4A01",  "G2SA01",  "G2SB01", "C3red",  "G2Sred",
+                                 "red_key", "StarA", "StarC",  "HpbA",    "Omede1", "Omede4", "Pill",
+                                 "Panel",   "Car",   "Slide2", "Credit3", "MojiJ"};
   for (const std::string& n : design::picture_names()) {
-    if (n.rfind("Button", 0) == 0 || n.rfind("Btn", 0) == 0 || n.rfind("Drum_", 0) == 0 || n.rfind("Song", 0) == 0 ||
-        n.rfind("Lang", 0) == 0 || n.rfind("Doremi", 0) == 0) {
+    if (n.rfind("Button", 0) == 0 || n.rfind("Btn", 0) == 0 || n.rfind("Drum_", 0) == 0 ||
+        n.rfind("Song", 0) == 0 || n.rfind("Lang", 0) == 0 || n.rfind("Doremi", 0) == 0) {
       names.push_back(n);
     }
   }
@@ -103,7 +105,8 @@ TEST(ArtCatalogue, RoundShapesHaveTransparentCornersAndOpaqueCentres) {
     ASSERT_TRUE(p);
     const int w = p->texture->width;
     const int h = p->texture->height;
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
       EXPECT_EQ(p->texture->alpha_at(x, y), 0) << name << " corner " << x << "," << y;
     }
     if (name != "MojiJ") {
@@ -118,8 +121,9 @@ TEST(ArtCatalogue, WhiteKeysAreNotchedWhereBlackKeysSit) {
     bool left;
     bool right;
   };
-  const std::vector<Case> cases{{"G2", false, true}, {"A2", true, true},  {"B2", true, false}, {"C3", false, true},
-                                {"D3", true, true},  {"E3", true, false}, {"F4", false, false}};
+  const std::vector<Case> cases{{"G2", false, true}, {"A2", true, true}, {"B2", true, false},
+                                {"C3", false, true}, {"D3", true, true}, {"E3", true, false},
+                                {"F4", false, false}};
   for (const Case& c : cases) {
     for (const char* state : {"A01", "C01", "red"}) {
       const host::PictureRef p = get(std::string(c.shape) + state);
@@ -179,9 +183,13 @@ TEST(ArtCatalogue, RedKeysCarryABrightnessCue) {
 }
 
 TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
-  const std::vector<std::pair<std::string, std::string>> pairs{
-      {"MojiJ", "MojiE"}, {"LangJ", "LangE"}, {"ButtonA00Mae", "ButtonA00Ato"}, {"ButtonB01Mae", "ButtonB01Ato"},
-      {"DoremiMae", "DoremiAto"}, {"SongEMae", "SongEAto"}, {"Pill", "PillOn"}};
+  const std::vector<std::pair<std::string, std::string>> pairs{{"MojiJ", "MojiE"},
+                                                               {"LangJ", "LangE"},
+                                                               {"ButtonA00Mae", "ButtonA00Ato"},
+                                                               {"ButtonB01Mae", "ButtonB01Ato"},
+                                                               {"DoremiMae", "DoremiAto"},
+                                                               {"SongEMae", "SongEAto"},
+                                                               {"Pill", "PillOn"}};
   for (const auto& [a, b] : pairs) {
     const host::Texture& ta = *get(a)->texture;
     const host::Texture& tb = *get(b)->texture;
@@ -218,8 +226,8 @@ TEST(ArtSheet, ContactSheet) {
       bytes += p->texture->rgba.size();
     }
   }
-  std::printf("%zu pictures, %zu textures, %.2f MB of pixels\n", design::picture_names().size(), textures.size(),
-              static_cast<double>(bytes) / (1024.0 * 1024.0));
+  std::printf("%zu pictures, %zu textures, %.2f MB of pixels\n", design::picture_names().size(),
+              textures.size(), static_cast<double>(bytes) / (1024.0 * 1024.0));
   EXPECT_LT(bytes, 16U * 1024U * 1024U);
 
   const char* env = std::getenv("STARKEYS_ART_SHEET");

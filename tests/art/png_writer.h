@@ -8,7 +8,8 @@ namespace art_test {
 
 // Writes 8-bit RGBA pixels (rows top-down) as a PNG with stored (uncompressed) deflate blocks.
 // Returns false when the file cannot be written.
-bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba_top_down);
+bool write_png(const std::string& path, int width, int height,
+               const std::vector<std::uint8_t>& rgba_top_down);
 
 // The PNG file bytes for the same pixels.
 std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba_top_down);
