@@ -40,10 +40,15 @@ float Quat::z_degrees() const {
 }
 
 Affine Affine::trs(Vec3 position, Quat rotation, Vec3 scale) {
+  // The rotation matrix straight from the quaternion: the frame loop builds one per object.
+  const Quat& q = rotation;
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
   Affine a;
-  a.ax = rotation.rotate({scale.x, 0, 0});
-  a.ay = rotation.rotate({0, scale.y, 0});
-  a.az = rotation.rotate({0, 0, scale.z});
+  a.ax = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * scale.x;
+  a.ay = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * scale.y;
+  a.az = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * scale.z;
   a.t = position;
   return a;
 }

@@ -179,6 +179,9 @@ Component* World::add_component(Object object, std::unique_ptr<Component> compon
   s.component = std::move(component);
   n->components.push_back(slot);
   order_.push_back(slot);
+  if (dynamic_cast<BoxCollider2D*>(c) != nullptr || dynamic_cast<CircleCollider2D*>(c) != nullptr) {
+    collider_slots_.emplace_back(slot, s.generation);
+  }
   if (n->is_template) {
     return c;  // templates wake only as clones
   }
@@ -679,11 +682,12 @@ Object World::pressed_object(int pointer) const {
 // ---------------------------------------------------------------- routines
 
 void World::start_routine(Component& owner, std::function<std::optional<double>()> step) {
-  const std::optional<double> wait = step();
+  auto shared = std::make_shared<std::function<std::optional<double>()>>(std::move(step));
+  const std::optional<double> wait = (*shared)();
   if (!wait) {
     return;
   }
-  routines_.push_back({owner.slot_, owner.generation_, std::move(step), time_ + *wait, false});
+  routines_.push_back({owner.slot_, owner.generation_, std::move(shared), time_ + *wait, false});
 }
 
 void World::stop_routines(const Component& owner) {
@@ -707,7 +711,7 @@ void World::routine_phase() {
       continue;
     }
     const auto step = routines_[i].step;
-    const std::optional<double> wait = step();
+    const std::optional<double> wait = (*step)();
     if (wait) {
       routines_[i].due += *wait;
     } else {
@@ -774,7 +778,10 @@ std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
 
 void World::trigger_phase() {
   std::vector<ColliderShape> shapes;
-  for (const std::uint32_t slot : order_) {
+  std::erase_if(collider_slots_, [this](const std::pair<std::uint32_t, std::uint32_t>& c) {
+    return component_at(c.first, c.second) == nullptr;
+  });
+  for (const auto& [slot, generation] : collider_slots_) {
     const ComponentSlot& s = slots_[slot];
     if (!s.component || s.removing) {
       continue;

@@ -168,7 +168,9 @@ class World {
   struct Routine {
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
-    std::function<std::optional<double>()> step;
+    // Shared, so a step that keeps state in its own captures (a mutable lambda) keeps it between calls
+    // even while the list grows under it.
+    std::shared_ptr<std::function<std::optional<double>()>> step;
     double due = 0;
     bool done = false;
   };
@@ -206,6 +208,7 @@ class World {
   std::vector<ComponentSlot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<std::uint32_t> order_;  // live component slots in creation order
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> collider_slots_;  // (slot, generation), in creation order
   std::vector<Routine> routines_;
   std::vector<Listener> listeners_;
   ListenerId next_listener_ = 1;

@@ -290,19 +290,21 @@ TEST(WorldRoutines, WaitBetweenStepsAndDieWithTheirOwner) {
     void go(std::vector<double>* out) {
       start_routine([this, out, n = 0]() mutable -> std::optional<double> {
         out->push_back(world().time());
-        return ++n < 100 ? std::optional<double>(0.5) : std::nullopt;
+        return ++n < 3 ? std::optional<double>(0.5) : std::nullopt;  // three steps, state kept in the step
       });
     }
   };
   (void)p;
   auto& r = owner.add<Runner>();
   r.go(&times);
-  h.step(30);
-  EXPECT_EQ(times.size(), 3U);  // at 0, 0.5, 1.0
+  h.step(60);
+  EXPECT_EQ(times.size(), 3U) << "at 0, 0.5 and 1.0 s, then the routine ended by itself";
   EXPECT_NEAR(times.back(), 1.0, 1e-9);
+  r.go(&times);
+  EXPECT_EQ(times.size(), 4U) << "a new run takes its first step at once";
   h->destroy(owner);
   h.step(60);
-  EXPECT_EQ(times.size(), 3U);
+  EXPECT_EQ(times.size(), 4U) << "the routine died with its owner";
 }
 
 TEST(WorldTriggers, BeginningOfOverlapReportedOnceToBothObjects) {
