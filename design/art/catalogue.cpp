@@ -874,6 +874,36 @@ void icon_smile(Canvas& c, P o, float u, bool) {
   face(c, at(o, u, 0, 0.05F), u * 1.6F);
 }
 
+// A faint see-through pad for touch areas laid over other pictures.
+Canvas touch_area() {
+  Canvas c(64, 64);
+  const Shape s = round_rect(2, 2, 62, 62, 20);
+  c.fill(s, rgb(0xFFFFFF, 0.14F));
+  c.outline(s, 3, rgb(0xFFFFFF, 0.45F));
+  return c;
+}
+
+// The title decoration: a rainbow over a little keyboard, between two clouds.
+Canvas logo() {
+  Canvas c(400, 180);
+  const P o{200, 14};
+  for (int i = 0; i < 7; ++i) {
+    const float r = 150 - static_cast<float>(i) * 12;
+    c.fill(intersect(arc(o, r, 0, 180, 12.5F), rect(0, 24, 400, 180)), note_colour(i));
+  }
+  for (const P at : {P{70, 34}, P{330, 34}}) {
+    const Shape cl =
+        unite({circle({at.x - 34, at.y}, 25), circle({at.x, at.y + 14}, 34), circle({at.x + 34, at.y}, 25),
+               round_rect(at.x - 59, at.y - 25, at.x + 59, at.y, 12)});
+    inked(c, cl, kWhite, 3);
+  }
+  icon_keys(c, {200, 50}, 38, -1);
+  for (const P at : {P{40, 140}, P{360, 140}, P{200, 150}}) {
+    inked(c, grow(star(at, 5, 15, 6.5F), 1.5F), rgb(0xFFD21F), 2.5F, rgb(0x7A4B00));
+  }
+  return c;
+}
+
 Icon note_icon(void (*f)(Canvas&, P, float, bool, Rgba), Rgba col) {
   return [f, col](Canvas& c, P o, float u, bool on) { f(c, o, u, on, col); };
 }
@@ -1222,6 +1252,7 @@ Catalogue build_catalogue() {
   cat.add("StarB", star_b);
   cat.add("StarC", star_c);
   cat.add("HpbA", star_hpb);
+  cat.add_alias("Star", "StarA");
 
   cat.add("Omede1", omede_star);
   cat.add("Omede2", omede_cup);
@@ -1285,7 +1316,10 @@ Catalogue build_catalogue() {
   }
   cat.add("Pill", [] { return pill(false); }, {48, 44, 48, 44});
   cat.add("PillOn", [] { return pill(true); }, {48, 44, 48, 44});
+  cat.add_alias("BtnLang", "Pill", {48, 44, 48, 44});
   cat.add("Panel", panel, {48, 48, 48, 48});
+  cat.add("TouchArea", touch_area, {24, 24, 24, 24});
+  cat.add("Logo", logo);
 
   cat.add("MojiJ", [] { return moji(true); });
   cat.add("MojiE", [] { return moji(false); });

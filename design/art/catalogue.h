@@ -23,7 +23,7 @@
 //   next; "Beam" 48 x 128, nine-slice 20 at top and bottom so it can grow tall; "LightOrange",
 //   "LightPink" 128 x 128 sunbursts; "Bubble" 96 x 96 translucent soap bubble.
 // Stars. "StarA", "StarB", "HpbA" 128 x 128, "StarC" 160 x 160: white with a dark outline and a face, so
-//   the image colour tints them (yellow when hit).
+//   the image colour tints them (yellow when hit). "Star" is "StarA" under a plain name.
 // Congratulation. "Omede1" star, "Omede2" cup, "Omede3" balloons, "Omede4" cake: 320 x 240 cards.
 // Buttons, 144 x 144 discs; "…Mae" idle (white face, coloured rim), "…Ato" on (coloured face, pressed):
 //   "ButtonA00Mae/Ato" no effect, "ButtonA01…" shot, "ButtonA02…" beam, "ButtonA03…" lights,
@@ -38,6 +38,9 @@
 //   "Pill" / "PillOn" 240 x 96, nine-slice 48 left and right: frames for text buttons (language buttons,
 //   lesson song buttons); the front end draws the label from a Text component.
 //   "Panel" 160 x 160, nine-slice 48: a rounded white panel for menus and the do-re-mi panel.
+//   "BtnLang": the "Pill" pixels under the name of the seven language buttons.
+//   "TouchArea" 64 x 64, nine-slice 24: a faint see-through pad for the easy-mode touch area.
+//   "Logo" 400 x 180: a rainbow over a little keyboard, for the title screen.
 // Do-re-mi letters. "MojiJ" (katakana do re mi fa so ra si) and "MojiE" (C D E F G A B): 1200 x 72 strips
 //   of fourteen coloured bubbles with the letters drawn in as strokes, one above each white key when the
 //   strip is laid 1600 x 96 canvas units wide over world x -8 … 8 (each bubble on its key's column).
