@@ -1,6 +1,8 @@
 #include "lessons/reward_star.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "host/world.h"
 
@@ -79,7 +81,8 @@ bool RewardStar<Self>::toriaezu() {
   auto* keeper = w.find_component<LessonManeger>();
   auto* named = refObj.template get<LessonManeger>();
   // Both are needed; with either missing the lesson is left exactly as it was.
-  if (keeper == nullptr || named == nullptr) {
+  if (keeper == nullptr || named == nullptr ||
+      keeper->StaerCount == std::numeric_limits<std::int32_t>::max()) {
     return false;
   }
   ++keeper->StaerCount;

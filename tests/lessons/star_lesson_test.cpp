@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +112,10 @@ struct StarSong {
   std::vector<std::string> keys;
   std::vector<std::string> kinds;
 };
+
+void PrintTo(const StarSong& song, std::ostream* out) {
+  *out << song.name << (song.from_menu ? " from the menu" : " from its button");
+}
 
 std::vector<std::string> split(const char* text) {
   std::vector<std::string> out;
@@ -373,7 +378,9 @@ TEST(RewardStar, ContactsDuringTheSpinAreIgnored) {
   EXPECT_EQ(t.s.keeper->StaerCount, 2);
   const auto stars = t.stars();
   ASSERT_EQ(stars.size(), 1U);
-  EXPECT_EQ(stars.front().object.get<StarB>()->hitA, 0);
+  const auto* next = stars.front().object.get<StarB>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->hitA, 0);
 }
 
 }  // namespace
