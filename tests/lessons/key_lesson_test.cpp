@@ -222,6 +222,18 @@ TEST(EasyLessonEdges, ReleaseWithoutPressSkipsAStepAndANewScreenExpectsNothing) 
   EXPECT_EQ(t.notes_played().size(), 1U);
 }
 
+TEST(EasyLessonEdges, AScreenEnteredMidLessonExpectsNothingUntilTheNextStepLights) {
+  KeyLesson t;
+  t.s.state->L_no = 1;
+  t.s.state->EL_count = 5;  // as left by an earlier visit to the lesson screen
+  t.h.press(t.s.touch_area);
+  EXPECT_TRUE(t.notes_played().empty());
+  t.h.release();
+  EXPECT_EQ(picture_name(t.key("A3")), "A2red") << "step 6 lights";
+  t.h.tap(t.s.touch_area);
+  EXPECT_EQ(t.notes_played(), std::vector<std::string>{note_clip("A3")});
+}
+
 TEST(EasyLessonEdges, WithoutAPanelTheLessonEndsSilently) {
   KeyLesson t;
   t.choose(kEasy, 7);
