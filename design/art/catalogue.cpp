@@ -182,12 +182,15 @@ void letter(Canvas& c, const Glyph& g, float x, float y, float w, float h, float
 
 enum class KeyLook { Up, Down, Red };
 
-constexpr int kWhiteW = 110;
-constexpr int kWhiteH = 360;
-constexpr float kNotchW = 26;
-constexpr float kNotchDepth = 215;
-constexpr int kBlackW = 70;
-constexpr int kBlackH = 230;
+// Drawn for the keyboard row: white keys stretch from seam to seam (about 95 to 130 canvas units wide,
+// 440 tall), black keys 70 x 281 sit on the seams; a notch stays narrower and shorter than the half of a
+// black key that covers it.
+constexpr int kWhiteW = 100;
+constexpr int kWhiteH = 400;
+constexpr float kNotchW = 20;
+constexpr float kNotchDepth = 220;
+constexpr int kBlackW = 64;
+constexpr int kBlackH = 256;
 
 void red_star(Canvas& c, P at, float r, Rgba rim) {
   const Shape s = grow(star(at, 5, r - 2, r * 0.42F), 2);
@@ -200,7 +203,7 @@ Canvas white_key(bool notch_left, bool notch_right, KeyLook look) {
   Canvas c(kWhiteW, kWhiteH);
   const bool down = look == KeyLook::Down;
   const float y0 = down ? 8 : 14;
-  const float y1 = down ? 352 : 358;
+  const float y1 = down ? kWhiteH - 8.0F : kWhiteH - 2.0F;
   Shape body = round_rect(3, y0, kWhiteW - 3, y1, 12);
   const float notch_y = kWhiteH - kNotchDepth;
   if (notch_left) {
@@ -232,12 +235,10 @@ Canvas white_key(bool notch_left, bool notch_right, KeyLook look) {
   if (down) {
     c.fill(intersect(body, rect(0, y1 - 40, kWhiteW, kWhiteH)),
            linear({0, y1}, with_alpha(kInk, 0.28F), {0, y1 - 40}, with_alpha(kInk, 0.0F)));
-  } else {
-    c.fill(intersect(body, round_rect(12, y1 - 20, 22, y1 - 4, 5)), with_alpha(kWhite, 0.0F));
   }
   c.outline(body, 3, ink);
   if (look == KeyLook::Red) {
-    red_star(c, {kWhiteW / 2.0F, 82}, 28, ink);
+    red_star(c, {kWhiteW / 2.0F, 90}, 28, ink);
   }
   return c;
 }
@@ -246,7 +247,7 @@ Canvas black_key(KeyLook look) {
   Canvas c(kBlackW, kBlackH);
   const bool down = look == KeyLook::Down;
   const float y0 = down ? 7 : 12;
-  const float y1 = down ? 223 : 228;
+  const float y1 = down ? kBlackH - 7.0F : kBlackH - 2.0F;
   const Shape body = round_rect(5, y0, kBlackW - 5, y1, 9);
   Rgba top = rgb(0x50557A);
   Rgba bottom = rgb(0x1E2033);
@@ -270,7 +271,7 @@ Canvas black_key(KeyLook look) {
   c.fill(round_rect(13, y0 + 34, 23, y1 - 14, 5), with_alpha(kWhite, down ? 0.18F : 0.24F));
   c.outline(body, 3, ink);
   if (look == KeyLook::Red) {
-    red_star(c, {kBlackW / 2.0F, 62}, 20, ink);
+    red_star(c, {kBlackW / 2.0F, 66}, 19, ink);
   }
   return c;
 }

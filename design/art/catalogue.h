@@ -8,8 +8,9 @@
 // Names and texture sizes in pixels. Keys, effects and stars are drawn at one pixel per canvas unit; the
 // larger pictures are stored a little smaller and scale up smoothly (they are soft, outlined shapes).
 //
-// Keys. White keys 110 x 360 with notches 26 wide and 215 deep at the top where black keys overlap them;
-// black keys 70 x 230. A black key centred on the seam of two white keys covers both notches.
+// Keys. White keys 100 x 400 with notches 20 wide and 220 deep at the top where black keys overlap them;
+// black keys 64 x 256. Laid out as white keys from seam to seam (440 canvas units tall) and black keys
+// of 70 x 281 centred on the seams, every notch lies under a black key.
 //   "<S>A01" released, "<S>C01" pressed for the white shapes S = G2 A2 B2 C3 D3 E3 F4
 //   (G2 and C3 notched right, B2 and E3 left, A2 and D3 both, F4 none); "G2SA01" / "G2SB01" the black key.
 //   These sixteen are the named picture resources (register_named_pictures).

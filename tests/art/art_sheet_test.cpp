@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,15 +129,15 @@ TEST(ArtCatalogue, WhiteKeysAreNotchedWhereBlackKeysSit) {
     for (const char* state : {"A01", "C01", "red"}) {
       const host::PictureRef p = get(std::string(c.shape) + state);
       // Upper part: a notch is see-through; lower part: the whole width is key.
-      EXPECT_EQ(p->texture->alpha_at(10, 330) == 0, c.left) << c.shape << state;
-      EXPECT_EQ(p->texture->alpha_at(99, 330) == 0, c.right) << c.shape << state;
+      EXPECT_EQ(p->texture->alpha_at(10, 370) == 0, c.left) << c.shape << state;
+      EXPECT_EQ(p->texture->alpha_at(89, 370) == 0, c.right) << c.shape << state;
       EXPECT_EQ(p->texture->alpha_at(10, 80), 255) << c.shape << state;
-      EXPECT_EQ(p->texture->alpha_at(99, 80), 255) << c.shape << state;
+      EXPECT_EQ(p->texture->alpha_at(89, 80), 255) << c.shape << state;
     }
   }
   // The key to paint red for any white key has no notch.
-  EXPECT_EQ(get("red_key")->texture->alpha_at(10, 330), 255);
-  EXPECT_EQ(get("red_key")->texture->alpha_at(99, 330), 255);
+  EXPECT_EQ(get("red_key")->texture->alpha_at(10, 370), 255);
+  EXPECT_EQ(get("red_key")->texture->alpha_at(89, 370), 255);
 }
 
 TEST(ArtCatalogue, PressedKeysAreShiftedAndColoured) {
@@ -167,10 +168,10 @@ TEST(ArtCatalogue, RedKeysCarryABrightnessCue) {
   };
   std::vector<Case> cases;
   for (const std::string s : {"G2", "A2", "B2", "C3", "D3", "E3", "F4"}) {
-    cases.push_back({s + "red", s + "A01", 55, 82, 150});
+    cases.push_back({s + "red", s + "A01", 50, 90, 170});
   }
-  cases.push_back({"red_key", "F4A01", 55, 82, 150});
-  cases.push_back({"G2Sred", "G2SA01", 35, 62, 130});
+  cases.push_back({"red_key", "F4A01", 50, 90, 170});
+  cases.push_back({"G2Sred", "G2SA01", 32, 66, 140});
   for (const Case& c : cases) {
     const host::PictureRef red = get(c.red);
     const host::PictureRef plain = get(c.plain);
@@ -254,7 +255,7 @@ TEST(ArtSheet, ContactSheet) {
     x += w + kPad;
     row_h = std::max(row_h, p->texture->height);
   }
-  const int height = y + row_h + kPad;
+  int height = y + row_h + kPad;
   std::vector<std::uint8_t> sheet(static_cast<std::size_t>(kWidth) * height * 4);
   for (int yy = 0; yy < height; ++yy) {
     for (int xx = 0; xx < kWidth; ++xx) {
@@ -276,6 +277,76 @@ TEST(ArtSheet, ContactSheet) {
         for (int k = 0; k < 3; ++k) {
           d[k] = static_cast<std::uint8_t>((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
         }
+      }
+    }
+  }
+  // A keyboard row as the screens lay it out: white keys from seam to seam, black keys on the seams, with a
+  // pressed white key, a pressed black key and a red lesson key among them.
+  {
+    struct K {
+      const char* name;
+      float x;
+      bool black;
+    };
+    const std::vector<K> keys{
+        {"G2", -7.4F, false}, {"G2S", -6.8F, true}, {"A2", -6.1F, false}, {"A2S", -5.5F, true},
+        {"B2", -5.0F, false}, {"C3", -3.9F, false}, {"C3S", -3.5F, true}, {"D3", -2.7F, false},
+        {"D3S", -2.2F, true}, {"E3", -1.6F, false}, {"F3", -0.5F, false}, {"F3S", -0.1F, true},
+        {"G3", 0.6F, false},  {"G3S", 1.2F, true},  {"A3", 1.8F, false},  {"A3S", 2.4F, true},
+        {"B3", 3.0F, false},  {"C4", 4.0F, false},  {"C4S", 4.4F, true},  {"D4", 5.2F, false},
+        {"D4S", 5.7F, true},  {"E4", 6.3F, false},  {"F4", 7.4F, false}};
+    const std::map<std::string, std::string> shape{
+        {"G2", "G2"}, {"A2", "A2"}, {"B2", "B2"}, {"C3", "C3"}, {"D3", "D3"}, {"E3", "E3"}, {"F3", "C3"},
+        {"G3", "D3"}, {"A3", "A2"}, {"B3", "B2"}, {"C4", "C3"}, {"D4", "D3"}, {"E4", "E3"}, {"F4", "F4"}};
+    const int top = height;
+    height += 440 + kPad;
+    sheet.resize(static_cast<std::size_t>(kWidth) * height * 4, 255);
+    const auto blit = [&](const host::Texture& t, float x0, float w, float h) {
+      for (int sy = 0; sy < static_cast<int>(h); ++sy) {
+        for (int sx = 0; sx < static_cast<int>(w); ++sx) {
+          const int tx =
+              std::min(t.width - 1, static_cast<int>((static_cast<float>(sx) + 0.5F) * t.width / w));
+          const int ty =
+              t.height - 1 -
+              std::min(t.height - 1, static_cast<int>((static_cast<float>(sy) + 0.5F) * t.height / h));
+          const std::uint8_t* s = &t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
+          const int dx = static_cast<int>(x0) + sx + 40;
+          if (dx < 0 || dx >= kWidth) {
+            continue;
+          }
+          std::uint8_t* d = &sheet[(static_cast<std::size_t>(top + sy) * kWidth + dx) * 4];
+          for (int k = 0; k < 3; ++k) {
+            d[k] = static_cast<std::uint8_t>((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
+          }
+        }
+      }
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i].black) {
+        continue;
+      }
+      const auto seam = [&](std::size_t j, int dir) {
+        const std::size_t n = j + static_cast<std::size_t>(dir);
+        if (n >= keys.size()) {
+          return keys[j].x + 0.6F * static_cast<float>(dir);
+        }
+        if (keys[n].black) {
+          return keys[n].x;
+        }
+        return (keys[j].x + keys[n].x) / 2;
+      };
+      const float l = i == 0 ? -8.0F : seam(i, -1);
+      const float r = seam(i, 1);
+      const std::string s = shape.at(keys[i].name);
+      const std::string pic = std::string(keys[i].name) == "E3"   ? s + "C01"
+                              : std::string(keys[i].name) == "G3" ? s + "red"
+                                                                  : s + "A01";
+      blit(*get(pic)->texture, (l + 8.0F) * 100.0F, (r - l) * 100.0F, 440);
+    }
+    for (const K& k : keys) {
+      if (k.black) {
+        const std::string pic = std::string(k.name) == "A3S" ? "G2SB01" : "G2SA01";
+        blit(*get(pic)->texture, (k.x + 8.0F) * 100.0F - 35, 70, 281);
       }
     }
   }
