@@ -119,9 +119,9 @@ void ButtonA::start_star_lesson(std::int32_t value) {
   } else {
     keeper->lsnote1();
   }
-  if (previous >= 0 && previous <= 4) {
-    toggle_back(previous);
-  } else if (value == kBirthdayLesson && previous == kTwinkleLesson) {
+  // The effect buttons turn back; of the lesson buttons only "ButtonB01" has a known object.
+  const bool effect_before = previous >= 0 && previous <= 4;
+  if (effect_before || (value == kBirthdayLesson && previous == kTwinkleLesson)) {
     toggle_back(previous);
   }
 }

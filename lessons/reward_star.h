@@ -9,11 +9,11 @@
 
 // What sets one kind of reward star apart: how it spins once hit and which lesson it advances.
 struct StarFamily {
-  host::Vec3 spin_axis;        // unit axis in the star's own space
-  float degrees_per_frame;     // R
-  std::int32_t last_count;     // L: the spin ends when hitA reaches it
-  host::Vec3 drift_per_frame;  // local-position change per spin frame
-  void (LessonManeger::*advance)();
+  host::Vec3 spin_axis;         // unit axis in the star's own space
+  float degrees_per_frame = 0;  // R
+  std::int32_t last_count = 0;  // L: the spin ends when hitA reaches it
+  host::Vec3 drift_per_frame;   // local-position change per spin frame
+  void (LessonManeger::*advance)() = nullptr;
 };
 
 // The steps shared by the reward stars. A star blinks until a key effect touches it, then turns
