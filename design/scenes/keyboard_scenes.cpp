@@ -1,0 +1,245 @@
+// The four free-play keyboard screens. One builder; what sets the screens apart is the table below.
+//
+// Layout (canvas units): the 23 keys fill the lower half (y -490 … -50); the do-re-mi letters lie on the
+// white keys' lower ends; the effect and star-lesson buttons are the second row on the left (y 160), the
+// auto-play button sits at its right end; the language toggle, the do-re-mi button and the instrument
+// title open the top row, the navigation buttons close it on the right. The congratulation card shows
+// at the right, between the rows, clear of the stars (which hang at y 300 over keys G2 … A3).
+
+#include <array>
+
+#include "design/scenes/parts.h"
+#include "design/scenes/scenes.h"
+#include "host/audio_source.h"
+#include "keyboard/instrument_titles.h"
+#include "keyboard/key_down.h"
+#include "lessons/button_a.h"
+#include "lessons/lesson_maneger.h"
+#include "shell/scene_move.h"
+#include "songs/auto_play.h"
+#include "songs/label_language.h"
+
+namespace design::scenes {
+
+namespace {
+
+enum class Keys { Named, Designer };  // KeyDown (named pictures by tag) or KeyDown2 (pictures per key)
+
+struct KeyboardVariant {
+  std::string_view scene;
+  std::string_view voice;  // clip folder of the notes
+  Keys keys;
+  Instrument instrument;  // the title component and the language switch
+  bool auto_play;         // the AOTO_BGM button
+};
+
+constexpr std::array<KeyboardVariant, 4> kVariants{{
+    {"SceneA1", "piano", Keys::Named, Instrument::Piano, false},
+    {"SceneA2", "epiano", Keys::Designer, Instrument::ElectronicPiano, false},
+    {"SceneA3", "organ", Keys::Designer, Instrument::PipeOrgan, false},
+    {"SceneA4", "grand", Keys::Designer, Instrument::GrandPiano, true},
+}};
+
+const KeyboardVariant* find_variant(std::string_view scene) {
+  for (const auto& v : kVariants) {
+    if (v.scene == scene) {
+      return &v;
+    }
+  }
+  return nullptr;
+}
+
+void add_title_component(host::Object o, Instrument which, host::Text& text) {
+  switch (which) {
+    case Instrument::Piano:
+      o.add<Gakki>().SoundText = &text;
+      break;
+    case Instrument::PipeOrgan:
+      o.add<Gakki2>().SoundText = &text;
+      break;
+    case Instrument::ElectronicPiano:
+      o.add<Gakki3>().SoundText = &text;
+      break;
+    case Instrument::GrandPiano:
+      o.add<Gakki4>().SoundText = &text;
+      break;
+  }
+}
+
+using LanguageSwitch = void (DoremiBut::*)();
+LanguageSwitch language_switch(Instrument which) {
+  switch (which) {
+    case Instrument::Piano:
+      return &DoremiBut::LanguChange;
+    case Instrument::ElectronicPiano:
+      return &DoremiBut::LanguChange2;
+    case Instrument::PipeOrgan:
+      return &DoremiBut::LanguChange3;
+    case Instrument::GrandPiano:
+      return &DoremiBut::LanguChange4;
+  }
+  return &DoremiBut::LanguChange;
+}
+
+// The effect-choice buttons: effect kinds 0 … 4, then the two star lessons.
+struct EffectButton {
+  std::string_view name;
+  std::string_view pictures;  // "<pictures>Mae" idle, "<pictures>Ato" on
+  void (ButtonA::*handler)();
+};
+constexpr std::array<EffectButton, 7> kEffectButtons{{
+    {"ButtonA00", "ButtonA00", &ButtonA::ButtonA00Down},
+    {"ButtonA01", "ButtonA01", &ButtonA::ButtonA01Down},
+    {"ButtonA02", "ButtonA02", &ButtonA::ButtonA02Down},
+    {"ButtonA03", "ButtonA03", &ButtonA::ButtonA03Down},
+    {"ButtonA04", "ButtonA04", &ButtonA::ButtonA04Down},
+    {"ButtonB01", "ButtonB01", &ButtonA::ButtonB01Down},
+    {"ButtonB02Down", "ButtonB02", &ButtonA::ButtonB02Down},
+}};
+
+void add_effect_buttons(Screen& screen) {
+  const std::vector<float> xs = row_from_right(static_cast<int>(kEffectButtons.size()), 112,
+                                               -kCanvasHalfWidth + 6 + 112 * 7);
+  for (std::size_t i = 0; i < kEffectButtons.size(); ++i) {
+    const EffectButton& b = kEffectButtons[i];
+    const std::string mae = std::string(b.pictures) + "Mae";
+    const std::string ato = std::string(b.pictures) + "Ato";
+    // No effect (kind 0) is what a fresh spawner throws, so "ButtonA00" starts on; a toggle flips it off.
+    const bool starts_on = i == 0;
+    host::Object o = screen.image({.name = std::string(b.name),
+                                   .rect = {.position = {xs[i], kToolRowY}, .size = {100, 100}},
+                                   .picture = starts_on ? ato : mae});
+    auto& button = o.add<ButtonA>();
+    button.spriteMae = Screen::picture(starts_on ? ato : mae);
+    button.spriteAto = Screen::picture(starts_on ? mae : ato);
+    screen.wire(o, &button, b.handler);
+  }
+}
+
+// The do-re-mi button flips its picture rather than setting it, and its first flip shows spriteMae.
+// When the panel starts hidden (Panel_On 0 from an earlier screen), the pair is swapped so the first
+// press, which shows the panel, shows the "shown" picture.
+host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
+  const SceneMove* state = SceneMove::live();
+  const bool shown = state == nullptr || state->Panel_On != 0;
+
+  host::Object panel = screen.group("DoremiPanel", {.position = {0, keys.top - keys.white_height + 60},
+                                                    .size = {1600, 96}});
+  screen.image({.tag = "DoremiMoji", .rect = {.size = {1600, 96}}, .picture = "MojiE", .raycast = false}, panel);
+
+  host::Object o = screen.image({.name = "ActiveDoremiPanel",
+                                 .rect = {.position = {-kCanvasHalfWidth + 6 + 45 + 100, kNavRowY},
+                                          .size = {kNavButton, kNavButton}},
+                                 .picture = shown ? "DoremiAto" : "DoremiMae"});
+  auto& b = o.add<DoemiOnBut>();
+  b.DoremiPanel = panel;
+  b.spriteMae = Screen::picture(shown ? "DoremiMae" : "DoremiAto");
+  b.spriteAto = Screen::picture(shown ? "DoremiAto" : "DoremiMae");
+  b.MojiJ = Screen::picture("MojiJ");
+  b.MojiE = Screen::picture("MojiE");
+  screen.wire(o, &b, &DoemiOnBut::ActiveDoremiPanel);
+  return panel;
+}
+
+}  // namespace
+
+void build_keyboard(Screen& screen, std::string_view scene) {
+  const KeyboardVariant* v = find_variant(scene);
+  if (v == nullptr) {
+    return;
+  }
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+
+  add_note_player(screen, v->voice);
+  add_effects(screen);
+
+  const KeyRowDef keys;
+  const KeyRow row = key_row(screen, keys);
+  const auto all = all_keys();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const KeyInfo& k = all[i];
+    host::Object o = row.keys[i];
+    if (v->keys == Keys::Named) {
+      auto& key = o.add<KeyDown>();
+      key.SeName = k.sound;
+      key.BulletName = k.column;
+      screen.wire(o, &key, &KeyDown::KeyTauch, &KeyDown::KeyUp);
+    } else {
+      auto& key = o.add<KeyDown2>();
+      key.SeName = k.sound;
+      key.BulletName = k.column;
+      key.spriteMae = Screen::picture(k.released_picture);
+      key.spriteAto = Screen::picture(k.pressed_picture);
+      key.red_key = Screen::picture("red_key");
+      screen.wire(o, &key, &KeyDown2::KeyTauch, &KeyDown2::KeyUp);
+    }
+  }
+  const host::Object doremi_panel = add_doremi_panel(screen, keys);
+
+  // Titles: the instrument (set in the display language at start) and the song title the language
+  // switch translates (empty here: no songs play on a keyboard screen).
+  const float left = -kCanvasHalfWidth + 6;
+  host::Text& instrument = screen.text({.name = "SoundText",
+                                        .rect = {.position = {left + 200 + 230, kNavRowY}, .size = {440, 80}},
+                                        .text = std::string(instrument_name(v->instrument).english),
+                                        .color = kInk,
+                                        .font_size = 52});
+  add_title_component(instrument.object(), v->instrument, instrument);
+  host::Text& song = screen.text({.name = "BgmText",
+                                  .rect = {.position = {left + 200 + 230, kNavRowY - 70}, .size = {440, 50}},
+                                  .font_size = 30});
+
+  host::Object lang = screen.image({.tag = "Lang",
+                                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                                    .picture = "LangE"});
+  auto& toggle = lang.add<DoremiBut>();
+  toggle.DoremiPanel = doremi_panel;
+  toggle.spriteMae = Screen::picture("DoremiMae");
+  toggle.spriteAto = Screen::picture("DoremiAto");
+  toggle.Japanise = Screen::picture("LangJ");
+  toggle.English = Screen::picture("LangE");
+  toggle.SoundText = &instrument;
+  toggle.BgmText = &song;
+  // The switch gives the letters the picture of the language it leaves (its MojiJ when going to
+  // English), so its pair is the other way round from the do-re-mi button's.
+  toggle.MojiJ = Screen::picture("MojiE");
+  toggle.MojiE = Screen::picture("MojiJ");
+  screen.wire(lang, &toggle, language_switch(v->instrument));
+
+  add_effect_buttons(screen);
+  if (v->auto_play) {
+    host::Object o = screen.image({.name = "Aoto_kira",
+                                   .rect = {.position = {-kCanvasHalfWidth + 6 + 112 * 7 + 70, kToolRowY},
+                                            .size = {100, 100}},
+                                   .picture = "BtnAutoMae"});
+    auto& phrase = o.add<AOTO_BGM>();
+    phrase.C3 = SoundManager::Note::C3;
+    phrase.G3 = SoundManager::Note::G3;
+    phrase.A3 = SoundManager::Note::A3;
+    phrase.F3 = SoundManager::Note::F3;
+    phrase.E3 = SoundManager::Note::E3;
+    phrase.D3 = SoundManager::Note::D3;
+    screen.wire(o, &phrase, &AOTO_BGM::Aoto_kira);
+  }
+
+  const host::Object panel = add_congratulation(screen, {.position = {520, 280}, .size = {300, 220}});
+  add_star_lesson(screen, panel);
+  add_navigation(screen, scene);
+}
+
+std::vector<std::string> keyboard_clips(std::string_view scene) {
+  const KeyboardVariant* v = find_variant(scene);
+  if (v == nullptr) {
+    return {};
+  }
+  std::vector<std::string> names = note_player_clips(v->voice);
+  for (std::string& n : congratulation_clips()) {
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
+}  // namespace design::scenes

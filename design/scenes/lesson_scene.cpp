@@ -1,0 +1,174 @@
+// The key-lesson screen: pick easy or normal, pick one of eight songs, then play it on the keyboard
+// with the next key lit red (normal mode), or touch anywhere on the keyboard to play on (easy mode).
+//
+// Layout (canvas units): mode buttons and mode name top left, navigation top right; the chosen song's
+// title under them; the song panel with eight song buttons in two rows; the keyboard in the lower half,
+// covered in easy mode by the touch area. The congratulation card shows where the song panel was.
+
+#include <array>
+
+#include "design/scenes/parts.h"
+#include "design/scenes/scenes.h"
+#include "lessons/key_down_l2.h"
+#include "lessons/l_ee.h"
+#include "lessons/lesson_songs.h"
+#include "lessons/mode_but.h"
+#include "songs/label_language.h"
+
+namespace design::scenes {
+
+namespace {
+
+// Picture fields by key shape, in KeyShape order (G2, A2, B2, C3, D3, E3, G2S, F4).
+template <class T>
+using ShapeFields = std::array<host::PictureRef T::*, kKeyShapeCount>;
+
+template <class T>
+void fill_shapes(T& target, const ShapeFields<T>& fields, std::string_view suffix) {
+  for (int s = 0; s < kKeyShapeCount; ++s) {
+    target.*(fields[static_cast<std::size_t>(s)]) =
+        Screen::picture(std::string(shape_name(static_cast<KeyShape>(s))) + std::string(suffix));
+  }
+}
+
+constexpr ShapeFields<LEe> kLEeDown{&LEe::G2Down, &LEe::A2Down, &LEe::B2Down, &LEe::C3Down,
+                                    &LEe::D3Down, &LEe::E3Down, &LEe::G2SDown, &LEe::F4Down};
+constexpr ShapeFields<LEe> kLEeUp{&LEe::G2Up, &LEe::A2Up, &LEe::B2Up, &LEe::C3Up,
+                                  &LEe::D3Up, &LEe::E3Up, &LEe::G2SUp, &LEe::F4Up};
+constexpr ShapeFields<LEe> kLEeRed{&LEe::G2red, &LEe::A2red, &LEe::B2red, &LEe::C3red,
+                                   &LEe::D3red, &LEe::E3red, &LEe::G2Sred, &LEe::F4red};
+constexpr ShapeFields<KeyDownL2> kKeyRed{&KeyDownL2::G2red, &KeyDownL2::A2red, &KeyDownL2::B2red,
+                                         &KeyDownL2::C3red, &KeyDownL2::D3red, &KeyDownL2::E3red,
+                                         &KeyDownL2::G2Sred, &KeyDownL2::F4red};
+constexpr ShapeFields<ModeBut> kModeUp{&ModeBut::G2Up, &ModeBut::A2Up, &ModeBut::B2Up, &ModeBut::C3Up,
+                                       &ModeBut::D3Up, &ModeBut::E3Up, &ModeBut::G2SUp, &ModeBut::F4Up};
+
+struct SongButton {
+  std::string_view handler;
+  void (ModeBut::*press)();
+  host::Ref<host::Text> ModeBut::*label;
+};
+// In song-number order, which is the order of the lesson song table.
+constexpr std::array<SongButton, 8> kSongButtons{{
+    {"kirakira", &ModeBut::kirakira, &ModeBut::MLT01},
+    {"happy", &ModeBut::happy, &ModeBut::MLT02},
+    {"jin", &ModeBut::jin, &ModeBut::MLT03},
+    {"donnguri", &ModeBut::donnguri, &ModeBut::MLT04},
+    {"Chou", &ModeBut::Chou, &ModeBut::MLT05},
+    {"kaeru", &ModeBut::kaeru, &ModeBut::MLT06},
+    {"rondon", &ModeBut::rondon, &ModeBut::MLT07},
+    {"koburo", &ModeBut::koburo, &ModeBut::MLT08},
+}};
+
+}  // namespace
+
+void build_lesson(Screen& screen) {
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+
+  add_note_player(screen, "piano");
+  auto& mode = screen.world().create(screen.unique_name("ModeBut")).add<ModeBut>();
+  mode.red_key = Screen::picture("red_key");
+  fill_shapes(mode, kModeUp, "Up");
+
+  const float left = -kCanvasHalfWidth + 6;
+  screen.button({.name = "easyLbutdoun",
+                 .rect = {.position = {left + 50, kNavRowY}, .size = {100, 100}},
+                 .picture = "BtnEasy"},
+                &mode, &ModeBut::easyLbutdoun);
+  screen.button({.name = "nomalLbutdoun",
+                 .rect = {.position = {left + 160, kNavRowY}, .size = {100, 100}},
+                 .picture = "BtnNormal"},
+                &mode, &ModeBut::nomalLbutdoun);
+  mode.MLTmode = &screen.text({.name = "MLTmode",
+                               .rect = {.position = {left + 220 + 170, kNavRowY}, .size = {340, 70}},
+                               .text = "EASY",
+                               .color = kInk,
+                               .font_size = 44});
+  mode.MLText = &screen.text({.name = "MLText",
+                              .rect = {.position = {0, 330}, .size = {1200, 80}},
+                              .color = kInk,
+                              .font_size = 52});
+
+  // The song panel: shown at the start, so a song can be chosen at once (easy mode is the default).
+  host::Object songs = screen.image({.name = "eazyP",
+                                     .rect = {.position = {0, 140}, .size = {1760, 270}},
+                                     .picture = "Panel",
+                                     .type = host::ImageType::Sliced,
+                                     .raycast = false});
+  mode.eazyP = songs;
+  const std::vector<float> xs = row_centred(4, 435);
+  for (std::size_t i = 0; i < kSongButtons.size(); ++i) {
+    const SongButton& b = kSongButtons[i];
+    host::Object o = screen.image({.name = std::string(b.handler),
+                                   .rect = {.position = {xs[i % 4], i < 4 ? 60.0F : -60.0F}, .size = {415, 100}},
+                                   .picture = "Pill",
+                                   .type = host::ImageType::Sliced},
+                                  songs);
+    screen.wire(o, &mode, b.press);
+    const LessonSong* song = find_lesson_song(static_cast<std::int32_t>(i) + 1);
+    mode.*(b.label) = &screen.label(o, song != nullptr ? std::string(song->english_title) : std::string(), 32);
+  }
+
+  // The keyboard: only the red key counts in normal mode.
+  const KeyRowDef keys;
+  KeyRow row = key_row(screen, keys);
+  const auto all = all_keys();
+  std::vector<KeyDownL2*> lesson_keys;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const KeyInfo& k = all[i];
+    auto& key = row.keys[i].add<KeyDownL2>();
+    key.SeName = k.sound;
+    key.spriteMae = Screen::picture(std::string(shape_name(k.shape)) + "Up");
+    key.spriteAto = Screen::picture(std::string(shape_name(k.shape)) + "Down");
+    key.red_key = Screen::picture("red_key");
+    fill_shapes(key, kKeyRed, "red");
+    screen.wire(row.keys[i], &key, &KeyDownL2::KeyTauch, &KeyDownL2::KeyUp);
+    lesson_keys.push_back(&key);
+  }
+
+  // Easy mode: any touch on the keyboard plays the next note. Shown by a song chosen in easy mode.
+  host::Object touch = screen.image({.name = "eazyTauchL01",
+                                     .rect = {.position = {0, keys.top - keys.white_height / 2},
+                                              .size = {1610, keys.white_height}},
+                                     .picture = "TouchArea",
+                                     .type = host::ImageType::Sliced,
+                                     .active = false});
+  auto& easy = touch.add<LEe>();
+  fill_shapes(easy, kLEeDown, "Down");
+  fill_shapes(easy, kLEeUp, "Up");
+  fill_shapes(easy, kLEeRed, "red");
+  easy.red_key = Screen::picture("red_key");
+  screen.wire(touch, &easy, &LEe::eazyTauchL01, &LEe::eazyTauchL01UP);
+  mode.eazytach = touch;
+
+  // The do-re-mi letters on the keys, in the display language.
+  host::Object letters = screen.image({.name = "DoreButEazy",
+                                       .rect = {.position = {0, keys.top - keys.white_height + 60}, .size = {1600, 96}},
+                                       .picture = "MojiE",
+                                       .raycast = false});
+  auto& doremi = letters.add<DoreButEazy>();
+  doremi.MojiJ = Screen::picture("MojiJ");
+  doremi.MojiE = Screen::picture("MojiE");
+
+  const host::Object panel = add_congratulation(screen, {.position = {0, 140}, .size = {400, 270}});
+  mode.omedeP = panel;
+  easy.omedeP = panel;
+  for (KeyDownL2* key : lesson_keys) {
+    key->omedeP = panel;
+  }
+
+  add_navigation(screen, "SceneL1");
+}
+
+std::vector<std::string> lesson_clips() {
+  std::vector<std::string> names = note_player_clips("piano");
+  for (std::string& n : congratulation_clips()) {
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
+}  // namespace design::scenes

@@ -1,0 +1,305 @@
+#include "design/scenes/parts.h"
+
+#include <array>
+
+#include "host/audio_source.h"
+#include "host/collider.h"
+#include "keyboard/effects.h"
+#include "lessons/omede_p.h"
+#include "lessons/reward_star.h"
+#include "shell/scene_navigation.h"
+
+namespace design {
+
+namespace {
+
+struct SceneCHandler {
+  std::string_view name;
+  std::string_view scene;
+  void (SceneC::*handler)();
+};
+// ONSceneA2 loads "SceneA3" and ONSceneA3 loads "SceneA2": the navigator's own naming.
+constexpr std::array<SceneCHandler, 11> kSceneC{{
+    {"ONTitle", "TitleScene", &SceneC::ONTitle},
+    {"ONScene1", "SceneA1", &SceneC::ONScene1},
+    {"ONSceneA1", "SceneA1", &SceneC::ONSceneA1},
+    {"ONSceneA3", "SceneA2", &SceneC::ONSceneA3},
+    {"ONSceneA2", "SceneA3", &SceneC::ONSceneA2},
+    {"ONSceneA4", "SceneA4", &SceneC::ONSceneA4},
+    {"ONScene2", "Scene2", &SceneC::ONScene2},
+    {"ONScene3", "DDramu", &SceneC::ONScene3},
+    {"ONSceneL1", "SceneL1", &SceneC::ONSceneL1},
+    {"ONSceneT1", "SceneT1", &SceneC::ONSceneT1},
+    {"ONSceneB1", "SceneB1", &SceneC::ONSceneB1},
+}};
+
+struct SceneC01Handler {
+  std::string_view name;
+  std::string_view scene;
+  void (SceneC01::*handler)();
+};
+constexpr std::array<SceneC01Handler, 6> kSceneC01{{
+    {"ONTitle", "TitleScene", &SceneC01::ONTitle},
+    {"ONScene1", "SceneA1", &SceneC01::ONScene1},
+    {"ONSceneA2", "SceneA2", &SceneC01::ONSceneA2},
+    {"ONSceneA3", "SceneA3", &SceneC01::ONSceneA3},
+    {"ONSceneA4", "SceneA4", &SceneC01::ONSceneA4},
+    {"ONSceneB1", "SceneB1", &SceneC01::ONSceneB1},
+}};
+
+const SceneCHandler* scene_c_handler(std::string_view name) {
+  for (const auto& h : kSceneC) {
+    if (h.name == name) {
+      return &h;
+    }
+  }
+  return nullptr;
+}
+
+const SceneC01Handler* scene_c01_handler_to(std::string_view scene) {
+  for (const auto& h : kSceneC01) {
+    if (h.scene == scene) {
+      return &h;
+    }
+  }
+  return nullptr;
+}
+
+const SceneCHandler* scene_c_handler_to(std::string_view scene, bool carrying_to_a1) {
+  if (scene == "SceneA1") {
+    return scene_c_handler(carrying_to_a1 ? "ONScene1" : "ONSceneA1");
+  }
+  for (const auto& h : kSceneC) {
+    if (h.scene == scene) {
+      return &h;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<ScenePlan>& scene_plans() {
+  static const std::vector<ScenePlan> plans{
+      {"TitleScene", Navigator::SceneC, false, "BtnTitle"},
+      {"SceneA1", Navigator::SceneC, true, "BtnPiano"},
+      {"SceneA2", Navigator::SceneC01, true, "BtnEPiano"},
+      {"SceneA3", Navigator::SceneC, true, "BtnOrgan"},
+      {"SceneA4", Navigator::SceneC, true, "BtnGrand"},
+      {"Scene2", Navigator::SceneC, true, "BtnSongs"},
+      {"DDramu", Navigator::SceneC, false, "BtnDrums"},
+      {"SceneL1", Navigator::SceneC, false, "BtnLesson"},
+      {"SceneT1", Navigator::SceneC, false, "BtnStarLesson"},
+      {"SceneB1", Navigator::SceneC01, false, "BtnBook"},
+  };
+  return plans;
+}
+
+const ScenePlan* find_plan(std::string_view scene) {
+  for (const ScenePlan& p : scene_plans()) {
+    if (p.name == scene) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<NavLink> navigation(std::string_view scene) {
+  std::vector<NavLink> links;
+  const ScenePlan* self = find_plan(scene);
+  if (self == nullptr) {
+    return links;
+  }
+  for (const ScenePlan& target : scene_plans()) {
+    if (target.name == scene) {
+      continue;
+    }
+    if (self->navigator == Navigator::SceneC01) {
+      if (const auto* h = scene_c01_handler_to(target.name)) {
+        links.push_back({std::string(h->name), std::string(target.name), Navigator::SceneC01});
+      }
+      continue;
+    }
+    if (target.name == "TitleScene" && !self->lang_toggle) {
+      links.push_back({"ONTitle", "TitleScene", Navigator::SceneC01});
+      continue;
+    }
+    // From the title, the first keyboard screen is reached by the load that carries the toggle.
+    if (const auto* h = scene_c_handler_to(target.name, scene == "TitleScene")) {
+      links.push_back({std::string(h->name), std::string(target.name), Navigator::SceneC});
+    }
+  }
+  return links;
+}
+
+void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style) {
+  const std::vector<NavLink> links = navigation(scene);
+  host::World& w = screen.world();
+  SceneC* full = nullptr;
+  SceneC01* small = nullptr;
+  for (const NavLink& l : links) {
+    if (l.navigator == Navigator::SceneC && full == nullptr) {
+      full = &w.create(screen.unique_name("SceneC")).add<SceneC>();
+    }
+    if (l.navigator == Navigator::SceneC01 && small == nullptr) {
+      small = &w.create(screen.unique_name("SceneC01")).add<SceneC01>();
+    }
+  }
+  const float step = style.size + 10;
+  const std::vector<float> xs = row_from_right(static_cast<int>(links.size()), step, kCanvasHalfWidth - 6);
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    const NavLink& l = links[i];
+    const ScenePlan* target = find_plan(l.scene);
+    const host::Vec2 at = i < style.positions.size() ? style.positions[i] : host::Vec2{xs[i], kNavRowY};
+    const ImageDef def{.name = l.object,
+                       .rect = {.position = at, .size = {style.size, style.size}},
+                       .picture = target != nullptr ? std::string(target->icon) : std::string()};
+    if (l.navigator == Navigator::SceneC) {
+      screen.button(def, full, scene_c_handler(l.object)->handler);
+    } else {
+      screen.button(def, small, scene_c01_handler_to(l.scene)->handler);
+    }
+  }
+}
+
+// ---- sound ----
+
+std::string note_clip(std::string_view voice, SoundManager::Note note) {
+  if (note == SoundManager::Note::omedeS) {
+    return "omedeS";
+  }
+  return std::string(voice) + "/" + std::string(SoundManager::NoteName(note));
+}
+
+namespace {
+SoundManager::Note nth_note(int i) { return static_cast<SoundManager::Note>(i); }
+}  // namespace
+
+SoundManager& add_note_player(Screen& screen, std::string_view voice) {
+  host::Object o = screen.world().create(screen.unique_name("SoundManager"));
+  o.add<host::AudioSource>();
+  auto& player = o.add<SoundManager>();
+  for (int i = 0; i < SoundManager::kNoteCount; ++i) {
+    *player.clip_for(nth_note(i)) = screen.clip(note_clip(voice, nth_note(i)));
+  }
+  return player;
+}
+
+std::vector<std::string> note_player_clips(std::string_view voice) {
+  std::vector<std::string> names;
+  for (int i = 0; i < SoundManager::kNoteCount; ++i) {
+    names.push_back(note_clip(voice, nth_note(i)));
+  }
+  return names;
+}
+
+// ---- effects ----
+
+namespace {
+
+struct EffectTemplate {
+  std::string_view field;
+  std::string_view picture;
+  host::Object BulleteGenerator::*slot;
+};
+
+// The twelve shots of effect kind 4, in the note colours.
+constexpr std::array<EffectTemplate, 12> kNoteShots{{
+    {"BulletR01Template", "BulletR01", &BulleteGenerator::BulletR01Template},
+    {"BulletR02", "BulletR02", &BulleteGenerator::BulletR02},
+    {"BulletR03", "BulletR03", &BulleteGenerator::BulletR03},
+    {"BulletR04", "BulletR04", &BulleteGenerator::BulletR04},
+    {"BulletR05", "BulletR05", &BulleteGenerator::BulletR05},
+    {"BulletR06", "BulletR06", &BulleteGenerator::BulletR06},
+    {"BulletR07", "BulletR07", &BulleteGenerator::BulletR07},
+    {"BulletR01S", "BulletR01S", &BulleteGenerator::BulletR01S},
+    {"BulletR02S", "BulletR02S", &BulleteGenerator::BulletR02S},
+    {"BulletR04S", "BulletR04S", &BulleteGenerator::BulletR04S},
+    {"BulletR05S", "BulletR05S", &BulleteGenerator::BulletR05S},
+    {"BulletR06S", "BulletR06S", &BulleteGenerator::BulletR06S},
+}};
+
+// Effects take no presses, so a key under a flying effect still plays.
+host::Object effect(Screen& screen, std::string_view name, std::string_view picture, host::Vec2 size,
+                    host::Vec2 pivot = {0.5F, 0.5F}, host::ImageType type = host::ImageType::Simple) {
+  return screen.prefab({.name = std::string(name),
+                        .rect = {.size = size, .pivot = pivot},
+                        .picture = std::string(picture),
+                        .type = type});
+}
+
+}  // namespace
+
+BulleteGenerator& add_effects(Screen& screen) {
+  host::Object o = screen.world().create(screen.unique_name("BulleteGenerator"));
+  auto& g = o.add<BulleteGenerator>();
+  g.Canvas = screen.canvas();
+
+  g.BulletA01Template = effect(screen, "BulletA01Template", "BulletA01", {48, 96});
+  g.BulletA01Template.add<BulletController>();
+  // The beam grows upwards from the key's column: its pivot is its lower edge.
+  g.LarserATemplate = effect(screen, "LarserATemplate", "Beam", {48, 128}, {0.5F, 0}, host::ImageType::Sliced);
+  g.LarserATemplate.add<LarserA>();
+  g.LightOrenge = effect(screen, "LightOrenge", "LightOrange", {128, 128});
+  g.LightOrenge.add<LightOrenge>();
+  for (const EffectTemplate& t : kNoteShots) {
+    host::Object shot = effect(screen, t.field, t.picture, {48, 96});
+    shot.add<BulletController>();
+    g.*(t.slot) = shot;
+  }
+  g.SbA = effect(screen, "SbA", "Bubble", {96, 96});
+  g.SbA.add<SbA>();
+  // Small enough that the bubble of a neighbouring key (0.4 world units away) misses a star.
+  g.SbA.add<host::CircleCollider2D>().radius = 12;
+  g.LightPink = effect(screen, "LightPink", "LightPink", {128, 128});
+  g.LightPink.add<LightPink>();
+  return g;
+}
+
+// ---- congratulation and stars ----
+
+host::Object add_congratulation(Screen& screen, const RectDef& rect) {
+  // Shown by the lessons; active at the build so that its own start hides it from the first frame on.
+  host::Object panel = screen.image({.tag = "omedeP", .rect = rect, .picture = "Omede1"});
+  panel.add<host::AudioSource>();
+  auto& p = panel.add<OmedeP>();
+  p.omedeP = panel;
+  p.hakusyu = screen.clip("hakusyu");
+  p.omedPIMG01 = Screen::picture("Omede1");
+  p.omedPIMG02 = Screen::picture("Omede2");
+  p.omedPIMG03 = Screen::picture("Omede3");
+  p.omedPIMG04 = Screen::picture("Omede4");
+  // A tap on the card claps once more.
+  screen.wire(panel, &p, &OmedeP::omede_down);
+  return panel;
+}
+
+std::vector<std::string> congratulation_clips() { return {"hakusyu"}; }
+
+namespace {
+
+template <class Star>
+host::Object star(Screen& screen, std::string_view name, float size) {
+  host::Object o = screen.prefab({.name = std::string(name), .rect = {.size = {size, size}},
+                                  .picture = std::string(name)});
+  o.add<Star>();
+  // Only a bubble from the star's own key reaches it: neighbouring columns lie 0.4 world units apart.
+  o.add<host::CircleCollider2D>().radius = 25;
+  return o;
+}
+
+}  // namespace
+
+LessonManeger& add_star_lesson(Screen& screen, host::Object panel) {
+  host::Object o = screen.world().create(screen.unique_name("LessonA"));
+  auto& m = o.add<LessonManeger>();
+  m.StarA = star<StarA>(screen, "StarA", 128);
+  m.StarB = star<StarB>(screen, "StarB", 128);
+  m.StarC = star<StarC>(screen, "StarC", 160);
+  m.HpbA = star<HpbA>(screen, "HpbA", 128);
+  m.Canvas = screen.canvas();
+  m.omedeP = panel;
+  return m;
+}
+
+}  // namespace design

@@ -1,0 +1,77 @@
+#pragma once
+
+// Pieces that several screens share: the navigation row, the note player, the effect spawner with its
+// templates, the star lesson, the congratulation panel. Each `add_…` builds its piece; the matching
+// `…_clips` names the sound clips it asks for, from the same tables.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/toolkit.h"
+#include "host/object.h"
+#include "keyboard/bullete_generator.h"
+#include "keyboard/sound_manager.h"
+#include "lessons/lesson_maneger.h"
+
+namespace design {
+
+enum class Navigator { SceneC, SceneC01 };
+
+// A navigation button: the object (named after its handler), the scene it loads and whose handler.
+struct NavLink {
+  std::string object;
+  std::string scene;
+  Navigator navigator;
+};
+
+// The ten scenes in the order the navigation rows show them, with their navigator.
+struct ScenePlan {
+  std::string_view name;
+  Navigator navigator;
+  bool lang_toggle;       // carries a language toggle tagged "Lang" (what SceneC's ONTitle reads)
+  std::string_view icon;  // the picture of a button that leads there
+};
+const std::vector<ScenePlan>& scene_plans();
+const ScenePlan* find_plan(std::string_view scene);
+
+// The navigation buttons of a scene: every other screen its navigator reaches. On a SceneC screen without
+// a "Lang" toggle the way home is SceneC01's ONTitle, since SceneC's would find no toggle to carry.
+std::vector<NavLink> navigation(std::string_view scene);
+
+// Where the navigation buttons go: by default a row of icons at the top right of the screen.
+struct NavStyle {
+  float size = 90;
+  // Explicit centres (canvas units), one per link; empty: the top-right row.
+  std::vector<host::Vec2> positions;
+};
+
+// Adds the navigator(s) and the navigation buttons. Call it last, so the buttons lie on top.
+void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style = {});
+
+// ---- sound ----
+
+// "<voice>/<note>" for the keys, "omedeS" for the jingle.
+std::string note_clip(std::string_view voice, SoundManager::Note note);
+SoundManager& add_note_player(Screen& screen, std::string_view voice);
+std::vector<std::string> note_player_clips(std::string_view voice);
+
+// ---- effects and lessons ----
+
+// The effect spawner with all seventeen templates (each named after its field) under the Canvas.
+BulleteGenerator& add_effects(Screen& screen);
+
+// The congratulation panel, tagged "omedeP": a card with four pictures and the applause.
+host::Object add_congratulation(Screen& screen, const RectDef& rect);
+std::vector<std::string> congratulation_clips();
+
+// The progress keeper on "LessonA" with the four star templates; stars hang under the Canvas.
+LessonManeger& add_star_lesson(Screen& screen, host::Object panel);
+
+// Colours and sizes the screens share.
+inline constexpr host::Color kInk{0.16F, 0.18F, 0.36F, 1};
+inline constexpr float kNavButton = 90;   // navigation buttons, canvas units
+inline constexpr float kNavRowY = 440;    // centre of the top row
+inline constexpr float kToolRowY = 160;   // centre of the second row (effect buttons, toggles)
+
+}  // namespace design

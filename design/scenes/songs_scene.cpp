@@ -1,0 +1,185 @@
+// The song screen: 24 song buttons (eight songs, each as melody, accompaniment and full song), the
+// title of the playing track, and four buttons that play short tunes preset on their own sources.
+//
+// Layout (canvas units): language toggle and instrument caption top left, navigation top right; the
+// title line below them; the three rows of song buttons (melodies, accompaniments, full songs) with one
+// column per song; the preset-tune buttons below; the do-re-mi letters along the bottom.
+
+#include <array>
+
+#include "design/scenes/parts.h"
+#include "design/scenes/scenes.h"
+#include "host/audio_source.h"
+#include "keyboard/instrument_titles.h"
+#include "songs/auto_play.h"
+#include "songs/label_language.h"
+#include "songs/music_button.h"
+#include "songs/omotya_s.h"
+
+namespace design::scenes {
+
+namespace {
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// "BgmA01" … "BgmE03": the clip field of each track, in catalogue order.
+std::string track_name(int track) {
+  struct Group {
+    char letter;
+    int count;
+  };
+  constexpr std::array<Group, 5> kGroups{{{'A', 8}, {'B', 8}, {'C', 8}, {'D', 3}, {'E', 3}}};
+  for (const Group& g : kGroups) {
+    if (track < g.count) {
+      return std::string("Bgm") + g.letter + two_digits(track + 1);
+    }
+    track -= g.count;
+  }
+  return {};
+}
+
+// One row of song buttons per track group: E plays the melodies, F the accompaniments, G the songs.
+struct SongRow {
+  char tag_letter;
+  int first_track;  // BgmA01, BgmB01, BgmC01
+  std::string_view pictures;
+  float y;
+};
+constexpr std::array<SongRow, 3> kSongRows{{
+    {'E', 0, "SongE", 200},
+    {'F', 8, "SongF", 40},
+    {'G', 16, "SongG", -120},
+}};
+
+// The buttons that play the tune preset on their own audio source. Their tags are not watched by the
+// song player, which only flips the 24 song buttons back.
+constexpr std::string_view kMusicButtonClip = "preset_song1";
+constexpr std::string_view kMusicButton02Clip = "preset_song2";
+constexpr std::array<std::string_view, 2> kThisMClips{"preset_song3", "preset_song4"};
+
+host::Object tune_button(Screen& screen, const ImageDef& def, const host::ClipRef& preset) {
+  host::Object o = screen.image(def);
+  o.add<host::AudioSource>().clip = preset;
+  return o;
+}
+
+}  // namespace
+
+void build_songs(Screen& screen) {
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+
+  host::Text& title = screen.text({.name = "Bgmtitle",
+                                   .rect = {.position = {0, 320}, .size = {1500, 80}},
+                                   .color = kInk,
+                                   .font_size = 48});
+
+  host::Object player_object = screen.world().create(screen.unique_name("OmotyaM"));
+  player_object.set_tag("OmotyaM");
+  player_object.add<host::AudioSource>();
+  auto& player = player_object.add<OmotyaS>();
+  for (int i = 0; i < OmotyaS::kTrackCount; ++i) {
+    *player.clip_for(static_cast<OmotyaS::NoteBgm>(i)) = screen.clip(track_name(i));
+  }
+  player.Bgmtitle = &title;
+
+  const std::vector<float> xs = row_centred(8, 200);
+  for (const SongRow& row : kSongRows) {
+    for (int song = 0; song < 8; ++song) {
+      const std::string tag = std::string("But") + row.tag_letter + two_digits(song + 1);
+      host::Object o = screen.image({.tag = tag,
+                                     .rect = {.position = {xs[static_cast<std::size_t>(song)], row.y},
+                                              .size = {140, 140}},
+                                     .picture = std::string(row.pictures) + "Mae"});
+      auto& b = o.add<MusicButton03>();
+      b.spriteMae = Screen::picture(std::string(row.pictures) + "Mae");
+      b.spriteAto = Screen::picture(std::string(row.pictures) + "Ato");
+      b.anotherScript = &player;
+      b.BgmName = static_cast<OmotyaS::NoteBgm>(row.first_track + song);
+      screen.wire(o, &b, &MusicButton03::NewMm);
+    }
+  }
+
+  const std::vector<float> tunes = row_centred(4, 200);
+  const host::Vec2 tune_size{130, 130};
+  {
+    host::Object o = tune_button(screen,
+                                 {.tag = "ButM01",
+                                  .rect = {.position = {tunes[0], -300}, .size = tune_size},
+                                  .picture = "BtnSoundMae"},
+                                 screen.clip(kMusicButtonClip));
+    auto& b = o.add<MusicButton>();
+    b.BgmMae = Screen::picture("BtnSoundMae");
+    b.BgmAto = Screen::picture("BtnSoundAto");
+    screen.wire(o, &b, &MusicButton::MM);
+  }
+  {
+    host::Object o = tune_button(screen,
+                                 {.tag = "ButM02",
+                                  .rect = {.position = {tunes[1], -300}, .size = tune_size},
+                                  .picture = "BtnSoundMae"},
+                                 screen.clip(kMusicButton02Clip));
+    auto& b = o.add<MusicButton02>();
+    b.BgmMae = Screen::picture("BtnSoundMae");
+    b.BgmAto = Screen::picture("BtnSoundAto");
+    screen.wire(o, &b, &MusicButton02::MM3);
+  }
+  for (std::size_t i = 0; i < kThisMClips.size(); ++i) {
+    host::Object o = tune_button(screen,
+                                 {.name = "TM",
+                                  .rect = {.position = {tunes[2 + i], -300}, .size = tune_size},
+                                  .picture = "BtnSoundAto"},
+                                 screen.clip(kThisMClips[i]));
+    auto& m = o.add<ThisM>();
+    screen.wire(o, &m, &ThisM::TM);
+  }
+
+  // The language switch needs the do-re-mi letters (tag "DoremiMoji") while the panel switch is on, or
+  // it stops before changing the language; here they are a strip of decoration along the bottom.
+  screen.image({.tag = "DoremiMoji",
+                .rect = {.position = {0, -440}, .size = {1600, 96}},
+                .picture = "MojiE",
+                .raycast = false});
+
+  const float left = -kCanvasHalfWidth + 6;
+  host::Text& caption = screen.text({.name = "SoundText",
+                                     .rect = {.position = {left + 100 + 200, kNavRowY}, .size = {380, 70}},
+                                     .text = std::string(instrument_name(Instrument::GrandPiano).english),
+                                     .color = kInk,
+                                     .font_size = 44});
+  // The melodies are played on the grand piano, which is what the caption names.
+  caption.object().add<Gakki4>().SoundText = &caption;
+
+  host::Object lang = screen.image({.tag = "Lang",
+                                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                                    .picture = "LangE"});
+  auto& toggle = lang.add<DoremiBut>();
+  toggle.Japanise = Screen::picture("LangJ");
+  toggle.English = Screen::picture("LangE");
+  toggle.spriteMae = Screen::picture("DoremiMae");
+  toggle.spriteAto = Screen::picture("DoremiAto");
+  toggle.SoundText = &caption;
+  toggle.BgmText = &title;
+  toggle.MojiJ = Screen::picture("MojiE");  // the switch shows the letters of the language it goes to
+  toggle.MojiE = Screen::picture("MojiJ");
+  screen.wire(lang, &toggle, &DoremiBut::LanguChange4);
+
+  add_navigation(screen, "Scene2");
+}
+
+std::vector<std::string> songs_clips() {
+  std::vector<std::string> names;
+  for (int i = 0; i < OmotyaS::kTrackCount; ++i) {
+    names.push_back(track_name(i));
+  }
+  names.emplace_back(kMusicButtonClip);
+  names.emplace_back(kMusicButton02Clip);
+  for (std::string_view c : kThisMClips) {
+    names.emplace_back(c);
+  }
+  return names;
+}
+
+}  // namespace design::scenes

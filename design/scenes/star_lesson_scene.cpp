@@ -1,0 +1,105 @@
+// The star-lesson screen: a star hangs above the key to play next; the key's bubble flies up into it.
+//
+// Layout (canvas units): the menu button and the lesson title top left, navigation top right; the lesson
+// menu with its two song buttons in the upper left quarter (open at the start, closed once a lesson
+// begins, so it never hides a star); the keyboard in the lower half; the congratulation card at the
+// right, clear of the stars (which hang at y 300 over keys G2 … A3).
+
+#include <array>
+
+#include "design/scenes/parts.h"
+#include "design/scenes/scenes.h"
+#include "keyboard/key_down.h"
+#include "lessons/button_l.h"
+
+namespace design::scenes {
+
+namespace {
+
+struct MenuSong {
+  std::string_view handler;
+  std::string_view picture;
+  std::string_view caption;
+  void (ButtonL::*press)();
+};
+constexpr std::array<MenuSong, 2> kMenuSongs{{
+    {"ButtonB01Down", "ButtonB01Ato", "キラキラ星", &ButtonL::ButtonB01Down},
+    {"ButtonB02Down", "ButtonB02Ato", "ハッピーバースデイ", &ButtonL::ButtonB02Down},
+}};
+
+}  // namespace
+
+void build_star_lesson(Screen& screen) {
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+
+  add_note_player(screen, "piano");
+  add_effects(screen);
+
+  KeyRow row = key_row(screen);
+  const auto all = all_keys();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    auto& key = row.keys[i].add<KeyDown>();
+    key.SeName = all[i].sound;
+    key.BulletName = all[i].column;
+    screen.wire(row.keys[i], &key, &KeyDown::KeyTauch, &KeyDown::KeyUp);
+  }
+
+  const float left = -kCanvasHalfWidth + 6;
+  host::Text& title = screen.text({.name = "title",
+                                   .rect = {.position = {left + 120 + 280, kNavRowY}, .size = {560, 80}},
+                                   .color = kInk,
+                                   .font_size = 52});
+
+  // The menu is open when the screen starts (the spawner's menu flag starts at 1).
+  host::Object menu = screen.image({.name = "menuLessonAPanel",
+                                    .rect = {.position = {-330, 180}, .size = {700, 300}},
+                                    .picture = "Panel",
+                                    .type = host::ImageType::Sliced,
+                                    .raycast = false});
+  const host::Object panel = add_congratulation(screen, {.position = {520, 280}, .size = {300, 220}});
+
+  auto menu_button = [&](host::Object o) -> ButtonL& {
+    auto& b = o.add<ButtonL>();
+    b.menuLessonAPanel = menu;
+    b.omedeP = panel;
+    b.title = &title;
+    return b;
+  };
+
+  host::Object open = screen.image({.name = "ActiveMenu",
+                                    .rect = {.position = {left + 55, kNavRowY}, .size = {110, 110}},
+                                    .picture = "BtnMenu"});
+  screen.wire(open, &menu_button(open), &ButtonL::ActiveMenu);
+
+  const std::vector<float> xs = row_centred(2, 330);
+  for (std::size_t i = 0; i < kMenuSongs.size(); ++i) {
+    const MenuSong& s = kMenuSongs[i];
+    host::Object o = screen.image({.name = std::string(s.handler),
+                                   .rect = {.position = {xs[i], 25}, .size = {190, 190}},
+                                   .picture = std::string(s.picture)},
+                                  menu);
+    screen.wire(o, &menu_button(o), s.press);
+    screen.text({.name = std::string(s.handler) + "Label",
+                 .rect = {.position = {xs[i], -112}, .size = {330, 50}},
+                 .text = std::string(s.caption),
+                 .color = kInk,
+                 .font_size = 32},
+                menu);
+  }
+
+  add_star_lesson(screen, panel);
+  add_navigation(screen, "SceneT1");
+}
+
+std::vector<std::string> star_lesson_clips() {
+  std::vector<std::string> names = note_player_clips("piano");
+  for (std::string& n : congratulation_clips()) {
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
+}  // namespace design::scenes

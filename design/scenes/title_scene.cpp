@@ -1,0 +1,119 @@
+// The title screen: the way to every other screen, the language choice and some play.
+//
+// Layout (canvas units): the toy's name and the title language toggle on top; the nine screens as big
+// buttons in two rows in the middle, the credits card on their left and the colour button on their
+// right; the seven language buttons along the bottom. The car drives behind everything.
+
+#include <array>
+#include <memory>
+
+#include "design/scenes/parts.h"
+#include "design/scenes/scenes.h"
+#include "scenery/back_change.h"
+#include "scenery/color_c.h"
+#include "scenery/r_car_sc.h"
+#include "shell/lang_select.h"
+#include "songs/label_language.h"
+
+namespace design::scenes {
+
+namespace {
+
+struct LanguageButton {
+  std::string_view handler;
+  std::string_view label;  // the language's own name
+  void (Lang_select::*press)();
+};
+constexpr std::array<LanguageButton, 7> kLanguages{{
+    {"Japanese_Lang", "日本語", &Lang_select::Japanese_Lang},
+    {"English_Lang", "English", &Lang_select::English_Lang},
+    {"Chinese_Lang", "中文", &Lang_select::Chinese_Lang},
+    {"French_Lang", "Français", &Lang_select::French_Lang},
+    {"Korean_Lang", "한국어", &Lang_select::Korean_Lang},
+    {"Russian_Lang", "Русский", &Lang_select::Russian_Lang},
+    {"Spanish_Lang", "Español", &Lang_select::Spanish_Lang},
+}};
+
+constexpr host::Color kWhite{1, 1, 1, 1};
+constexpr host::Color kPillBlue{0.25F, 0.36F, 0.78F, 1};
+
+}  // namespace
+
+void build_title(Screen& screen) {
+  // The background takes the colour button's tint through its own material.
+  host::Object back = screen.image({.tag = "Back02",
+                                    .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                                    .picture = "Back",
+                                    .raycast = false});
+  back.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{kWhite});
+
+  // The car drives behind the buttons in one of four lanes and never takes a press.
+  host::Object car = screen.image({.name = "Car",
+                                   .rect = {.position = {-700, -280}, .size = {200, 100}},
+                                   .picture = "Car",
+                                   .raycast = false});
+  auto& drive = car.add<R_Car_SC>();
+  drive.R_speed = 3.0F;
+  drive.R_startPosition = -36.0F;
+  drive.R_endPosition = 10.5F;  // just past the right edge of the view (8.9) plus the car's half length
+
+  screen.image({.name = "Logo", .rect = {.position = {0, 410}, .size = {300, 135}}, .picture = "Logo", .raycast = false});
+
+  host::Object toggle = screen.image({.tag = "TitleLangBut",
+                                      .rect = {.position = {-kCanvasHalfWidth + 6 + 55, 430}, .size = {110, 110}},
+                                      .picture = "LangE"});
+  auto& t = toggle.add<DoremiBut>();
+  t.Japanise = Screen::picture("LangJ");
+  t.English = Screen::picture("LangE");
+  t.spriteMae = Screen::picture("DoremiMae");
+  t.spriteAto = Screen::picture("DoremiAto");
+  screen.wire(toggle, &t, &DoremiBut::TLanguChange);
+
+  host::Object credits = screen.image({.name = "changeSprite",
+                                       .rect = {.position = {-690, 80}, .size = {300, 170}},
+                                       .picture = "Credit1"});
+  auto& c = credits.add<crejit>();
+  c.B_imA01 = Screen::picture("Credit1");
+  c.B_imA02 = Screen::picture("Credit2");
+  c.B_imA03 = Screen::picture("Credit3");
+  c.B_imA04 = Screen::picture("Credit4");
+  c.B_imA05 = Screen::picture("Credit5");
+  screen.wire(credits, &c, &crejit::changeSprite);
+
+  host::Object colour = screen.image({.name = "CC",
+                                      .rect = {.position = {700, 80}, .size = {130, 130}},
+                                      .picture = "BtnColor"});
+  auto& cc = colour.add<ColorC>();
+  screen.wire(colour, &cc, &ColorC::CC);
+
+  // The language buttons; the labels of English and Japanese are the ones the selector colours.
+  auto& select = screen.world().create(screen.unique_name("Lang_select")).add<Lang_select>();
+  const std::vector<float> xs = row_centred(static_cast<int>(kLanguages.size()), 225);
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    const LanguageButton& l = kLanguages[i];
+    host::Object b = screen.button({.name = std::string(l.handler),
+                                    .rect = {.position = {xs[i], -410}, .size = {210, 90}},
+                                    .picture = "BtnLang",
+                                    .color = kPillBlue,
+                                    .type = host::ImageType::Sliced},
+                                   &select, l.press);
+    host::Text& caption = screen.label(b, std::string(l.label), 36, kWhite);
+    if (l.handler == "English_Lang") {
+      select.English_T = &caption;
+    } else if (l.handler == "Japanese_Lang") {
+      select.Japanese_T = &caption;
+    }
+  }
+
+  // Nine big screen buttons: the keyboards and songs above, drums, lessons and the book below.
+  NavStyle style{.size = 170, .positions = {}};
+  for (const float x : row_centred(5, 200)) {
+    style.positions.push_back({x, 190});
+  }
+  for (const float x : row_centred(4, 200)) {
+    style.positions.push_back({x, -30});
+  }
+  add_navigation(screen, "TitleScene", style);
+}
+
+}  // namespace design::scenes

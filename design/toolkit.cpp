@@ -1,0 +1,226 @@
+#include "design/toolkit.h"
+
+#include <cstddef>
+
+#include "design/art/catalogue.h"
+#include "keyboard/bullete_generator.h"
+#include "shell/scene_move.h"
+
+namespace design {
+
+Screen::Screen(host::World& world, const ClipSource& clips) : world_(&world), clips_(&clips) {
+  canvas_ = world.create(unique_name("Canvas"));
+  canvas_.set_local_scale({kCanvasScale, kCanvasScale, kCanvasScale});
+}
+
+std::string Screen::unique_name(std::string_view name) {
+  const auto it = names_.find(name);
+  if (it == names_.end()) {
+    names_.emplace(std::string(name), 1);
+    return std::string(name);
+  }
+  ++it->second;
+  return std::string(name) + "." + std::to_string(it->second);
+}
+
+host::Object Screen::group(std::string_view name, const RectDef& rect, host::Object parent) {
+  host::Object o = world_->create(unique_name(name), parent ? parent : canvas_);
+  auto& r = o.add<host::LayoutRect>();
+  r.size = rect.size;
+  r.pivot = rect.pivot;
+  r.set_anchored_position(rect.position);
+  return o;
+}
+
+host::Object Screen::make(const ImageDef& def, host::Object parent, bool is_template) {
+  const std::string& base = def.name.empty() ? def.tag : def.name;
+  host::Object o;
+  if (is_template) {
+    o = world_->create_template(unique_name(base));
+  } else {
+    o = world_->create(unique_name(base), parent ? parent : canvas_);
+  }
+  if (!def.tag.empty()) {
+    o.set_tag(def.tag);
+  }
+  auto& rect = o.add<host::LayoutRect>();
+  rect.size = def.rect.size;
+  rect.pivot = def.rect.pivot;
+  rect.set_anchored_position(def.rect.position);
+  auto& img = o.add<host::Image>();
+  img.picture = def.picture.empty() ? host::PictureRef{} : picture(def.picture);
+  img.color = def.color;
+  img.type = def.type;
+  img.raycast_target = def.raycast;
+  if (!def.active) {
+    o.set_active(false);
+  }
+  return o;
+}
+
+host::Object Screen::image(const ImageDef& def, host::Object parent) { return make(def, parent, false); }
+
+host::Object Screen::prefab(const ImageDef& def) {
+  ImageDef d = def;
+  d.raycast = false;
+  return make(d, {}, true);
+}
+
+host::Text& Screen::text(const TextDef& def, host::Object parent) {
+  host::Object o = world_->create(unique_name(def.name), parent ? parent : canvas_);
+  auto& rect = o.add<host::LayoutRect>();
+  rect.size = def.rect.size;
+  rect.pivot = def.rect.pivot;
+  rect.set_anchored_position(def.rect.position);
+  auto& t = o.add<host::Text>();
+  t.text = def.text;
+  t.color = def.color;
+  t.font_size = def.font_size;
+  if (!def.active) {
+    o.set_active(false);
+  }
+  return t;
+}
+
+host::Text& Screen::label(host::Object button, std::string text, float font_size, host::Color color) {
+  const host::LayoutRect* r = button.get<host::LayoutRect>();
+  const host::Vec2 size = r != nullptr ? r->size : host::Vec2{100, 100};
+  const host::Vec2 pivot = r != nullptr ? r->pivot : host::Vec2{0.5F, 0.5F};
+  // Centred on the button whatever its pivot.
+  const host::Vec2 centre{(0.5F - pivot.x) * size.x, (0.5F - pivot.y) * size.y};
+  return this->text({.name = button.name() + "Label",
+                     .rect = {.position = centre, .size = size},
+                     .text = std::move(text),
+                     .color = color,
+                     .font_size = font_size},
+                    button);
+}
+
+void Screen::app_state() { world_->create(unique_name("SceneMove")).add<SceneMove>(); }
+
+host::ClipRef Screen::clip(std::string_view name) const {
+  return (clips_ != nullptr && *clips_) ? (*clips_)(name) : host::ClipRef{};
+}
+
+host::PictureRef Screen::picture(std::string_view name) { return design::picture(name); }
+
+// ---- the keyboard ----
+
+float key_column(const KeyInfo& key) { return BulleteGenerator::column_x(key.column); }
+
+bool is_black(const KeyInfo& key) { return key.shape == KeyShape::G2S; }
+
+namespace {
+
+// The seam between two neighbouring white keys: the column of the black key between them, else the
+// midpoint of their columns.
+float seam(std::size_t lower_white, std::size_t upper_white) {
+  const auto keys = all_keys();
+  for (std::size_t i = lower_white + 1; i < upper_white; ++i) {
+    if (is_black(keys[i])) {
+      return key_column(keys[i]);
+    }
+  }
+  return (key_column(keys[lower_white]) + key_column(keys[upper_white])) / 2;
+}
+
+std::size_t index_of(const KeyInfo& key) {
+  const auto keys = all_keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].tag == key.tag) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::array<float, 2> key_span(const KeyInfo& key, const KeyRowDef& def) {
+  const float x = key_column(key);
+  if (is_black(key)) {
+    const float half = def.black_width * kCanvasScale / 2;
+    return {x - half, x + half};
+  }
+  const auto keys = all_keys();
+  const std::size_t i = index_of(key);
+  std::size_t lower = i;
+  std::size_t upper = i;
+  for (std::size_t j = i; j-- > 0;) {
+    if (!is_black(keys[j])) {
+      lower = j;
+      break;
+    }
+  }
+  for (std::size_t j = i + 1; j < keys.size(); ++j) {
+    if (!is_black(keys[j])) {
+      upper = j;
+      break;
+    }
+  }
+  float left = lower != i ? seam(lower, i) : 0;
+  float right = upper != i ? seam(i, upper) : 0;
+  if (lower == i) {
+    left = x - (right - x);  // the lowest key: as wide on the left as on the right
+  }
+  if (upper == i) {
+    right = x + (x - left);
+  }
+  return {left, right};
+}
+
+host::Object KeyRow::key(std::string_view note_name) const {
+  const auto all = all_keys();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].note_name == note_name) {
+      return keys[i];
+    }
+  }
+  return {};
+}
+
+KeyRow key_row(Screen& screen, const KeyRowDef& def) {
+  KeyRow row;
+  const auto all = all_keys();
+  for (const bool black : {false, true}) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const KeyInfo& k = all[i];
+      if (is_black(k) != black) {
+        continue;
+      }
+      const auto span = key_span(k, def);
+      const float x = key_column(k) / kCanvasScale;
+      const float left = span[0] / kCanvasScale;
+      const float width = (span[1] - span[0]) / kCanvasScale;
+      const float height = black ? def.black_height : def.white_height;
+      // The pivot sits on the key's column at its upper edge, so the anchored position is the column.
+      row.keys[i] = screen.image({.tag = std::string(k.tag),
+                                  .rect = {.position = {x, def.top},
+                                           .size = {width, height},
+                                           .pivot = {(x - left) / width, 1}},
+                                  .picture = std::string(k.released_picture)});
+    }
+  }
+  return row;
+}
+
+// ---- rows of buttons ----
+
+std::vector<float> row_from_right(int count, float step, float right_edge) {
+  std::vector<float> xs;
+  for (int i = 0; i < count; ++i) {
+    xs.push_back(right_edge - step / 2 - static_cast<float>(count - 1 - i) * step);
+  }
+  return xs;
+}
+
+std::vector<float> row_centred(int count, float step, float centre) {
+  std::vector<float> xs;
+  const float first = centre - step * static_cast<float>(count - 1) / 2;
+  for (int i = 0; i < count; ++i) {
+    xs.push_back(first + static_cast<float>(i) * step);
+  }
+  return xs;
+}
+
+}  // namespace design

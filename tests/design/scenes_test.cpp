@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/art/catalogue.h"
+#include "design/install.h"
+#include "design/scenes/parts.h"
+#include "design/toolkit.h"
+#include "drums/drums_se_maneger.h"
+#include "host/headless.h"
+#include "keyboard/bullete_generator.h"
+#include "keyboard/key_table.h"
+#include "lessons/lesson_maneger.h"
+#include "lessons/mode_but.h"
+#include "scenery/raycast_mask.h"
+#include "shell/scene_move.h"
+#include "songs/label_language.h"
+#include "songs/music_button.h"
+
+namespace {
+
+// Clips are immutable, so every test may share one set of tones (and skip making them again).
+const design::ClipSource& tones() {
+  static const design::ClipSource source = design::synthetic_clips();
+  return source;
+}
+
+// The toy on the headless host, with synthetic tones for every clip.
+struct Toy {
+  host::HeadlessHost h;
+  explicit Toy(design::ClipSource clips = tones()) { design::install(h.world(), std::move(clips)); }
+  host::World& w() { return h.world(); }
+  host::Object named(std::string_view name) { return h->find_by_name(name); }
+  host::Object tagged(std::string_view tag) { return h->find_by_tag(tag); }
+};
+
+const std::vector<std::string> kKeyboardScenes{"SceneA1", "SceneA2", "SceneA3", "SceneA4", "SceneL1", "SceneT1"};
+bool has_keyboard(const std::string& scene) {
+  return std::find(kKeyboardScenes.begin(), kKeyboardScenes.end(), scene) != kKeyboardScenes.end();
+}
+
+// What each screen must hold for the toy to work, checked right after the build (the congratulation panel
+// hides itself at its start, and lookups see active objects only).
+void expect_contents(Toy& t, const std::string& scene) {
+  SCOPED_TRACE(scene);
+  EXPECT_EQ(t.h->scene_name(), scene);
+  if (has_keyboard(scene)) {
+    for (const KeyInfo& k : all_keys()) {
+      EXPECT_TRUE(t.tagged(k.tag)) << k.tag;
+    }
+  }
+  if (scene == "Scene2") {
+    for (const char group : {'E', 'F', 'G'}) {
+      for (int i = 1; i <= 8; ++i) {
+        const std::string tag = std::string("But") + group + "0" + std::to_string(i);
+        EXPECT_NE(t.tagged(tag).get<MusicButton03>(), nullptr) << tag;
+      }
+    }
+    EXPECT_TRUE(t.tagged("OmotyaM"));
+  }
+  if (scene == "DDramu") {
+    int pads = 0;
+    for (const std::string name : {"dromsTauch", "dromsTauch.2", "dromsTauch.3", "dromsTauch.4", "dromsTauch.5",
+                                   "dromsTauch.6", "dromsTauch.7", "dromsTauch.8", "dromsTauch.9"}) {
+      const host::Object pad = t.named(name);
+      pads += pad.get<DrumsDown>() != nullptr && pad.get<RaycastMask>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(pads, 9);
+    EXPECT_NE(t.w().find_component<DrumsSeManeger>(), nullptr);
+  }
+  if (scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4" || scene == "SceneT1") {
+    EXPECT_NE(t.named("LessonA").get<LessonManeger>(), nullptr);
+  }
+  if (has_keyboard(scene)) {
+    EXPECT_TRUE(t.tagged("omedeP"));
+  }
+  const bool lang = scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4" ||
+                    scene == "Scene2";
+  EXPECT_EQ(t.tagged("Lang").get<DoremiBut>() != nullptr, lang);
+  EXPECT_EQ(t.tagged("TitleLangBut").get<DoremiBut>() != nullptr, scene == "TitleScene");
+  EXPECT_NE(SceneMove::live(), nullptr);
+}
+
+class EveryScene : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryScene, LoadsFirstAndAfterAnotherAndRuns) {
+  Toy t;
+  const std::string scene = GetParam();
+  ASSERT_TRUE(t.h->load_scene_now(scene));
+  expect_contents(t, scene);
+  t.h.step(100);
+  EXPECT_EQ(t.h->scene_name(), scene);
+
+  const std::string other = scene == "SceneA1" ? "DDramu" : "SceneA1";
+  t.h->load_scene(other);
+  t.h.step(3);
+  t.h->load_scene(scene);
+  t.h.step();  // the load happens at the end of this frame
+  expect_contents(t, scene);
+  t.h.step(100);
+  EXPECT_EQ(t.h->scene_name(), scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::ValuesIn(design::scene_names()));
+
+TEST(Scenes, TheTenScenesAreRegisteredAndTheTitleComesFirst) {
+  Toy t;
+  const std::vector<std::string> names = design::scene_names();
+  EXPECT_EQ(names.size(), 10U);
+  for (const std::string& n : names) {
+    EXPECT_TRUE(t.h->has_scene(n)) << n;
+  }
+  EXPECT_EQ(names.front(), design::kFirstScene);
+}
+
+// A key tapped through the host's routing sounds the screen's own voice.
+struct Voice {
+  std::string scene;
+  std::string clip;
+};
+class KeyVoice : public ::testing::TestWithParam<Voice> {};
+
+TEST_P(KeyVoice, TappedKeySoundsTheScenesVoice) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now(GetParam().scene));
+  t.h.step();
+  const host::Object key = t.tagged("Key_C3");
+  EXPECT_EQ(t.h.press(key), key);
+  t.h.release();
+  t.h.step();
+  EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{GetParam().clip});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboards, KeyVoice,
+                         ::testing::Values(Voice{"SceneA1", "piano/C3"}, Voice{"SceneA2", "epiano/C3"},
+                                           Voice{"SceneA3", "organ/C3"}, Voice{"SceneA4", "grand/C3"},
+                                           Voice{"SceneT1", "piano/C3"}));
+
+// Every key takes a press on its own column: black keys near the top edge, white keys near the bottom,
+// so the keys lie at the effect columns, black ones on top, without hiding one another.
+TEST(Keyboard, EachKeyTakesPressesOnItsColumn) {
+  for (const std::string scene : {"SceneA1", "SceneA3", "SceneL1", "SceneT1"}) {
+    Toy t;
+    ASSERT_TRUE(t.h->load_scene_now(scene));
+    t.h.step();
+    for (const KeyInfo& k : all_keys()) {
+      const float y = design::is_black(k) ? -1.0F : -4.5F;
+      const host::Object hit = t.w().hit_test_world({design::key_column(k), y});
+      EXPECT_EQ(hit.tag(), k.tag) << scene << " at x " << design::key_column(k);
+    }
+  }
+}
+
+TEST(Navigation, EveryButtonReachesItsScene) {
+  for (const std::string& scene : design::scene_names()) {
+    const std::vector<design::NavLink> links = design::navigation(scene);
+    EXPECT_GE(links.size(), 5U) << scene;
+    for (const design::NavLink& link : links) {
+      Toy t;
+      ASSERT_TRUE(t.h->load_scene_now(scene));
+      t.h.step();
+      const host::Object button = t.named(link.object);
+      ASSERT_TRUE(button) << scene << " lacks " << link.object;
+      const host::LayoutRect* rect = button.get<host::LayoutRect>();
+      ASSERT_NE(rect, nullptr);
+      EXPECT_GE(std::min(rect->size.x, rect->size.y), design::kMinButton);
+      t.h.tap(button);
+      EXPECT_EQ(t.h->scene_name(), link.scene) << scene << " " << link.object;
+    }
+  }
+}
+
+// The clip names a scene reports are exactly those its builder asks for.
+TEST(SceneClips, ListTheClipsTheBuilderAsksFor) {
+  auto asked = std::make_shared<std::set<std::string>>();
+  Toy t([asked](std::string_view name) {
+    asked->insert(std::string(name));
+    return tones()(name);
+  });
+  for (const std::string& scene : design::scene_names()) {
+    asked->clear();
+    ASSERT_TRUE(t.h->load_scene_now(scene));
+    const std::vector<std::string> listed = design::scene_clips(scene);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), *asked) << scene;
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size()) << scene;
+  }
+  auto has = [](std::string_view scene, std::string_view clip) {
+    const auto names = design::scene_clips(scene);
+    return std::find(names.begin(), names.end(), clip) != names.end();
+  };
+  EXPECT_TRUE(has("SceneA3", "organ/F4"));
+  EXPECT_TRUE(has("SceneA3", "omedeS"));
+  EXPECT_TRUE(has("SceneA1", "hakusyu"));
+  EXPECT_TRUE(has("Scene2", "BgmA01"));
+  EXPECT_TRUE(has("Scene2", "BgmE03"));
+  EXPECT_TRUE(has("DDramu", "Snare"));
+  EXPECT_TRUE(has("DDramu", "doramuA"));
+  EXPECT_EQ(design::scene_clips("Scene2").size(), 34U);
+  EXPECT_TRUE(design::scene_clips("TitleScene").empty());
+  EXPECT_TRUE(design::scene_clips("NoSuchScene").empty());
+}
+
+TEST(SyntheticClips, NotesAreAboutASecondAndSongsLonger) {
+  const design::ClipSource clips = design::synthetic_clips();
+  const host::ClipRef c3 = clips("piano/C3");
+  ASSERT_TRUE(c3);
+  EXPECT_EQ(c3->name, "piano/C3");
+  EXPECT_NEAR(c3->seconds(), 1.0, 0.25);
+  EXPECT_EQ(clips("piano/C3"), c3);  // the same name gives the same clip
+  EXPECT_GE(clips("BgmC08")->seconds(), 2.0);
+  EXPECT_GT(clips("hakusyu")->seconds(), 0.5);
+}
+
+// Only the bubble thrown from the star's own key reaches it; the neighbouring black key's (0.4 world
+// units away) flies past.
+TEST(StarLesson, OnlyTheRightKeysBubbleHitsTheStar) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now("SceneA1"));
+  t.h.step();
+  t.h.tap(t.named("ButtonB01"));
+  auto* lesson = t.named("LessonA").get<LessonManeger>();
+  ASSERT_NE(lesson, nullptr);
+  ASSERT_EQ(lesson->StaerCount, 1);  // first star above C3
+  ASSERT_TRUE(t.named("StarA"));
+  t.h.tap(t.tagged("Key_C3S"));
+  t.h.step(40);
+  EXPECT_EQ(lesson->StaerCount, 1);
+  t.h.tap(t.tagged("Key_C3"));
+  t.h.step(40);
+  EXPECT_EQ(lesson->StaerCount, 2);
+}
+
+// The easy lesson plays the song's next note wherever the keyboard is touched.
+TEST(KeyLesson, EasyTouchPlaysTheFirstNote) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now("SceneL1"));
+  t.h.step();
+  EXPECT_FALSE(t.named("eazyTauchL01"));  // shown once a song is chosen
+  t.h.tap(t.named("kirakira"));
+  ASSERT_TRUE(t.named("eazyTauchL01"));
+  t.h.press_at({5.0F, -4.0F});  // over the key F4
+  t.h.release();
+  t.h.step();
+  EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{"piano/C3"});
+}
+
+// The language chosen on the title reaches the keyboard screen, and the toggle there switches the
+// instrument name and the do-re-mi letters.
+TEST(Language, ChosenOnTheTitleShowsOnTheKeyboard) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now("TitleScene"));
+  t.h.step();
+  t.h.tap(t.named("Japanese_Lang"));
+  t.h.tap(t.named("ONScene1"));
+  ASSERT_EQ(t.h->scene_name(), "SceneA1");
+  t.h.step();
+  const host::Text* name = t.named("SoundText").get<host::Text>();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "ピアノ");
+  const host::Image* letters = t.tagged("DoremiMoji").get<host::Image>();
+  ASSERT_NE(letters, nullptr);
+  EXPECT_EQ(letters->picture, design::picture("MojiJ"));
+
+  t.h.tap(t.tagged("Lang"));
+  EXPECT_EQ(name->text, "Piano");
+  EXPECT_EQ(letters->picture, design::picture("MojiE"));
+  EXPECT_EQ(SceneMove::live()->New_Lang, 2);
+}
+
+}  // namespace
