@@ -194,11 +194,10 @@ KeyRow key_row(Screen& screen, const KeyRowDef& def) {
       const float width = (span[1] - span[0]) / kCanvasScale;
       const float height = black ? def.black_height : def.white_height;
       // The pivot sits on the key's column at its upper edge, so the anchored position is the column.
-      row.keys[i] = screen.image({.tag = std::string(k.tag),
-                                  .rect = {.position = {x, def.top},
-                                           .size = {width, height},
-                                           .pivot = {(x - left) / width, 1}},
-                                  .picture = std::string(k.released_picture)});
+      row.keys[i] = screen.image(
+          {.tag = std::string(k.tag),
+           .rect = {.position = {x, def.top}, .size = {width, height}, .pivot = {(x - left) / width, 1}},
+           .picture = std::string(k.released_picture)});
     }
   }
   return row;

@@ -35,8 +35,8 @@ namespace design {
 
 using ClipSource = std::function<host::ClipRef(std::string_view name)>;
 
-inline constexpr float kCanvasScale = 0.01F;     // world units per canvas unit
-inline constexpr float kCanvasHalfWidth = 889;   // 16:9 at a half height of 500
+inline constexpr float kCanvasScale = 0.01F;    // world units per canvas unit
+inline constexpr float kCanvasHalfWidth = 889;  // 16:9 at a half height of 500
 inline constexpr float kCanvasHalfHeight = 500;
 // The smallest button side a small child's finger can aim at (0.8 world units).
 inline constexpr float kMinButton = 80;
@@ -129,9 +129,9 @@ float key_column(const KeyInfo& key);
 bool is_black(const KeyInfo& key);
 
 struct KeyRowDef {
-  float top = -50;             // canvas y of the keyboard's upper edge
-  float white_height = 440;    // white keys fill the lower half of the screen
-  float black_height = 281;    // black keys hang from the top edge, shorter
+  float top = -50;           // canvas y of the keyboard's upper edge
+  float white_height = 440;  // white keys fill the lower half of the screen
+  float black_height = 281;  // black keys hang from the top edge, shorter
   float black_width = 70;
 };
 

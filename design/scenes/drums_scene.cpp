@@ -45,9 +45,8 @@ constexpr std::string_view kDrumButtonClip = "doramuA";
 }  // namespace
 
 void build_drums(Screen& screen) {
-  host::Object back = screen.image({.tag = "Back02",
-                                    .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
-                                    .picture = "Back"});
+  host::Object back = screen.image(
+      {.tag = "Back02", .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}}, .picture = "Back"});
   back.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{{1, 1, 1, 1}});
   auto& colour = back.add<ColorCG>();
   screen.wire(back, &colour, &ColorCG::CC);
@@ -72,9 +71,8 @@ void build_drums(Screen& screen) {
     screen.wire(pad, &p, &DrumsDown::dromsTauch, &DrumsDown::dromsUp);
   }
 
-  host::Object button = screen.image({.name = "OnClickD",
-                                      .rect = {.position = {640, -200}, .size = {200, 200}},
-                                      .picture = "BtnDrums"});
+  host::Object button = screen.image(
+      {.name = "OnClickD", .rect = {.position = {640, -200}, .size = {200, 200}}, .picture = "BtnDrums"});
   button.add<host::AudioSource>();
   auto& drum = button.add<doramuA>();
   drum.doramu = screen.clip(kDrumButtonClip);

@@ -98,8 +98,8 @@ constexpr std::array<EffectButton, 7> kEffectButtons{{
 }};
 
 void add_effect_buttons(Screen& screen) {
-  const std::vector<float> xs = row_from_right(static_cast<int>(kEffectButtons.size()), 112,
-                                               -kCanvasHalfWidth + 6 + 112 * 7);
+  const std::vector<float> xs =
+      row_from_right(static_cast<int>(kEffectButtons.size()), 112, -kCanvasHalfWidth + 6 + 112 * 7);
   for (std::size_t i = 0; i < kEffectButtons.size(); ++i) {
     const EffectButton& b = kEffectButtons[i];
     const std::string mae = std::string(b.pictures) + "Mae";
@@ -123,14 +123,15 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
   const SceneMove* state = SceneMove::live();
   const bool shown = state == nullptr || state->Panel_On != 0;
 
-  host::Object panel = screen.group("DoremiPanel", {.position = {0, keys.top - keys.white_height + 60},
-                                                    .size = {1600, 96}});
-  screen.image({.tag = "DoremiMoji", .rect = {.size = {1600, 96}}, .picture = "MojiE", .raycast = false}, panel);
+  host::Object panel =
+      screen.group("DoremiPanel", {.position = {0, keys.top - keys.white_height + 60}, .size = {1600, 96}});
+  screen.image({.tag = "DoremiMoji", .rect = {.size = {1600, 96}}, .picture = "MojiE", .raycast = false},
+               panel);
 
-  host::Object o = screen.image({.name = "ActiveDoremiPanel",
-                                 .rect = {.position = {-kCanvasHalfWidth + 6 + 45 + 100, kNavRowY},
-                                          .size = {kNavButton, kNavButton}},
-                                 .picture = shown ? "DoremiAto" : "DoremiMae"});
+  host::Object o = screen.image(
+      {.name = "ActiveDoremiPanel",
+       .rect = {.position = {-kCanvasHalfWidth + 6 + 45 + 100, kNavRowY}, .size = {kNavButton, kNavButton}},
+       .picture = shown ? "DoremiAto" : "DoremiMae"});
   auto& b = o.add<DoemiOnBut>();
   b.DoremiPanel = panel;
   b.spriteMae = Screen::picture(shown ? "DoremiMae" : "DoremiAto");
@@ -192,9 +193,10 @@ void build_keyboard(Screen& screen, std::string_view scene) {
                                   .rect = {.position = {left + 200 + 230, kNavRowY - 70}, .size = {440, 50}},
                                   .font_size = 30});
 
-  host::Object lang = screen.image({.tag = "Lang",
-                                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
-                                    .picture = "LangE"});
+  host::Object lang =
+      screen.image({.tag = "Lang",
+                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                    .picture = "LangE"});
   auto& toggle = lang.add<DoremiBut>();
   toggle.DoremiPanel = doremi_panel;
   toggle.spriteMae = Screen::picture("DoremiMae");
@@ -211,10 +213,10 @@ void build_keyboard(Screen& screen, std::string_view scene) {
 
   add_effect_buttons(screen);
   if (v->auto_play) {
-    host::Object o = screen.image({.name = "Aoto_kira",
-                                   .rect = {.position = {-kCanvasHalfWidth + 6 + 112 * 7 + 70, kToolRowY},
-                                            .size = {100, 100}},
-                                   .picture = "BtnAutoMae"});
+    host::Object o = screen.image(
+        {.name = "Aoto_kira",
+         .rect = {.position = {-kCanvasHalfWidth + 6 + 112 * 7 + 70, kToolRowY}, .size = {100, 100}},
+         .picture = "BtnAutoMae"});
     auto& phrase = o.add<AOTO_BGM>();
     phrase.C3 = SoundManager::Note::C3;
     phrase.G3 = SoundManager::Note::G3;

@@ -31,16 +31,16 @@ void fill_shapes(T& target, const ShapeFields<T>& fields, std::string_view suffi
   }
 }
 
-constexpr ShapeFields<LEe> kLEeDown{&LEe::G2Down, &LEe::A2Down, &LEe::B2Down, &LEe::C3Down,
+constexpr ShapeFields<LEe> kLEeDown{&LEe::G2Down, &LEe::A2Down, &LEe::B2Down,  &LEe::C3Down,
                                     &LEe::D3Down, &LEe::E3Down, &LEe::G2SDown, &LEe::F4Down};
-constexpr ShapeFields<LEe> kLEeUp{&LEe::G2Up, &LEe::A2Up, &LEe::B2Up, &LEe::C3Up,
+constexpr ShapeFields<LEe> kLEeUp{&LEe::G2Up, &LEe::A2Up, &LEe::B2Up,  &LEe::C3Up,
                                   &LEe::D3Up, &LEe::E3Up, &LEe::G2SUp, &LEe::F4Up};
-constexpr ShapeFields<LEe> kLEeRed{&LEe::G2red, &LEe::A2red, &LEe::B2red, &LEe::C3red,
+constexpr ShapeFields<LEe> kLEeRed{&LEe::G2red, &LEe::A2red, &LEe::B2red,  &LEe::C3red,
                                    &LEe::D3red, &LEe::E3red, &LEe::G2Sred, &LEe::F4red};
-constexpr ShapeFields<KeyDownL2> kKeyRed{&KeyDownL2::G2red, &KeyDownL2::A2red, &KeyDownL2::B2red,
-                                         &KeyDownL2::C3red, &KeyDownL2::D3red, &KeyDownL2::E3red,
+constexpr ShapeFields<KeyDownL2> kKeyRed{&KeyDownL2::G2red,  &KeyDownL2::A2red, &KeyDownL2::B2red,
+                                         &KeyDownL2::C3red,  &KeyDownL2::D3red, &KeyDownL2::E3red,
                                          &KeyDownL2::G2Sred, &KeyDownL2::F4red};
-constexpr ShapeFields<ModeBut> kModeUp{&ModeBut::G2Up, &ModeBut::A2Up, &ModeBut::B2Up, &ModeBut::C3Up,
+constexpr ShapeFields<ModeBut> kModeUp{&ModeBut::G2Up, &ModeBut::A2Up, &ModeBut::B2Up,  &ModeBut::C3Up,
                                        &ModeBut::D3Up, &ModeBut::E3Up, &ModeBut::G2SUp, &ModeBut::F4Up};
 
 struct SongButton {
@@ -87,10 +87,8 @@ void build_lesson(Screen& screen) {
                                .text = "EASY",
                                .color = kInk,
                                .font_size = 44});
-  mode.MLText = &screen.text({.name = "MLText",
-                              .rect = {.position = {0, 330}, .size = {1200, 80}},
-                              .color = kInk,
-                              .font_size = 52});
+  mode.MLText = &screen.text(
+      {.name = "MLText", .rect = {.position = {0, 330}, .size = {1200, 80}}, .color = kInk, .font_size = 52});
 
   // The song panel: shown at the start, so a song can be chosen at once (easy mode is the default).
   host::Object songs = screen.image({.name = "eazyP",
@@ -102,14 +100,16 @@ void build_lesson(Screen& screen) {
   const std::vector<float> xs = row_centred(4, 435);
   for (std::size_t i = 0; i < kSongButtons.size(); ++i) {
     const SongButton& b = kSongButtons[i];
-    host::Object o = screen.image({.name = std::string(b.handler),
-                                   .rect = {.position = {xs[i % 4], i < 4 ? 60.0F : -60.0F}, .size = {415, 100}},
-                                   .picture = "Pill",
-                                   .type = host::ImageType::Sliced},
-                                  songs);
+    host::Object o =
+        screen.image({.name = std::string(b.handler),
+                      .rect = {.position = {xs[i % 4], i < 4 ? 60.0F : -60.0F}, .size = {415, 100}},
+                      .picture = "Pill",
+                      .type = host::ImageType::Sliced},
+                     songs);
     screen.wire(o, &mode, b.press);
     const LessonSong* song = find_lesson_song(static_cast<std::int32_t>(i) + 1);
-    mode.*(b.label) = &screen.label(o, song != nullptr ? std::string(song->english_title) : std::string(), 32);
+    mode.*(b.label) =
+        &screen.label(o, song != nullptr ? std::string(song->english_title) : std::string(), 32);
   }
 
   // The keyboard: only the red key counts in normal mode.
@@ -130,12 +130,12 @@ void build_lesson(Screen& screen) {
   }
 
   // Easy mode: any touch on the keyboard plays the next note. Shown by a song chosen in easy mode.
-  host::Object touch = screen.image({.name = "eazyTauchL01",
-                                     .rect = {.position = {0, keys.top - keys.white_height / 2},
-                                              .size = {1610, keys.white_height}},
-                                     .picture = "TouchArea",
-                                     .type = host::ImageType::Sliced,
-                                     .active = false});
+  host::Object touch = screen.image(
+      {.name = "eazyTauchL01",
+       .rect = {.position = {0, keys.top - keys.white_height / 2}, .size = {1610, keys.white_height}},
+       .picture = "TouchArea",
+       .type = host::ImageType::Sliced,
+       .active = false});
   auto& easy = touch.add<LEe>();
   fill_shapes(easy, kLEeDown, "Down");
   fill_shapes(easy, kLEeUp, "Up");
@@ -145,10 +145,11 @@ void build_lesson(Screen& screen) {
   mode.eazytach = touch;
 
   // The do-re-mi letters on the keys, in the display language.
-  host::Object letters = screen.image({.name = "DoreButEazy",
-                                       .rect = {.position = {0, keys.top - keys.white_height + 60}, .size = {1600, 96}},
-                                       .picture = "MojiE",
-                                       .raycast = false});
+  host::Object letters =
+      screen.image({.name = "DoreButEazy",
+                    .rect = {.position = {0, keys.top - keys.white_height + 60}, .size = {1600, 96}},
+                    .picture = "MojiE",
+                    .raycast = false});
   auto& doremi = letters.add<DoreButEazy>();
   doremi.MojiJ = Screen::picture("MojiJ");
   doremi.MojiE = Screen::picture("MojiE");

@@ -238,7 +238,8 @@ BulleteGenerator& add_effects(Screen& screen) {
   g.BulletA01Template = effect(screen, "BulletA01Template", "BulletA01", {48, 96});
   g.BulletA01Template.add<BulletController>();
   // The beam grows upwards from the key's column: its pivot is its lower edge.
-  g.LarserATemplate = effect(screen, "LarserATemplate", "Beam", {48, 128}, {0.5F, 0}, host::ImageType::Sliced);
+  g.LarserATemplate =
+      effect(screen, "LarserATemplate", "Beam", {48, 128}, {0.5F, 0}, host::ImageType::Sliced);
   g.LarserATemplate.add<LarserA>();
   g.LightOrenge = effect(screen, "LightOrenge", "LightOrange", {128, 128});
   g.LightOrenge.add<LightOrenge>();
@@ -280,8 +281,8 @@ namespace {
 
 template <class Star>
 host::Object star(Screen& screen, std::string_view name, float size) {
-  host::Object o = screen.prefab({.name = std::string(name), .rect = {.size = {size, size}},
-                                  .picture = std::string(name)});
+  host::Object o = screen.prefab(
+      {.name = std::string(name), .rect = {.size = {size, size}}, .picture = std::string(name)});
   o.add<Star>();
   // Only a bubble from the star's own key reaches it: neighbouring columns lie 0.4 world units apart.
   o.add<host::CircleCollider2D>().radius = 25;

@@ -70,8 +70,8 @@ LessonManeger& add_star_lesson(Screen& screen, host::Object panel);
 
 // Colours and sizes the screens share.
 inline constexpr host::Color kInk{0.16F, 0.18F, 0.36F, 1};
-inline constexpr float kNavButton = 90;   // navigation buttons, canvas units
-inline constexpr float kNavRowY = 440;    // centre of the top row
-inline constexpr float kToolRowY = 160;   // centre of the second row (effect buttons, toggles)
+inline constexpr float kNavButton = 90;  // navigation buttons, canvas units
+inline constexpr float kNavRowY = 440;   // centre of the top row
+inline constexpr float kToolRowY = 160;  // centre of the second row (effect buttons, toggles)
 
 }  // namespace design

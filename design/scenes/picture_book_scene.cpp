@@ -18,16 +18,16 @@ void build_picture_book(Screen& screen) {
                 .picture = "Back",
                 .raycast = false});
 
-  screen.image({.name = "PH",
-                .rect = {.position = {0, -60}, .size = {1192, 688}},
-                .picture = "Panel",
-                .type = host::ImageType::Sliced,
-                .raycast = false})
+  screen
+      .image({.name = "PH",
+              .rect = {.position = {0, -60}, .size = {1192, 688}},
+              .picture = "Panel",
+              .type = host::ImageType::Sliced,
+              .raycast = false})
       .add<PH>();
 
-  host::Object page = screen.image({.name = "changeSprite",
-                                    .rect = {.position = {0, -60}, .size = {1152, 648}},
-                                    .picture = "Slide1"});
+  host::Object page = screen.image(
+      {.name = "changeSprite", .rect = {.position = {0, -60}, .size = {1152, 648}}, .picture = "Slide1"});
   auto& book = page.add<Back_change>();
   book.B_imA01 = Screen::picture("Slide1");
   book.B_imA02 = Screen::picture("Slide2");
@@ -35,23 +35,27 @@ void build_picture_book(Screen& screen) {
   book.B_imA04 = Screen::picture("Slide4");
   screen.wire(page, &book, &Back_change::changeSprite);
   // The arrow turns the page too: a second object wired to the same handler.
-  screen.button({.name = "changeSprite", .rect = {.position = {725, -60}, .size = {130, 130}}, .picture = "BtnNext"},
-                &book, &Back_change::changeSprite);
+  screen.button(
+      {.name = "changeSprite", .rect = {.position = {725, -60}, .size = {130, 130}}, .picture = "BtnNext"},
+      &book, &Back_change::changeSprite);
 
-  screen.image({.name = "StarE01",
-                .rect = {.position = {-735, 250}, .size = {120, 120}},
-                .picture = "StarA",
-                .raycast = false})
+  screen
+      .image({.name = "StarE01",
+              .rect = {.position = {-735, 250}, .size = {120, 120}},
+              .picture = "StarA",
+              .raycast = false})
       .add<StarE01>();
-  screen.image({.name = "R_C_SC",
-                .rect = {.position = {-735, -330}, .size = {200, 100}},
-                .picture = "Car",
-                .raycast = false})
+  screen
+      .image({.name = "R_C_SC",
+              .rect = {.position = {-735, -330}, .size = {200, 100}},
+              .picture = "Car",
+              .raycast = false})
       .add<R_C_SC>();
-  screen.image({.name = "DoremiP",
-                .rect = {.position = {0, -450}, .size = {1600, 96}},
-                .picture = "MojiJ",
-                .raycast = false})
+  screen
+      .image({.name = "DoremiP",
+              .rect = {.position = {0, -450}, .size = {1600, 96}},
+              .picture = "MojiJ",
+              .raycast = false})
       .add<DoremiP>();
 
   screen.world().create(screen.unique_name("ButtonScript")).add<ButtonScript>();

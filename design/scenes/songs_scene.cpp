@@ -89,10 +89,10 @@ void build_songs(Screen& screen) {
   for (const SongRow& row : kSongRows) {
     for (int song = 0; song < 8; ++song) {
       const std::string tag = std::string("But") + row.tag_letter + two_digits(song + 1);
-      host::Object o = screen.image({.tag = tag,
-                                     .rect = {.position = {xs[static_cast<std::size_t>(song)], row.y},
-                                              .size = {140, 140}},
-                                     .picture = std::string(row.pictures) + "Mae"});
+      host::Object o =
+          screen.image({.tag = tag,
+                        .rect = {.position = {xs[static_cast<std::size_t>(song)], row.y}, .size = {140, 140}},
+                        .picture = std::string(row.pictures) + "Mae"});
       auto& b = o.add<MusicButton03>();
       b.spriteMae = Screen::picture(std::string(row.pictures) + "Mae");
       b.spriteAto = Screen::picture(std::string(row.pictures) + "Ato");
@@ -152,9 +152,10 @@ void build_songs(Screen& screen) {
   // The melodies are played on the grand piano, which is what the caption names.
   caption.object().add<Gakki4>().SoundText = &caption;
 
-  host::Object lang = screen.image({.tag = "Lang",
-                                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
-                                    .picture = "LangE"});
+  host::Object lang =
+      screen.image({.tag = "Lang",
+                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                    .picture = "LangE"});
   auto& toggle = lang.add<DoremiBut>();
   toggle.Japanise = Screen::picture("LangJ");
   toggle.English = Screen::picture("LangE");

@@ -57,11 +57,15 @@ void build_title(Screen& screen) {
   drive.R_startPosition = -36.0F;
   drive.R_endPosition = 10.5F;  // just past the right edge of the view (8.9) plus the car's half length
 
-  screen.image({.name = "Logo", .rect = {.position = {0, 410}, .size = {300, 135}}, .picture = "Logo", .raycast = false});
+  screen.image({.name = "Logo",
+                .rect = {.position = {0, 410}, .size = {300, 135}},
+                .picture = "Logo",
+                .raycast = false});
 
-  host::Object toggle = screen.image({.tag = "TitleLangBut",
-                                      .rect = {.position = {-kCanvasHalfWidth + 6 + 55, 430}, .size = {110, 110}},
-                                      .picture = "LangE"});
+  host::Object toggle =
+      screen.image({.tag = "TitleLangBut",
+                    .rect = {.position = {-kCanvasHalfWidth + 6 + 55, 430}, .size = {110, 110}},
+                    .picture = "LangE"});
   auto& t = toggle.add<DoremiBut>();
   t.Japanise = Screen::picture("LangJ");
   t.English = Screen::picture("LangE");
@@ -69,9 +73,8 @@ void build_title(Screen& screen) {
   t.spriteAto = Screen::picture("DoremiAto");
   screen.wire(toggle, &t, &DoremiBut::TLanguChange);
 
-  host::Object credits = screen.image({.name = "changeSprite",
-                                       .rect = {.position = {-690, 80}, .size = {300, 170}},
-                                       .picture = "Credit1"});
+  host::Object credits = screen.image(
+      {.name = "changeSprite", .rect = {.position = {-690, 80}, .size = {300, 170}}, .picture = "Credit1"});
   auto& c = credits.add<crejit>();
   c.B_imA01 = Screen::picture("Credit1");
   c.B_imA02 = Screen::picture("Credit2");
@@ -80,9 +83,8 @@ void build_title(Screen& screen) {
   c.B_imA05 = Screen::picture("Credit5");
   screen.wire(credits, &c, &crejit::changeSprite);
 
-  host::Object colour = screen.image({.name = "CC",
-                                      .rect = {.position = {700, 80}, .size = {130, 130}},
-                                      .picture = "BtnColor"});
+  host::Object colour = screen.image(
+      {.name = "CC", .rect = {.position = {700, 80}, .size = {130, 130}}, .picture = "BtnColor"});
   auto& cc = colour.add<ColorC>();
   screen.wire(colour, &cc, &ColorC::CC);
 

@@ -38,7 +38,8 @@ struct Toy {
   host::Object tagged(std::string_view tag) { return h->find_by_tag(tag); }
 };
 
-const std::vector<std::string> kKeyboardScenes{"SceneA1", "SceneA2", "SceneA3", "SceneA4", "SceneL1", "SceneT1"};
+const std::vector<std::string> kKeyboardScenes{"SceneA1", "SceneA2", "SceneA3",
+                                               "SceneA4", "SceneL1", "SceneT1"};
 bool has_keyboard(const std::string& scene) {
   return std::find(kKeyboardScenes.begin(), kKeyboardScenes.end(), scene) != kKeyboardScenes.end();
 }
@@ -64,15 +65,17 @@ void expect_contents(Toy& t, const std::string& scene) {
   }
   if (scene == "DDramu") {
     int pads = 0;
-    for (const std::string name : {"dromsTauch", "dromsTauch.2", "dromsTauch.3", "dromsTauch.4", "dromsTauch.5",
-                                   "dromsTauch.6", "dromsTauch.7", "dromsTauch.8", "dromsTauch.9"}) {
+    for (const std::string name :
+         {"dromsTauch", "dromsTauch.2", "dromsTauch.3", "dromsTauch.4", "dromsTauch.5", "dromsTauch.6",
+          "dromsTauch.7", "dromsTauch.8", "dromsTauch.9"}) {
       const host::Object pad = t.named(name);
       pads += pad.get<DrumsDown>() != nullptr && pad.get<RaycastMask>() != nullptr ? 1 : 0;
     }
     EXPECT_EQ(pads, 9);
     EXPECT_NE(t.w().find_component<DrumsSeManeger>(), nullptr);
   }
-  if (scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4" || scene == "SceneT1") {
+  if (scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4" ||
+      scene == "SceneT1") {
     EXPECT_NE(t.named("LessonA").get<LessonManeger>(), nullptr);
   }
   if (has_keyboard(scene)) {
