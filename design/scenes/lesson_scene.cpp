@@ -92,17 +92,17 @@ void build_lesson(Screen& screen) {
 
   // The song panel: shown at the start, so a song can be chosen at once (easy mode is the default).
   host::Object songs = screen.image({.name = "eazyP",
-                                     .rect = {.position = {0, 140}, .size = {1760, 270}},
+                                     .rect = {.position = {0, 140}, .size = {1740, 270}},
                                      .picture = "Panel",
                                      .type = host::ImageType::Sliced,
                                      .raycast = false});
   mode.eazyP = songs;
-  const std::vector<float> xs = row_centred(4, 435);
+  const std::vector<float> xs = row_centred(4, 420);
   for (std::size_t i = 0; i < kSongButtons.size(); ++i) {
     const SongButton& b = kSongButtons[i];
     host::Object o =
         screen.image({.name = std::string(b.handler),
-                      .rect = {.position = {xs[i % 4], i < 4 ? 60.0F : -60.0F}, .size = {415, 100}},
+                      .rect = {.position = {xs[i % 4], i < 4 ? 60.0F : -60.0F}, .size = {400, 100}},
                       .picture = "Pill",
                       .type = host::ImageType::Sliced},
                      songs);
@@ -154,7 +154,7 @@ void build_lesson(Screen& screen) {
   doremi.MojiJ = Screen::picture("MojiJ");
   doremi.MojiE = Screen::picture("MojiE");
 
-  const host::Object panel = add_congratulation(screen, {.position = {0, 140}, .size = {400, 270}});
+  const host::Object panel = add_congratulation(screen, {.position = {0, 140}, .size = {360, 270}});
   mode.omedeP = panel;
   easy.omedeP = panel;
   for (KeyDownL2* key : lesson_keys) {

@@ -78,12 +78,12 @@ void build_star_lesson(Screen& screen) {
   for (std::size_t i = 0; i < kMenuSongs.size(); ++i) {
     const MenuSong& s = kMenuSongs[i];
     host::Object o = screen.image({.name = std::string(s.handler),
-                                   .rect = {.position = {xs[i], 25}, .size = {190, 190}},
+                                   .rect = {.position = {xs[i], 40}, .size = {190, 190}},
                                    .picture = std::string(s.picture)},
                                   menu);
     screen.wire(o, &menu_button(o), s.press);
     screen.text({.name = std::string(s.handler) + "Label",
-                 .rect = {.position = {xs[i], -112}, .size = {330, 50}},
+                 .rect = {.position = {xs[i], -95}, .size = {320, 44}},
                  .text = std::string(s.caption),
                  .color = kInk,
                  .font_size = 32},
