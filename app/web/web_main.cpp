@@ -17,11 +17,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/web/web_scenes.h"
+#include "design/install.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "shell/scene_move.h"
+
+// keyboard/instrument_titles.cpp calls these without seeing their definition (host/world.h); an optimised
+// build inlines every other use, so no object would define them. Defined here until that source includes it.
+template class host::Ref<SceneMove>;
+template class host::Ref<host::Text>;
 
 namespace {
 
@@ -182,7 +188,17 @@ EMSCRIPTEN_KEEPALIVE void sk_clip_ready(int id) {
 
 // The scene the app starts on (string result).
 EMSCRIPTEN_KEEPALIVE const char* sk_first_scene() {
-  return put_string(web::first_scene(), sk_string_length());
+  return put_string(std::string(design::kFirstScene), sk_string_length());
+}
+
+// Every scene's name, one a line (string result).
+EMSCRIPTEN_KEEPALIVE const char* sk_scene_names() {
+  std::string out;
+  for (const std::string& name : design::scene_names()) {
+    out += name;
+    out += '\n';
+  }
+  return put_string(std::move(out), sk_string_length());
 }
 
 // Ids of the bank clips a scene (name in scratch) needs; unknown names are skipped. Count via
@@ -190,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_first_scene() {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* sk_scene_clips(int name_length) {
   App& a = app();
   a.ids_out.clear();
-  for (const std::string& name : web::scene_clip_names(scratch(name_length))) {
+  for (const std::string& name : design::scene_clips(scratch(name_length))) {
     const auto it = a.clip_by_name.find(name);
     if (it != a.clip_by_name.end()) {
       a.ids_out.push_back(it->second);
@@ -216,13 +232,13 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
     std::string s(line);
     emscripten_log(EM_LOG_CONSOLE, "%s", s.c_str());
   };
-  web::install_scenes(a.world, [&a](std::string_view name) -> host::ClipRef {
+  design::install(a.world, [&a](std::string_view name) -> host::ClipRef {
     const auto it = a.clip_by_name.find(std::string(name));
     return it == a.clip_by_name.end() ? host::ClipRef{} : a.clips[it->second];
   });
   // A requested scene waits until every clip it names is in the worklet.
   a.world.set_scene_gate([&a](std::string_view scene) {
-    for (const std::string& name : web::scene_clip_names(scene)) {
+    for (const std::string& name : design::scene_clips(scene)) {
       const auto it = a.clip_by_name.find(name);
       if (it != a.clip_by_name.end() && !a.clip_ready[it->second]) {
         return false;
@@ -230,7 +246,7 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
     }
     return true;
   });
-  return a.world.load_scene_now(web::first_scene()) ? 1 : 0;
+  return a.world.load_scene_now(std::string(design::kFirstScene)) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void sk_resize(float width, float height) {
@@ -283,6 +299,11 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
   }
 }
 
+// The name of the object that pointer's press went to, or an empty string (for tests).
+EMSCRIPTEN_KEEPALIVE const char* sk_pressed_name(int pointer) {
+  return put_string(app().world.pressed_object(pointer).name(), sk_string_length());
+}
+
 EMSCRIPTEN_KEEPALIVE void sk_space() {
   if (g_app != nullptr && g_app->started) {
     g_app->world.press_space();
@@ -302,6 +323,18 @@ EMSCRIPTEN_KEEPALIVE void sk_commands_clear() { app().output.records.clear(); }
 EMSCRIPTEN_KEEPALIVE const char* sk_pending_scene() {
   const auto& pending = app().world.pending_scene();
   return put_string(pending ? *pending : std::string(), sk_string_length());
+}
+
+// Asks for a scene by name (in scratch) as a navigation button would; it passes the same scene gate. For
+// tests and tools; false for an unknown name.
+EMSCRIPTEN_KEEPALIVE int sk_load_scene(int name_length) {
+  App& a = app();
+  const std::string name(scratch(name_length));
+  if (!a.started || !a.world.has_scene(name)) {
+    return 0;
+  }
+  a.world.load_scene(name);
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* sk_scene_name() {

@@ -36,19 +36,26 @@ const probe = {
   stops: [], // { source, at }
   worklet: [], // reports from the worklet (echo on)
   errors: [],
+  frameMs: [], // main-thread time of the last frames (step + draw)
   describe: () => JSON.parse(str(M._sk_describe())),
   scene: () => str(M._sk_scene_name()),
   pending: () => str(M._sk_pending_scene()),
-  // The centre of the first drawn item whose object name or tag matches, in CSS pixels.
-  find(name) {
+  scenes: () => str(M._sk_scene_names()).split('\n').filter(Boolean),
+  load: (scene) => M._sk_load_scene(put(scene)) === 1,
+  // A point of the first drawn item whose object name or tag matches, in CSS pixels: the centre, or `fy` of
+  // the way up its box (0.2 = low on a white key, clear of the black keys).
+  find(name, fy = 0.5) {
     const item = probe.describe().find((d) => d.name === name || d.tag === name);
     if (!item) return null;
     const [x0, y0, x1, y1] = item.box;
     const s = view.h / (2 * HALF_HEIGHT);
     const cx = view.x + view.w / 2 + ((x0 + x1) / 2) * s;
-    const cy = view.y + view.h / 2 - ((y0 + y1) / 2) * s;
+    const cy = view.y + view.h / 2 - (y0 + (y1 - y0) * fy) * s;
     return { x: cx / view.dpr, y: cy / view.dpr, item };
   },
+  clipName: (id) => bank.clips[id]?.name,
+  // Names of what the fingers down now hold pressed in the core.
+  held: () => [...pressed].map((id) => str(M._sk_pressed_name(id))).filter(Boolean),
   audioState: () => (audio ? audio.ctx.state : 'none'),
   sampleRate: () => (audio ? audio.ctx.sampleRate : 0),
   decode: (name) => decodeForTest(name),
@@ -86,6 +93,9 @@ function fetchClip(id) {
       if (!r.ok) throw new Error('sound ' + bank.clips[id].file + ': HTTP ' + r.status);
       return r.arrayBuffer();
     });
+    // A failed fetch is tried again the next time the clip is wanted. (The service worker, once installed,
+    // has every sound: it stores the whole bank for offline play.)
+    p.catch(() => clipBytes.delete(id));
     clipBytes.set(id, p);
   }
   return p;
@@ -116,6 +126,7 @@ function readyClip(id) {
       post({ t: 'clip', id, channels: bank.clips[id].channels, data }, [data.buffer]);
       M._sk_clip_ready(id);
     });
+    p.catch(() => clipReady.delete(id));
     clipReady.set(id, p);
   }
   return p;
@@ -134,29 +145,19 @@ async function loadScene(scene) {
   let done = 0;
   const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
   bar.style.width = '0';
-  await Promise.all(
-    ids.map((id) =>
-      readyClip(id).then(() => {
-        done += bank.clips[id].bytes;
-        bar.style.width = ((100 * done) / total).toFixed(1) + '%';
-      }),
-    ),
-  );
-  clearTimeout(timer);
-  loading.classList.add('hidden');
-}
-
-// After the first screen is up, fetch the rest of the bank in the background (two at a time), so later
-// screens open at once and the service worker has every sound for offline play.
-async function prefetch() {
-  const order = bank.clips.map((_, id) => id);
-  const worker = async () => {
-    while (order.length) {
-      while (sceneLoading) await new Promise((r) => setTimeout(r, 200));
-      await fetchClip(order.shift()).catch(() => {});
-    }
-  };
-  await Promise.all([worker(), worker()]);
+  try {
+    await Promise.all(
+      ids.map((id) =>
+        readyClip(id).then(() => {
+          done += bank.clips[id].bytes;
+          bar.style.width = ((100 * done) / total).toFixed(1) + '%';
+        }),
+      ),
+    );
+  } finally {
+    clearTimeout(timer);
+    loading.classList.add('hidden');
+  }
 }
 
 // ---- audio: the worklet with its own mixer instance ----
@@ -372,6 +373,7 @@ let needsDraw = true;
 
 function tick(now) {
   requestAnimationFrame(tick);
+  const began = performance.now();
   const fps = M._sk_target_frame_rate() || 60;
   const elapsed = (now - lastStep) / 1000;
   if (elapsed + 0.004 >= 1 / fps) {
@@ -382,9 +384,13 @@ function tick(now) {
     const pending = str(M._sk_pending_scene());
     if (pending && !sceneLoading) {
       sceneLoading = pending;
+      // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
       loadScene(pending)
-        .catch(report)
-        .finally(() => (sceneLoading = null));
+        .then(() => (sceneLoading = null))
+        .catch((e) => {
+          report(e);
+          setTimeout(() => (sceneLoading = null), 1000);
+        });
     }
     needsDraw = true;
   }
@@ -392,6 +398,8 @@ function tick(now) {
     needsDraw = false;
     draw();
   }
+  probe.frameMs.push(performance.now() - began);
+  if (probe.frameMs.length > 300) probe.frameMs.shift();
 }
 
 function resize() {
@@ -485,7 +493,6 @@ async function boot() {
   playButton.disabled = false;
   mark('title');
   probe.ready = true;
-  prefetch();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(report);
   }

@@ -1,6 +1,7 @@
-// Offline play: the app shell is stored at install; sound files are stored the first time they are fetched
-// (the page fetches the whole bank in the background after the first screen). Cache first for both: every
-// file name that can change is versioned by the build (VERSION below, hashed sound file names).
+// Offline play: the install stores the app shell and every sound of the bank, so once this worker is active
+// the toy starts and plays without a network. Cache first: every file that can change is versioned by the
+// build (VERSION below, content-hashed sound file names). Sounds the page fetched already come from the
+// browser's HTTP cache (the server marks them immutable), so installing costs little extra.
 const VERSION = '__VERSION__';
 const SHELL_CACHE = 'starkeys-shell-' + VERSION;
 const SOUND_CACHE = 'starkeys-sounds';
@@ -21,14 +22,24 @@ const SHELL = [
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches
-      .open(SHELL_CACHE)
-      .then((cache) => cache.addAll(SHELL))
-      .then(() => self.skipWaiting()),
+    (async () => {
+      const shell = await caches.open(SHELL_CACHE);
+      await shell.addAll(SHELL);
+      const bank = await (await shell.match('sounds/bank.json')).json();
+      const sounds = await caches.open(SOUND_CACHE);
+      const missing = [];
+      for (const clip of bank.clips) if (!(await sounds.match('sounds/' + clip.file))) missing.push('sounds/' + clip.file);
+      // Two at a time, so a page that is loading a screen still gets its share of the network.
+      const worker = async () => {
+        while (missing.length) await sounds.add(missing.shift());
+      };
+      await Promise.all([worker(), worker()]);
+      await self.skipWaiting();
+    })(),
   );
 });
 
-// Old shells go; sounds no longer named by the current bank go too.
+// Old shells go; sounds the current bank no longer names go too.
 self.addEventListener('activate', (event) => {
   event.waitUntil(
     (async () => {
@@ -60,7 +71,7 @@ self.addEventListener('fetch', (event) => {
       const response = await fetch(request);
       if (isSound && response.ok) {
         const copy = response.clone();
-        caches.open(SOUND_CACHE).then((cache) => cache.put(request, copy));
+        event.waitUntil(caches.open(SOUND_CACHE).then((cache) => cache.put(request, copy)));
       }
       return response;
     })(),

@@ -62,8 +62,9 @@ export async function startAudio(page) {
   await page.waitForFunction(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
 }
 
-export async function where(page, name) {
-  const at = await page.evaluate((n) => window.starkeys.find(n), name);
+// Where to touch a drawn object (by name or tag), in CSS pixels; keys are touched low, clear of the black keys.
+export async function where(page, name, fy = name.startsWith('Key_') ? 0.2 : 0.5) {
+  const at = await page.evaluate(({ n, f }) => window.starkeys.find(n, f), { n: name, f: fy });
   if (!at) throw new Error(`nothing named or tagged ${name} is drawn in ${await page.evaluate(() => window.starkeys.scene())}`);
   return at;
 }
