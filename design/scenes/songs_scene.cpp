@@ -63,6 +63,17 @@ host::Object tune_button(Screen& screen, const ImageDef& def, const host::ClipRe
   return o;
 }
 
+// A song button pressed while a tune button is on first flips the MusicButton03 of the tune button's
+// object back; without one there the press would do nothing, and since a tune button never gives the
+// shared record back, the 24 song buttons would stay dead for the rest of the visit. So each tune
+// button also carries an unwired MusicButton03 whose pictures are both its idle picture.
+void let_songs_take_over(host::Object tune, OmotyaS& player) {
+  auto& handover = tune.add<MusicButton03>();
+  handover.spriteMae = Screen::picture("BtnSoundMae");
+  handover.spriteAto = Screen::picture("BtnSoundMae");
+  handover.anotherScript = &player;
+}
+
 }  // namespace
 
 void build_songs(Screen& screen) {
@@ -110,6 +121,7 @@ void build_songs(Screen& screen) {
                                   .rect = {.position = {tunes[0], -300}, .size = tune_size},
                                   .picture = "BtnSoundMae"},
                                  screen.clip(kMusicButtonClip));
+    let_songs_take_over(o, player);
     auto& b = o.add<MusicButton>();
     b.BgmMae = Screen::picture("BtnSoundMae");
     b.BgmAto = Screen::picture("BtnSoundAto");
@@ -121,6 +133,7 @@ void build_songs(Screen& screen) {
                                   .rect = {.position = {tunes[1], -300}, .size = tune_size},
                                   .picture = "BtnSoundMae"},
                                  screen.clip(kMusicButton02Clip));
+    let_songs_take_over(o, player);
     auto& b = o.add<MusicButton02>();
     b.BgmMae = Screen::picture("BtnSoundMae");
     b.BgmAto = Screen::picture("BtnSoundAto");

@@ -275,3 +275,21 @@ TEST(Language, ChosenOnTheTitleShowsOnTheKeyboard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A song button still starts its track after a tune button (which never gives the shared record back)
+// has been played.
+TEST(Songs, SongButtonsStillPlayAfterATuneButton) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now("Scene2"));
+  t.h.step();
+  t.h.tap(t.tagged("ButM01"));
+  EXPECT_EQ(t.h.clips_started("ButM01"), std::vector<std::string>{"preset_song1"});
+  t.h.tap(t.tagged("ButF05"));
+  EXPECT_EQ(t.h.clips_started("OmotyaM"), std::vector<std::string>{"BgmB05"});
+  EXPECT_EQ(t.tagged("ButM01").get<host::Image>()->picture, design::picture("BtnSoundMae"));
+  EXPECT_EQ(t.named("Bgmtitle").get<host::Text>()->text, "London Bridge Is Falling Down   accompaniment");
+}
+
+}  // namespace
