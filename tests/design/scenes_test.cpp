@@ -293,3 +293,66 @@ TEST(Songs, SongButtonsStillPlayAfterATuneButton) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Box {
+  host::Object object;
+  float x0, y0, x1, y1;  // world units
+};
+
+// The world box of an object's rectangle.
+Box box_of(host::Object o) {
+  const host::LayoutRect* r = o.get<host::LayoutRect>();
+  const host::Vec3 a = o.world_transform().apply({-r->pivot.x * r->size.x, -r->pivot.y * r->size.y, 0});
+  const host::Vec3 b =
+      o.world_transform().apply({(1 - r->pivot.x) * r->size.x, (1 - r->pivot.y) * r->size.y, 0});
+  return {o, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void collect_buttons(host::World& w, host::Object o, std::vector<Box>& out) {
+  if (!o.active_self()) {
+    return;
+  }
+  const host::Image* image = o.get<host::Image>();
+  const std::string tag = o.tag();
+  // Keys lie on one another by design (black on white, the easy touch area over all), and the drum
+  // screen's background takes the touches between its pads.
+  const bool keyboard = tag.rfind("Key_", 0) == 0 || o.name() == "eazyTauchL01";
+  if (image != nullptr && image->raycast_target && w.has_press_wiring(o) && !keyboard && tag != "Back02") {
+    out.push_back(box_of(o));
+  }
+  for (const host::Object c : o.children()) {
+    collect_buttons(w, c, out);
+  }
+}
+
+// The buttons of a screen are big enough for a small finger, lie inside the view, and never cover one
+// another, so every press lands where the child aims.
+TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
+  for (const std::string& scene : design::scene_names()) {
+    Toy t;
+    ASSERT_TRUE(t.h->load_scene_now(scene));
+    t.h.step();  // the congratulation panel hides itself at its start
+    std::vector<Box> buttons;
+    collect_buttons(t.w(), t.named("Canvas"), buttons);
+    EXPECT_GE(buttons.size(), 5U) << scene;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Box& a = buttons[i];
+      const std::string where = scene + " " + a.object.name();
+      EXPECT_GE(std::min(a.x1 - a.x0, a.y1 - a.y0), design::kMinButton * design::kCanvasScale - 1e-4F)
+          << where;
+      EXPECT_GE(a.x0, -8.89F) << where;
+      EXPECT_LE(a.x1, 8.89F) << where;
+      EXPECT_GE(a.y0, -5.0F) << where;
+      EXPECT_LE(a.y1, 5.0F) << where;
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const Box& b = buttons[j];
+        const bool overlap = a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        EXPECT_FALSE(overlap) << where << " covers " << b.object.name();
+      }
+    }
+  }
+}
+
+}  // namespace
