@@ -19,9 +19,10 @@ const modules = path.resolve(args.modules ?? 'build/web/web-out');
 const out = path.resolve(args.out ?? 'build/web/site');
 const cacheDir = path.resolve(args.cache ?? path.join(path.dirname(out), 'opus-cache'));
 
-// Bit rates (kbit/s, VBR). Mono notes and drums are short and carry the toy; stereo clips are the songs.
-const MONO_KBPS = 40;
-const STEREO_KBPS = 56;
+// Bit rates (kbit/s, constrained VBR). Mono: the notes, drums and effects (a screen's 23 notes come to about
+// 200 KB, so a slow line opens the piano in under two seconds); stereo: the song tracks.
+const MONO_KBPS = 32;
+const STEREO_KBPS = 48;
 
 const sha = (data) => createHash('sha256').update(data).digest('hex');
 
@@ -139,30 +140,50 @@ function readManifest() {
   return clips;
 }
 
+// The notes of one voice ("piano/C3" ... "piano/F4") travel as one pack file: a screen needs all of them at
+// once, and one request instead of 23 saves several round trips on a slow line. Every other clip is a file
+// of its own. bank.json gives each clip's file, byte offset and length.
+const packOf = (name) => (name.includes('/') ? name.slice(0, name.indexOf('/')) : null);
+
 async function encodeBank() {
   fs.mkdirSync(cacheDir, { recursive: true });
   fs.mkdirSync(path.join(out, 'sounds'), { recursive: true });
   const clips = readManifest();
-  const entries = [];
+  const encoded = new Map(); // name -> cached .opus path
   await pool(clips, os.cpus().length, async (clip) => {
     const wav = fs.readFileSync(clip.wav);
     const kbps = clip.channels === 2 ? STEREO_KBPS : MONO_KBPS;
-    const hash = sha(Buffer.concat([wav, Buffer.from(`opus ${kbps}`)])).slice(0, 12);
+    const hash = sha(Buffer.concat([wav, Buffer.from(`opus ${kbps} cvbr`)])).slice(0, 12);
     const cached = path.join(cacheDir, hash + '.opus');
     if (!fs.existsSync(cached)) {
       // --padding 0 and no comments keep the headers small; opus-tools sets the pre-skip that the decoder
       // removes, so the decoded clip starts on the WAV's first sample.
-      await run('opusenc', ['--quiet', '--bitrate', String(kbps), '--vbr', '--comp', '10', '--padding', '0',
+      await run('opusenc', ['--quiet', '--bitrate', String(kbps), '--cvbr', '--comp', '10', '--padding', '0',
         '--discard-comments', '--discard-pictures', clip.wav, cached + '.tmp']);
       fs.renameSync(cached + '.tmp', cached);
     }
-    const file = clip.name.replace(/[^A-Za-z0-9_-]/g, '_') + '.' + hash.slice(0, 8) + '.opus';
-    fs.copyFileSync(cached, path.join(out, 'sounds', file));
-    entries.push({ name: clip.name, file, channels: clip.channels, frames: clip.frames, bytes: fs.statSync(cached).size });
+    encoded.set(clip.name, cached);
   });
-  // Manifest order (the baker's), so clip ids are stable.
-  const order = new Map(clips.map((c, i) => [c.name, i]));
-  entries.sort((a, b) => order.get(a.name) - order.get(b.name));
+  // Files in manifest order (the baker's), so clip ids are stable and a pack keeps its notes in order.
+  const groups = new Map(); // file stem -> clip names
+  for (const clip of clips) {
+    const stem = packOf(clip.name) ?? clip.name.replace(/[^A-Za-z0-9_-]/g, '_');
+    if (!groups.has(stem)) groups.set(stem, []);
+    groups.get(stem).push(clip.name);
+  }
+  const where = new Map(); // name -> { file, offset, length }
+  for (const [stem, names] of groups) {
+    const parts = names.map((n) => fs.readFileSync(encoded.get(n)));
+    const data = Buffer.concat(parts);
+    const file = `${stem}.${sha(data).slice(0, 8)}.${names.length > 1 ? 'pack' : 'opus'}`;
+    fs.writeFileSync(path.join(out, 'sounds', file), data);
+    let offset = 0;
+    names.forEach((n, i) => {
+      where.set(n, { file, offset, length: parts[i].length });
+      offset += parts[i].length;
+    });
+  }
+  const entries = clips.map((c) => ({ name: c.name, ...where.get(c.name), channels: c.channels, frames: c.frames }));
   const bank = JSON.stringify({ clips: entries });
   fs.writeFileSync(path.join(out, 'sounds', 'bank.json'), bank);
   return { entries, bankHash: sha(bank) };
@@ -189,8 +210,8 @@ fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace('__VERSION__', shellHas
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(out, f)), { level: 9 }).length;
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 const isSong = (name) => /^Bgm[ABC]\d/.test(name);
-const songs = entries.filter((e) => isSong(e.name)).reduce((s, e) => s + e.bytes, 0);
-const rest = entries.filter((e) => !isSong(e.name)).reduce((s, e) => s + e.bytes, 0);
+const songs = entries.filter((e) => isSong(e.name)).reduce((s, e) => s + e.length, 0);
+const rest = entries.filter((e) => !isSong(e.name)).reduce((s, e) => s + e.length, 0);
 const shell = ['index.html', 'style.css', 'main.js', 'starkeys.js', 'starkeys.wasm', 'worklet.js', 'mixer.wasm', 'sounds/bank.json'];
 console.log(`build-site: ${out}`);
 console.log(`  core wasm ${kb(fs.statSync(path.join(out, 'starkeys.wasm')).size)} (${kb(gz('starkeys.wasm'))} gzipped), ` +

@@ -4,6 +4,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -17,6 +18,7 @@ const MIME = {
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
   '.opus': 'audio/ogg',
+  '.pack': 'application/octet-stream',
   '.ogg': 'audio/ogg',
   '.flac': 'audio/flac',
   '.wav': 'audio/wav',
@@ -28,6 +30,19 @@ const CSP =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; style-src 'self'; " +
   "img-src 'self' data: blob:; font-src 'self'; connect-src 'self'; media-src 'self' blob:; manifest-src 'self'; " +
   "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+// Text and wasm go out gzipped (the wasm shrinks to a third); sounds and PNGs are compressed already.
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.svg', '.txt']);
+const gzipCache = new Map(); // file -> { key, data }
+
+function gzipped(file, st) {
+  const key = `${st.size}-${st.mtimeMs}`;
+  const hit = gzipCache.get(file);
+  if (hit && hit.key === key) return hit.data;
+  const data = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+  gzipCache.set(file, { key, data });
+  return data;
+}
 
 export function createServer(root) {
   const base = fs.realpathSync(root);
@@ -61,11 +76,14 @@ export function createServer(root) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+      const gzip = COMPRESSIBLE.has(path.extname(file).toLowerCase()) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '');
+      const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
+      const body = gzip ? gzipped(file, st) : null;
       const headers = {
         'Content-Type': MIME[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
-        'Content-Length': st.size,
+        'Content-Length': body ? body.length : st.size,
         ETag: etag,
+        Vary: 'Accept-Encoding',
         // Sound files carry a content hash in their name; everything else is checked on every load.
         'Cache-Control': file.includes(`${path.sep}sounds${path.sep}`) && !file.endsWith('.json')
           ? 'public, max-age=31536000, immutable'
@@ -74,12 +92,15 @@ export function createServer(root) {
         'X-Content-Type-Options': 'nosniff',
         'Referrer-Policy': 'no-referrer',
       };
+      if (body) headers['Content-Encoding'] = 'gzip';
       if (req.headers['if-none-match'] === etag) {
+        delete headers['Content-Length'];
         res.writeHead(304, headers).end();
         return;
       }
       res.writeHead(200, headers);
       if (req.method === 'HEAD') res.end();
+      else if (body) res.end(body);
       else fs.createReadStream(file).pipe(res);
     });
   });

@@ -81,24 +81,26 @@ function put(s) {
 
 // ---- sound bank: fetch per clip, decode with the browser, hand the PCM to the worklet once ----
 
-const clipBytes = new Map(); // clip id -> Promise<ArrayBuffer> (compressed file)
+const files = new Map(); // sound file -> Promise<ArrayBuffer>
 const clipReady = new Map(); // clip id -> Promise (decoded and posted)
 const workletQueue = []; // messages waiting for the worklet
 let decodeContext = null;
 
+// A clip's bytes: a whole file, or its slice of a voice's pack (bank.json gives file, offset, length).
 function fetchClip(id) {
-  let p = clipBytes.get(id);
+  const clip = bank.clips[id];
+  let p = files.get(clip.file);
   if (!p) {
-    p = fetch('sounds/' + bank.clips[id].file).then((r) => {
-      if (!r.ok) throw new Error('sound ' + bank.clips[id].file + ': HTTP ' + r.status);
+    p = fetch('sounds/' + clip.file).then((r) => {
+      if (!r.ok) throw new Error('sound ' + clip.file + ': HTTP ' + r.status);
       return r.arrayBuffer();
     });
     // A failed fetch is tried again the next time the clip is wanted. (The service worker, once installed,
     // has every sound: it stores the whole bank for offline play.)
-    p.catch(() => clipBytes.delete(id));
-    clipBytes.set(id, p);
+    p.catch(() => files.delete(clip.file));
+    files.set(clip.file, p);
   }
-  return p;
+  return p.then((bytes) => bytes.slice(clip.offset, clip.offset + clip.length));
 }
 
 // PCM of one clip at 48 kHz, interleaved, exactly as long as the bank says (decoders may round the end).
@@ -106,8 +108,7 @@ async function decodeClip(id) {
   const clip = bank.clips[id];
   // An offline context decodes before any touch (a live AudioContext would need one) and at 48 kHz.
   decodeContext ??= new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: RATE });
-  const bytes = await fetchClip(id);
-  const buffer = await decodeContext.decodeAudioData(bytes.slice(0));
+  const buffer = await decodeContext.decodeAudioData(await fetchClip(id));
   const channels = clip.channels;
   const data = new Float32Array(clip.frames * channels);
   const n = Math.min(buffer.length, clip.frames);
@@ -141,7 +142,7 @@ function sceneClips(scene) {
 // Loads every clip a scene plays, showing the progress bar while it takes more than a moment.
 async function loadScene(scene) {
   const ids = sceneClips(scene);
-  const total = ids.reduce((sum, id) => sum + bank.clips[id].bytes, 0) || 1;
+  const total = ids.reduce((sum, id) => sum + bank.clips[id].length, 0) || 1;
   let done = 0;
   const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
   bar.style.width = '0';
@@ -149,7 +150,7 @@ async function loadScene(scene) {
     await Promise.all(
       ids.map((id) =>
         readyClip(id).then(() => {
-          done += bank.clips[id].bytes;
+          done += bank.clips[id].length;
           bar.style.width = ((100 * done) / total).toFixed(1) + '%';
         }),
       ),

@@ -28,7 +28,9 @@ self.addEventListener('install', (event) => {
       const bank = await (await shell.match('sounds/bank.json')).json();
       const sounds = await caches.open(SOUND_CACHE);
       const missing = [];
-      for (const clip of bank.clips) if (!(await sounds.match('sounds/' + clip.file))) missing.push('sounds/' + clip.file);
+      for (const file of new Set(bank.clips.map((c) => 'sounds/' + c.file))) {
+        if (!(await sounds.match(file))) missing.push(file);
+      }
       // Two at a time, so a page that is loading a screen still gets its share of the network.
       const worker = async () => {
         while (missing.length) await sounds.add(missing.shift());

@@ -99,7 +99,7 @@ async function loading(browser, url, throttled) {
 const { server, url } = await startServer();
 const browser = await launch();
 try {
-  for (const pointer of ['touch', 'mouse']) {
+  for (const pointer of process.env.SKIP_LATENCY ? [] : ['touch', 'mouse']) {
     const l = await latency(browser, url, pointer);
     const f = stats(l.info.frameMs);
     console.log(`press to first sample, 100 ${pointer} presses (AudioContext at ${l.info.rate} Hz; ` +
