@@ -186,6 +186,14 @@ EMSCRIPTEN_KEEPALIVE void sk_clip_ready(int id) {
   }
 }
 
+// The worklet is letting clip `id` go: a scene that uses it has to load it again.
+EMSCRIPTEN_KEEPALIVE void sk_clip_unready(int id) {
+  App& a = app();
+  if (id >= 0 && id < static_cast<int>(a.clip_ready.size())) {
+    a.clip_ready[static_cast<std::size_t>(id)] = false;
+  }
+}
+
 // The scene the app starts on (string result).
 EMSCRIPTEN_KEEPALIVE const char* sk_first_scene() {
   return put_string(std::string(design::kFirstScene), sk_string_length());

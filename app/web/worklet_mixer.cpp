@@ -54,6 +54,14 @@ __attribute__((export_name("wm_clip_alloc"))) float* wm_clip_alloc(std::uint32_t
   return data;
 }
 
+// Frees clip `id`. The worklet calls it only once no voice can be playing the clip (its last start is longer
+// ago than the clip lasts) and right after a render, when no queued command names it.
+__attribute__((export_name("wm_clip_free"))) void wm_clip_free(std::uint32_t id) {
+  if (g_clips != nullptr && id < g_clips->size()) {
+    (*g_clips)[id].reset();
+  }
+}
+
 // Starts clip `id` on `source`. A clip that has not arrived is ignored (the page's scene gate prevents it).
 __attribute__((export_name("wm_play"))) int wm_play(std::uint32_t source, std::uint32_t id, float volume) {
   const host::AudioClip* clip = clip_at(id);

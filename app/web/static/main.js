@@ -133,6 +133,28 @@ function readyClip(id) {
   return p;
 }
 
+// Long clips (the song tracks) take megabytes of PCM each: once a screen that does not use them is up,
+// the worklet lets them go, and a screen that wants them loads them again. Short ones stay.
+const KEEP_FRAMES = 10 * RATE;
+let lastScene = '';
+
+function releaseUnused() {
+  const scene = str(M._sk_scene_name());
+  if (scene === lastScene) return;
+  lastScene = scene;
+  const keep = new Set(sceneClips(scene));
+  const ids = [];
+  for (const id of clipReady.keys()) {
+    if (bank.clips[id].frames > KEEP_FRAMES && !keep.has(id)) ids.push(id);
+  }
+  if (!ids.length || !audio) return;
+  for (const id of ids) {
+    clipReady.delete(id);
+    M._sk_clip_unready(id);
+  }
+  audio.node.port.postMessage({ t: 'evict', ids });
+}
+
 function sceneClips(scene) {
   const ptr = M._sk_scene_clips(put(scene));
   const n = M.HEAP32[lengthSlot];
@@ -382,6 +404,7 @@ function tick(now) {
     if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
     M._sk_frame(Math.min(elapsed, 0.1));
     flush(now);
+    releaseUnused();
     const pending = str(M._sk_pending_scene());
     if (pending && !sceneLoading) {
       sceneLoading = pending;

@@ -216,6 +216,30 @@ test('title → keyboard → title carries the language toggle', async () => {
   });
 });
 
+test('song tracks are let go when a screen no longer needs them, and come back when one does', async () => {
+  await withPage({}, async ({ page }) => {
+    await startAudio(page);
+    await page.evaluate(() => (window.starkeys.echo = true));
+    const playSong = async () => {
+      const since = await page.evaluate(() => window.starkeys.worklet.length);
+      await tapObject(page, 'ButE01');
+      const [first] = await waitRendered(page, ['BgmA01'], since);
+      assert.equal(first.ok, 1, 'the worklet has the track');
+      assert.ok(first.voices >= 1, 'the track sounds');
+    };
+    await enter(page, 'Scene2');
+    await playSong();
+    await enter(page, 'DDramu');
+    await page.waitForFunction(
+      () => window.starkeys.worklet.some((m) => m.t === 'freed' && window.starkeys.clipName(m.clip) === 'BgmA01'),
+      null,
+      { timeout: 5000 },
+    );
+    await enter(page, 'Scene2');
+    await playSong();
+  });
+});
+
 test('every scene draws (screenshots in build/web/artifacts)', async () => {
   await withPage({ locale: 'ja-JP' }, async ({ page }) => {
     await startAudio(page);
