@@ -86,18 +86,44 @@ const clipReady = new Map(); // clip id -> Promise (decoded and posted)
 const workletQueue = []; // messages waiting for the worklet
 let decodeContext = null;
 
+const received = new Map(); // sound file -> bytes received so far (for the progress bar)
+
+// A whole sound file, read as a stream so the progress bar moves with the bytes.
+async function fetchFile(file) {
+  const r = await fetch('sounds/' + file);
+  if (!r.ok) throw new Error('sound ' + file + ': HTTP ' + r.status);
+  if (!r.body) return r.arrayBuffer();
+  const reader = r.body.getReader();
+  const chunks = [];
+  let n = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    n += value.length;
+    received.set(file, n);
+  }
+  const out = new Uint8Array(n);
+  let at = 0;
+  for (const c of chunks) {
+    out.set(c, at);
+    at += c.length;
+  }
+  return out.buffer;
+}
+
 // A clip's bytes: a whole file, or its slice of a voice's pack (bank.json gives file, offset, length).
 function fetchClip(id) {
   const clip = bank.clips[id];
   let p = files.get(clip.file);
   if (!p) {
-    p = fetch('sounds/' + clip.file).then((r) => {
-      if (!r.ok) throw new Error('sound ' + clip.file + ': HTTP ' + r.status);
-      return r.arrayBuffer();
-    });
+    p = fetchFile(clip.file);
     // A failed fetch is tried again the next time the clip is wanted. (The service worker, once installed,
     // has every sound: it stores the whole bank for offline play.)
-    p.catch(() => files.delete(clip.file));
+    p.catch(() => {
+      files.delete(clip.file);
+      received.delete(clip.file);
+    });
     files.set(clip.file, p);
   }
   return p.then((bytes) => bytes.slice(clip.offset, clip.offset + clip.length));
@@ -161,24 +187,31 @@ function sceneClips(scene) {
   return Array.from(M.HEAPU32.subarray(ptr >> 2, (ptr >> 2) + n));
 }
 
-// Loads every clip a scene plays, showing the progress bar while it takes more than a moment.
+// Loads every clip a scene plays, showing the progress bar (bytes received, then decoded) while it takes
+// more than a moment.
 async function loadScene(scene) {
   const ids = sceneClips(scene);
-  const total = ids.reduce((sum, id) => sum + bank.clips[id].length, 0) || 1;
-  let done = 0;
-  const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
+  const fileBytes = new Map();
+  for (const id of ids) {
+    const c = bank.clips[id];
+    fileBytes.set(c.file, (fileBytes.get(c.file) ?? 0) + c.length);
+  }
+  const total = [...fileBytes.values()].reduce((a, b) => a + b, 0) || 1;
+  let decoded = 0;
+  const show = () => {
+    let got = 0;
+    for (const [file, size] of fileBytes) got += Math.min(size, received.get(file) ?? 0);
+    // Four fifths for the download, one fifth for decoding.
+    bar.style.width = (80 * (got / total) + (20 * decoded) / Math.max(1, ids.length)).toFixed(1) + '%';
+  };
   bar.style.width = '0';
+  const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
+  const ticker = setInterval(show, 100);
   try {
-    await Promise.all(
-      ids.map((id) =>
-        readyClip(id).then(() => {
-          done += bank.clips[id].length;
-          bar.style.width = ((100 * done) / total).toFixed(1) + '%';
-        }),
-      ),
-    );
+    await Promise.all(ids.map((id) => readyClip(id).then(() => decoded++)));
   } finally {
     clearTimeout(timer);
+    clearInterval(ticker);
     loading.classList.add('hidden');
   }
 }
