@@ -17,7 +17,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: starkeys-run [--bank DIR | --synthetic] SCRIPT|-\n"
+    "usage: starkeys-run [--bank DIR | --synthetic] [--check] SCRIPT|-\n"
+    "       (--check: fail unless the trace shows the script's '#expect' lines in order)\n"
     "       starkeys-run [--bank DIR | --synthetic] --monkey N [--seed S]\n";
 
 // The bank baked by scripts/bake-bank lands in build/bank, two levels above build/<preset>/bin.
@@ -36,6 +37,7 @@ std::filesystem::path default_bank(const char* argv0) {
 int main(int argc, char** argv) {
   std::filesystem::path bank_dir;
   bool synthetic = false;
+  bool check = false;
   long long monkey = -1;
   std::uint64_t seed = 1;
   std::string script_path;
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     };
     if (arg == "--bank") {
       bank_dir = value();
+    } else if (arg == "--check") {
+      check = true;
     } else if (arg == "--synthetic") {
       synthetic = true;
     } else if (arg == "--monkey") {
@@ -115,11 +119,24 @@ int main(int argc, char** argv) {
     std::cerr << script_path << ':' << error.line << ": " << error.message << '\n';
     return 1;
   }
-  app::Session session(clips, std::cout);
-  if (!session.run(*commands, error)) {
-    std::cout.flush();
+  std::ostringstream trace;
+  bool ran = false;
+  {
+    app::Session session(clips, trace);
+    ran = session.run(*commands, error);
+  }
+  std::cout << trace.str();
+  std::cout.flush();
+  if (!ran) {
     std::cerr << script_path << ':' << error.line << ": " << error.message << '\n';
     return 1;
+  }
+  if (check) {
+    if (const auto missing = app::first_unmet(trace.str(), app::parse_expectations(text.str()))) {
+      std::cerr << script_path << ':' << missing->line << ": the trace never shows \"" << missing->text
+                << "\" (in this order)\n";
+      return 1;
+    }
   }
   return 0;
 }

@@ -124,3 +124,44 @@ std::optional<std::vector<ScriptCommand>> parse_script(const std::string& text, 
 }
 
 }  // namespace app
+
+namespace app {
+
+std::vector<Expectation> parse_expectations(const std::string& script) {
+  std::vector<Expectation> out;
+  std::istringstream in(script);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 8, "#expect ") == 0) {
+      std::string text = line.substr(start + 8);
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) {
+        text.pop_back();
+      }
+      out.push_back({n, text});
+    }
+  }
+  return out;
+}
+
+std::optional<Expectation> first_unmet(const std::string& trace, const std::vector<Expectation>& expected) {
+  std::istringstream in(trace);
+  std::string line;
+  std::size_t next = 0;
+  while (next < expected.size() && std::getline(in, line)) {
+    // Drop the frame number: expectations say what happens, not exactly when.
+    const std::size_t space = line.find(' ');
+    const std::string body = space == std::string::npos ? line : line.substr(space + 1);
+    if (body == expected[next].text) {
+      ++next;
+    }
+  }
+  if (next < expected.size()) {
+    return expected[next];
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

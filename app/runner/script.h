@@ -28,3 +28,18 @@ struct ScriptError {
 std::optional<std::vector<ScriptCommand>> parse_script(const std::string& text, ScriptError& error);
 
 }  // namespace app
+
+namespace app {
+
+// A line the trace must show, written in a script as `#expect <kind> <fields>` (without the frame).
+struct Expectation {
+  int line = 0;
+  std::string text;
+};
+
+std::vector<Expectation> parse_expectations(const std::string& script);
+
+// The first expectation that the trace does not show in order, or nullopt when all are there.
+std::optional<Expectation> first_unmet(const std::string& trace, const std::vector<Expectation>& expected);
+
+}  // namespace app

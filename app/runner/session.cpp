@@ -46,6 +46,7 @@ bool Session::run_one(const ScriptCommand& c, ScriptError& error) {
       }
       scene_loaded_ = true;
       tracer_.observe();
+      frames(1);  // the scene's components start, as they would before a child's first touch
       return true;
     case Kind::Tap:
     case Kind::Press: {

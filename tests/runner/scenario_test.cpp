@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner/script.h"
+#include "app/runner/session.h"
+#include "design/install.h"
+
+namespace {
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::filesystem::path> scenarios() {
+  std::vector<std::filesystem::path> out;
+  for (const auto& e : std::filesystem::directory_iterator(STARKEYS_SCENARIOS_DIR)) {
+    if (e.path().extension() == ".txt") {
+      out.push_back(e.path());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class Scenario : public testing::TestWithParam<std::filesystem::path> {};
+
+// Each road through the toy, played on the real scenes; the script says what the trace must show.
+TEST_P(Scenario, TraceShowsWhatTheScriptExpects) {
+  const std::string text = read(GetParam());
+  app::ScriptError error;
+  const auto commands = app::parse_script(text, error);
+  ASSERT_TRUE(commands) << "line " << error.line << ": " << error.message;
+  const auto expected = app::parse_expectations(text);
+  ASSERT_FALSE(expected.empty()) << "a scenario that expects nothing checks nothing";
+  std::ostringstream trace;
+  {
+    app::Session session(design::synthetic_clips(), trace);
+    ASSERT_TRUE(session.run(*commands, error)) << "line " << error.line << ": " << error.message;
+  }
+  const auto missing = app::first_unmet(trace.str(), expected);
+  EXPECT_FALSE(missing) << GetParam().filename() << ':' << missing->line << ": never saw \"" << missing->text
+                        << "\"\n" << trace.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Scenario, testing::ValuesIn(scenarios()),
+                         [](const auto& info) { return info.param.stem().string(); });
+
+struct BadScript {
+  const char* script;
+  int line;
+  const char* says;
+};
+
+class ScriptErrors : public testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptErrors, NameTheLineAndWhatIsWrong) {
+  const BadScript& bad = GetParam();
+  app::ScriptError error;
+  const auto commands = app::parse_script(bad.script, error);
+  if (commands) {
+    std::ostringstream trace;
+    app::Session session(design::synthetic_clips(), trace);
+    ASSERT_FALSE(session.run(*commands, error)) << bad.script;
+  }
+  EXPECT_EQ(error.line, bad.line) << bad.script;
+  EXPECT_NE(error.message.find(bad.says), std::string::npos) << error.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, ScriptErrors,
+    testing::Values(BadScript{"scene SceneA1\njump 3\n", 2, "unknown command"},
+                    BadScript{"scene SceneA1\nframes lots\n", 2, "frames takes"},
+                    BadScript{"# comment\nscene Nowhere\n", 2, "no scene named"},
+                    BadScript{"scene SceneA1\ntap Key_H9\n", 2, "no active object"},
+                    BadScript{"scene SceneL1\ntap eazyTauchL01\n", 2, "no active object"},  // hidden until easy mode
+                    BadScript{"tap Key_C3\n", 1, "load a scene first"},
+                    BadScript{"scene SceneA1\nlanguage ja\n", 2, "before the first scene"},
+                    BadScript{"scene SceneA1\npress 1.5 as 2\n", 2, "no active object"},
+                    BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}));
+
+TEST(Trace, NumbersHaveAtMostThreeDecimalsAndNoTrailingZeros) {
+  EXPECT_EQ(app::format_number(-3.9), "-3.9");
+  EXPECT_EQ(app::format_number(3.0), "3");
+  EXPECT_EQ(app::format_number(0.5), "0.5");
+  EXPECT_EQ(app::format_number(1.23456), "1.235");
+  EXPECT_EQ(app::format_number(-0.0001), "0");
+}
+
+}  // namespace
