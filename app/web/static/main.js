@@ -454,6 +454,12 @@ function tick(now) {
   if (needsDraw) {
     needsDraw = false;
     draw();
+    if (!probe.ready) {
+      // The title is on the screen: the first touch is taken from now on.
+      playButton.disabled = false;
+      mark('title');
+      probe.ready = true;
+    }
   }
   probe.frameMs.push(performance.now() - began);
   if (probe.frameMs.length > 300) probe.frameMs.shift();
@@ -485,7 +491,7 @@ function toScreen(e) {
 
 function onDown(e) {
   e.preventDefault();
-  if (!running || !audio) return;
+  if (!running || !audio || (e.pointerType === 'mouse' && e.button !== 0)) return;
   const [x, y] = toScreen(e);
   if (x < 0 || y < 0 || x > view.w || y > view.h) return; // letterbox bars
   // A second down without an up (a lost event) releases the first one.
@@ -547,9 +553,6 @@ async function boot() {
   running = true;
   lastStep = performance.now();
   requestAnimationFrame(tick);
-  playButton.disabled = false;
-  mark('title');
-  probe.ready = true;
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(report);
   }
