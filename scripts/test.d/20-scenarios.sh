@@ -11,4 +11,4 @@ for script in scenarios/*.txt; do
   "$RUN" --bank build/bank --check "$script" > "build/dev/$(basename "$script" .txt).trace"
   count=$((count + 1))
 done
-echo "scenarios: $count passed, 0 failed"
+echo "scenarios: all $count traces show what their scripts expect"
