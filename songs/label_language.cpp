@@ -5,31 +5,38 @@
 #include "host/world.h"
 #include "shell/lang_select.h"
 #include "shell/scene_move.h"
+#include "songs/button_pictures.h"
 #include "songs/song_titles.h"
 
 namespace {
 
-// Flips a panel-toggle picture: on shows the idle picture, off the on picture.
-void flip(host::Object object, bool& on, const host::PictureRef& idle, const host::PictureRef& active) {
-  host::Image* image = object.get<host::Image>();
-  if (image == nullptr) {
+using button_pictures::flip;
+using button_pictures::show;
+
+// Shows the picture of the display language: `english` for English, `japanese` for Japanese,
+// nothing for any other value.
+void show_by_language(host::Object object, const host::PictureRef& english,
+                      const host::PictureRef& japanese) {
+  const SceneMove* state = SceneMove::live();
+  if (state == nullptr) {
     return;
   }
-  if (on) {
-    image->picture = idle;
-    on = false;
-  } else {
-    image->picture = active;
-    on = true;
+  if (state->New_Lang == lang::kEnglish) {
+    show(object, english);
+  } else if (state->New_Lang == lang::kJapanese) {
+    show(object, japanese);
   }
 }
 
-bool show(host::Object object, const host::PictureRef& picture) {
-  host::Image* image = object.get<host::Image>();
-  if (image == nullptr) {
+// Shows or hides the do-re-mi panel against its on/off value (0 or 1) and turns the value over;
+// false, changing nothing, for any other value or a missing panel.
+bool toggle_panel(host::Object panel, std::int32_t& on) {
+  if ((on != 0 && on != 1) || !panel) {
     return false;
   }
-  image->picture = picture;
+  const bool show_it = on == 0;
+  panel.set_active(show_it);
+  on = show_it ? 1 : 0;
   return true;
 }
 
@@ -37,31 +44,14 @@ bool show(host::Object object, const host::PictureRef& picture) {
 
 // ---------------------------------------------------------------- DoremiBut
 
-void DoremiBut::start() {
-  const SceneMove* state = SceneMove::live();
-  if (state == nullptr) {
-    return;
-  }
-  if (state->New_Lang == lang::kEnglish) {
-    show(object(), English);
-  } else if (state->New_Lang == lang::kJapanese) {
-    show(object(), Japanise);
-  }
-}
+void DoremiBut::start() { show_by_language(object(), English, Japanise); }
 
 void DoremiBut::changeSprite() { flip(object(), chFlg, spriteMae, spriteAto); }
 
 void DoremiBut::ActiveDoremiPanel() {
-  if (DoremiPanelOn != 0 && DoremiPanelOn != 1) {
-    return;
+  if (toggle_panel(DoremiPanel, DoremiPanelOn)) {
+    changeSprite();
   }
-  if (!DoremiPanel) {
-    return;
-  }
-  const bool show_it = DoremiPanelOn == 0;
-  DoremiPanel.set_active(show_it);
-  DoremiPanelOn = show_it ? 1 : 0;
-  changeSprite();
 }
 
 void DoremiBut::TLanguChange() {
@@ -165,25 +155,11 @@ void DoemiOnBut::changeSprite() { flip(object(), chFlg, spriteMae, spriteAto); }
 
 void DoemiOnBut::ActiveDoremiPanel() {
   SceneMove* state = SceneMove::live();
-  if (state == nullptr || (state->Panel_On != 0 && state->Panel_On != 1) || !DoremiPanel) {
-    return;
+  if (state != nullptr && toggle_panel(DoremiPanel, state->Panel_On)) {
+    changeSprite();
   }
-  const bool show_it = state->Panel_On == 0;
-  DoremiPanel.set_active(show_it);
-  state->Panel_On = show_it ? 1 : 0;
-  changeSprite();
 }
 
 // ---------------------------------------------------------------- DoreButEazy
 
-void DoreButEazy::start() {
-  const SceneMove* state = SceneMove::live();
-  if (state == nullptr) {
-    return;
-  }
-  if (state->New_Lang == lang::kEnglish) {
-    show(object(), MojiE);
-  } else if (state->New_Lang == lang::kJapanese) {
-    show(object(), MojiJ);
-  }
-}
+void DoreButEazy::start() { show_by_language(object(), MojiE, MojiJ); }

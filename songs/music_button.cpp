@@ -1,19 +1,82 @@
 #include "songs/music_button.h"
 
 #include "host/world.h"
+#include "songs/button_pictures.h"
 
 namespace {
+
+using button_pictures::show;
 
 // The song player of the scene, reached through its object's tag.
 OmotyaS* tagged_player(host::World& world) { return world.find_by_tag("OmotyaM").get<OmotyaS>(); }
 
-// Shows a picture on an object's image; false when the object has no image.
-bool show(host::Object object, const host::PictureRef& picture) {
-  host::Image* image = object.get<host::Image>();
-  if (image == nullptr) {
+// The steps below serve MusicButton and MusicButton02, which share these fields. A step that finds
+// nothing returns false (or null); the steps before it stay done.
+
+// The song player a press works with, recorded in the button; without one the press does nothing
+// and the record stays as it was.
+template <class Button>
+OmotyaS* press_player(Button& button) {
+  OmotyaS* player = tagged_player(button.world());
+  if (player != nullptr) {
+    button.anotherScript = player;
+  }
+  return player;
+}
+
+// Plays the preset sound of the button's own audio source and records that source.
+template <class Button>
+bool play_own_sound(Button& button) {
+  host::AudioSource* source = button.object().template get<host::AudioSource>();
+  if (source == nullptr) {
     return false;
   }
-  image->picture = picture;
+  source->play();
+  button.audioSourceAto = source;
+  return true;
+}
+
+// Stops the sound of the object tagged `own`, records its source and shows the idle picture.
+template <class Button>
+bool stop_own_sound(Button& button, const std::string& own) {
+  host::AudioSource* source = button.world().find_by_tag(own).template get<host::AudioSource>();
+  if (source == nullptr) {
+    return false;
+  }
+  source->stop();
+  button.audioSourceAto = source;
+  return show(button.object(), button.BgmMae);
+}
+
+// Stops the button that is on (the one tagged with the player's record) and gives it this button's
+// idle picture.
+template <class Button>
+bool stop_other_button(Button& button, const OmotyaS& player) {
+  const host::Object other = button.world().find_by_tag(player.Mname);
+  host::AudioSource* other_source = other.get<host::AudioSource>();
+  if (other_source == nullptr) {
+    return false;
+  }
+  other_source->stop();
+  button.audioSourceAto = other_source;
+  host::Image* other_image = other.get<host::Image>();
+  if (other_image == nullptr) {
+    return false;
+  }
+  button.BgmBt = other_image;
+  other_image->picture = button.BgmMae;
+  return true;
+}
+
+// Plays the button's own sound, records it as the one that is on and shows its on picture.
+template <class Button>
+bool switch_on(Button& button, OmotyaS& player, const std::string& own) {
+  if (!play_own_sound(button)) {
+    return false;
+  }
+  button.Mname = own;
+  player.Mname = own;
+  show(button.object(), button.BgmAto);
   return true;
 }
 
@@ -21,19 +84,7 @@ bool show(host::Object object, const host::PictureRef& picture) {
 
 // ---------------------------------------------------------------- MusicButton03
 
-void MusicButton03::changeSprite() {
-  host::Image* image = object().get<host::Image>();
-  if (image == nullptr) {
-    return;
-  }
-  if (chFlg) {
-    image->picture = spriteMae;
-    chFlg = false;
-  } else {
-    image->picture = spriteAto;
-    chFlg = true;
-  }
-}
+void MusicButton03::changeSprite() { button_pictures::flip(object(), chFlg, spriteMae, spriteAto); }
 
 void MusicButton03::BgmTauch() {
   if (OmotyaS* player = world().find_component<OmotyaS>()) {
@@ -76,57 +127,37 @@ void MusicButton03::NewMm() {
 // ---------------------------------------------------------------- MusicButton
 
 void MusicButton::MM() {
-  OmotyaS* player = tagged_player(world());
+  OmotyaS* player = press_player(*this);
   if (player == nullptr) {
     return;
   }
-  anotherScript = player;
   const std::string own = object().tag();
   host::World& w = world();
 
   if (player->Mname == OmotyaS::kNoSong) {
-    host::AudioSource* source = object().get<host::AudioSource>();
-    if (source == nullptr) {
-      return;
-    }
-    source->play();
-    audioSourceAto = source;
-    Mname = own;
-    player->Mname = own;
-    show(object(), BgmAto);
+    switch_on(*this, *player, own);
     return;
   }
 
   if (player->Mname == own) {
     switch (player->OnajiM) {
-      case 1: {
+      case 1:
         w.log("MusicButton: " + own + " again, from the start");
-        host::AudioSource* source = object().get<host::AudioSource>();
-        if (source == nullptr) {
+        if (!play_own_sound(*this)) {
           return;
         }
-        source->play();
-        audioSourceAto = source;
         player->Mname = own;
         player->OnajiM = 2;
         show(object(), BgmAto);
         return;
-      }
-      case 2: {
-        host::AudioSource* source = w.find_by_tag(own).get<host::AudioSource>();
-        if (source == nullptr) {
-          return;
-        }
-        source->stop();
-        audioSourceAto = source;
-        if (!show(object(), BgmMae)) {
+      case 2:
+        if (!stop_own_sound(*this, own)) {
           return;
         }
         player->OnajiM = 0;
         // Being 0 now, it moves on to 1 at once: the next press starts the sound again.
         player->OnajiM = 1;
         return;
-      }
       case 0:
         player->OnajiM = 1;
         return;
@@ -142,26 +173,7 @@ void MusicButton::MM() {
   if (player == nullptr) {
     return;
   }
-  const host::Object other = w.find_by_tag(player->Mname);
-  host::AudioSource* other_source = other.get<host::AudioSource>();
-  if (other_source == nullptr) {
-    return;
-  }
-  other_source->stop();
-  audioSourceAto = other_source;
-  host::Image* other_image = other.get<host::Image>();
-  if (other_image == nullptr) {
-    return;
-  }
-  BgmBt = other_image;
-  other_image->picture = BgmMae;
-  host::AudioSource* source = object().get<host::AudioSource>();
-  if (source == nullptr) {
-    return;
-  }
-  source->play();
-  audioSourceAto = source;
-  if (!show(object(), BgmAto)) {
+  if (!stop_other_button(*this, *player) || !play_own_sound(*this) || !show(object(), BgmAto)) {
     return;
   }
   player->Mname = own;
@@ -178,23 +190,16 @@ void MusicButton02::MM2() {
 }
 
 void MusicButton02::MM3() {
-  OmotyaS* player = tagged_player(world());
+  OmotyaS* player = press_player(*this);
   if (player == nullptr) {
     return;
   }
-  anotherScript = player;
   const std::string own = object().tag();
   host::World& w = world();
 
   if (player->MusicOn != 0) {
     if (player->Mname == own) {
-      host::AudioSource* source = w.find_by_tag(own).get<host::AudioSource>();
-      if (source == nullptr) {
-        return;
-      }
-      source->stop();
-      audioSourceAto = source;
-      if (!show(object(), BgmMae)) {
+      if (!stop_own_sound(*this, own)) {
         return;
       }
       player->Mname = OmotyaS::kNoSong;
@@ -203,45 +208,21 @@ void MusicButton02::MM3() {
       return;
     }
     // Another button is on: stop it, give it this button's idle picture, start this one.
-    const host::Object other = w.find_by_tag(player->Mname);
-    host::AudioSource* other_source = other.get<host::AudioSource>();
-    if (other_source == nullptr) {
+    if (!stop_other_button(*this, *player)) {
       return;
     }
-    other_source->stop();
-    audioSourceAto = other_source;
-    host::Image* other_image = other.get<host::Image>();
-    if (other_image == nullptr) {
-      return;
-    }
-    BgmBt = other_image;
-    other_image->picture = BgmMae;
     w.log("MusicButton02: " + player->Mname + " off");
     w.log("MusicButton02: " + own + " on");
-    host::AudioSource* source = object().get<host::AudioSource>();
-    if (source == nullptr) {
-      return;
-    }
-    source->play();
-    audioSourceAto = source;
-    Mname = own;
-    player->Mname = own;
-    show(object(), BgmAto);
+    switch_on(*this, *player, own);
     return;
   }
 
   if (player->Mname == OmotyaS::kNoSong) {
-    host::AudioSource* source = object().get<host::AudioSource>();
-    if (source == nullptr) {
+    if (!switch_on(*this, *player, own)) {
       return;
     }
-    source->play();
-    audioSourceAto = source;
-    Mname = own;
-    player->Mname = own;
     w.log("MusicButton02: " + own + " on");
     w.log("MusicButton02: playing its own sound");
     player->MusicOn = 1;
-    show(object(), BgmAto);
   }
 }
