@@ -8,6 +8,7 @@
 #include "host/world.h"
 #include "keyboard/key_table.h"
 #include "lessons/lesson_songs.h"
+#include "lessons/lesson_steps.h"
 #include "lessons/omede_p.h"
 #include "shell/scene_move.h"
 
@@ -28,10 +29,7 @@ void KeyDownL2::KeyTauch() {
     return;
   }
   if (state->Lmode == kNormal && state->EL_count == 1) {
-    const LessonSong* song = normal_song(state->L_no);
-    if (const KeyInfo* first = song != nullptr ? song->key_at(1) : nullptr) {
-      L_Key = std::string(first->tag);
-    }
+    expect_first_key(normal_song(state->L_no), *L_Key);
   }
   auto* player = world().find_component<SoundManager>();
   const std::string tag = object().tag();
@@ -72,15 +70,9 @@ void KeyDownL2::KeyUp() {
   if (song == nullptr) {
     return;
   }
-  if (const KeyInfo* next = song->key_at(n)) {
-    L_Key = std::string(next->tag);
-    keyobject_L = world().find_by_tag(next->tag);
-    auto* image = keyobject_L.get<host::Image>();
-    if (image == nullptr) {
-      return;
-    }
-    image->picture = shape_picture(song->red_shape(n, false),
-                                   {&G2red, &A2red, &B2red, &C3red, &D3red, &E3red, &G2Sred, &F4red});
+  if (!light_step_key(world(), *song, n, false, *L_Key, keyobject_L,
+                      {&G2red, &A2red, &B2red, &C3red, &D3red, &E3red, &G2Sred, &F4red})) {
+    return;
   }
   if (song->is_end_step(n)) {
     L_Key = std::string("nai");
