@@ -1,5 +1,7 @@
 #include "scenery/back_change.h"
 
+#include <initializer_list>
+
 #include "host/ui.h"
 #include "host/world.h"
 
@@ -11,14 +13,17 @@ void step_picture(host::Image* image, std::int32_t& im_no, const host::PictureRe
   im_no = im_no == n ? 1 : im_no + 1;
 }
 
-void Back_change::changeSprite() {
-  const std::array<host::PictureRef, 4> pictures{B_imA01, B_imA02, B_imA03, B_imA04};
-  step_picture(object().get<host::Image>(), im_no, pictures.data(),
+namespace {
+
+// One press of a cycler: the next of its pictures on its own image.
+void step_own_picture(const host::Component& cycler, std::int32_t& im_no,
+                      std::initializer_list<host::PictureRef> pictures) {
+  step_picture(cycler.object().get<host::Image>(), im_no, pictures.begin(),
                static_cast<std::int32_t>(pictures.size()));
 }
 
-void crejit::changeSprite() {
-  const std::array<host::PictureRef, 5> pictures{B_imA01, B_imA02, B_imA03, B_imA04, B_imA05};
-  step_picture(object().get<host::Image>(), im_no, pictures.data(),
-               static_cast<std::int32_t>(pictures.size()));
-}
+}  // namespace
+
+void Back_change::changeSprite() { step_own_picture(*this, im_no, {B_imA01, B_imA02, B_imA03, B_imA04}); }
+
+void crejit::changeSprite() { step_own_picture(*this, im_no, {B_imA01, B_imA02, B_imA03, B_imA04, B_imA05}); }
