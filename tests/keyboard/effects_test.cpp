@@ -19,10 +19,8 @@ using starkeys_test::effect_clones;
 using starkeys_test::KeyboardOptions;
 using starkeys_test::KeyboardScene;
 
-std::string picture_of(const host::Object& key) {
-  const auto* image = key.get<host::Image>();
-  return image != nullptr && image->picture ? image->picture->name : "<none>";
-}
+// The name of the picture a key shows, "<none>" without one.
+constexpr auto& picture_of = starkeys_test::picture_name;
 
 // A keyboard scene started and ready for presses, with the given effect kind.
 struct Keyboard {

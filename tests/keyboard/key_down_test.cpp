@@ -15,13 +15,8 @@ using starkeys_test::build_keyboard_scene;
 using starkeys_test::KeyboardOptions;
 using starkeys_test::KeyKind;
 
-std::string picture_of(const host::Object& key) {
-  const auto* image = key.get<host::Image>();
-  if (image == nullptr || !image->picture) {
-    return "<none>";
-  }
-  return image->picture->name;
-}
+// The name of the picture a key shows, "<none>" without one.
+constexpr auto& picture_of = starkeys_test::picture_name;
 
 TEST(KeyTable, TagsNotesAndSharedShapePictures) {
   ASSERT_EQ(all_keys().size(), 23U);

@@ -17,10 +17,8 @@ using starkeys_test::effect_clones;
 using starkeys_test::KeyboardOptions;
 using starkeys_test::KeyboardScene;
 
-std::string picture_of(const host::Object& key) {
-  const auto* image = key.get<host::Image>();
-  return image != nullptr && image->picture ? image->picture->name : "<none>";
-}
+// The name of the picture a key shows, "<none>" without one.
+constexpr auto& picture_of = starkeys_test::picture_name;
 
 // A press on the KeyDown key C3 with effect kind 1 in a scene that lacks or breaks one thing.
 // Each step of the press runs until the broken one; what came before stays done.

@@ -128,6 +128,11 @@ host::Object KeyboardScene::key(std::string_view note_name) const {
   return {};
 }
 
+std::string picture_name(const host::Object& object) {
+  const auto* image = object.get<host::Image>();
+  return image != nullptr && image->picture ? image->picture->name : "<none>";
+}
+
 std::string clip_name(SoundManager::Note note, std::string_view voice) {
   if (note == SoundManager::Note::omedeS) {
     return "omedeS";

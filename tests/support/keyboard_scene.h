@@ -81,4 +81,7 @@ std::string clip_name(SoundManager::Note note, std::string_view voice = "piano")
 // The live effect clones: the children of the scene's Canvas other than its key objects.
 std::vector<host::Object> effect_clones(const KeyboardScene& scene);
 
+// The name of the picture an object's image shows, "<none>" without one.
+std::string picture_name(const host::Object& object);
+
 }  // namespace starkeys_test

@@ -119,11 +119,6 @@ host::Object star_template(host::World& w, const char* name, const Pictures& pic
 
 }  // namespace
 
-std::string picture_name(const host::Object& object) {
-  const auto* image = object.get<host::Image>();
-  return image != nullptr && image->picture ? image->picture->name : "<none>";
-}
-
 KeyLessonScene build_key_lesson_scene(host::World& world, std::int32_t new_lang) {
   KeyLessonScene s;
   world.build([&](host::World& w) {

@@ -42,9 +42,6 @@
 
 namespace starkeys_test {
 
-// The name of the picture an object's image shows, "<none>" without one.
-std::string picture_name(const host::Object& object);
-
 struct KeyLessonScene {
   KeyboardScene kb;
   host::Ref<SceneMove> state;
