@@ -69,6 +69,12 @@ class Behaviour : public Base {
   }
 };
 
+namespace detail {
+// Defined with the World; declared here so that a handle works wherever its component type is known.
+Component* resolve(World* world, std::uint32_t slot, std::uint32_t generation);
+std::uint64_t run_of(const World* world);
+}  // namespace detail
+
 // A handle to a component; reads as empty once the component (or its object) is gone, or in a
 // later run. Copying it is cheap.
 template <class T>
@@ -94,5 +100,24 @@ class Ref {
   std::uint32_t generation_ = 0;
   std::uint64_t run_ = 0;
 };
+
+template <class T>
+Ref<T>::Ref(T* component) {
+  if (component != nullptr) {
+    const Component& base = *component;
+    world_ = base.world_;
+    slot_ = base.slot_;
+    generation_ = base.generation_;
+    run_ = detail::run_of(world_);
+  }
+}
+
+template <class T>
+T* Ref<T>::get() const {
+  if (world_ == nullptr || run_ != current_run()) {
+    return nullptr;
+  }
+  return static_cast<T*>(detail::resolve(world_, slot_, generation_));
+}
 
 }  // namespace host

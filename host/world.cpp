@@ -18,6 +18,13 @@ constexpr double kTimeEpsilon = 1e-6;
 
 std::uint64_t current_run() { return g_current_run.load(std::memory_order_relaxed); }
 
+namespace detail {
+Component* resolve(World* world, std::uint32_t slot, std::uint32_t generation) {
+  return world != nullptr ? world->component_at(slot, generation) : nullptr;
+}
+std::uint64_t run_of(const World* world) { return world != nullptr ? world->run() : 0; }
+}  // namespace detail
+
 World::World() {
   run_ = ++g_run_counter;
   g_current_run = run_;

@@ -301,23 +301,4 @@ T& Object::add(Args&&... args) {
   return ref;
 }
 
-template <class T>
-Ref<T>::Ref(T* component) {
-  if (component != nullptr) {
-    const Component& base = *component;
-    world_ = base.world_;
-    slot_ = base.slot_;
-    generation_ = base.generation_;
-    run_ = world_ != nullptr ? world_->run() : 0;
-  }
-}
-
-template <class T>
-T* Ref<T>::get() const {
-  if (world_ == nullptr || run_ != current_run()) {
-    return nullptr;
-  }
-  return static_cast<T*>(world_->component_at(slot_, generation_));
-}
-
 }  // namespace host

@@ -24,11 +24,6 @@
 #include "host/world.h"
 #include "shell/scene_move.h"
 
-// keyboard/instrument_titles.cpp calls these without seeing their definition (host/world.h); an optimised
-// build inlines every other use, so no object would define them. Defined here until that source includes it.
-template class host::Ref<SceneMove>;
-template class host::Ref<host::Text>;
-
 namespace {
 
 // Floats per draw record; main.js reads the same layout.
