@@ -237,11 +237,7 @@ std::vector<std::string> keyboard_clips(std::string_view scene) {
   if (v == nullptr) {
     return {};
   }
-  std::vector<std::string> names = note_player_clips(v->voice);
-  for (std::string& n : congratulation_clips()) {
-    names.push_back(std::move(n));
-  }
-  return names;
+  return note_player_and_congratulation_clips(v->voice);
 }
 
 }  // namespace design::scenes

@@ -277,6 +277,14 @@ host::Object add_congratulation(Screen& screen, const RectDef& rect) {
 
 std::vector<std::string> congratulation_clips() { return {"hakusyu"}; }
 
+std::vector<std::string> note_player_and_congratulation_clips(std::string_view voice) {
+  std::vector<std::string> names = note_player_clips(voice);
+  for (std::string& n : congratulation_clips()) {
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
 namespace {
 
 template <class Star>

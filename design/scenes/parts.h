@@ -64,6 +64,8 @@ BulleteGenerator& add_effects(Screen& screen);
 // The congratulation panel, tagged "omedeP": a card with four pictures and the applause.
 host::Object add_congratulation(Screen& screen, const RectDef& rect);
 std::vector<std::string> congratulation_clips();
+// The clips of a screen with a note player and the congratulation panel: the notes, then the applause.
+std::vector<std::string> note_player_and_congratulation_clips(std::string_view voice);
 
 // The progress keeper on "LessonA" with the four star templates; stars hang under the Canvas.
 LessonManeger& add_star_lesson(Screen& screen, host::Object panel);

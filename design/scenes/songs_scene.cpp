@@ -74,6 +74,20 @@ void let_songs_take_over(host::Object tune, OmotyaS& player) {
   handover.anotherScript = &player;
 }
 
+// A tune button whose own song-button component (MusicButton or MusicButton02) plays its preset.
+template <class Button>
+void add_preset_button(Screen& screen, OmotyaS& player, const char* tag, host::Vec2 position, host::Vec2 size,
+                       std::string_view clip, void (Button::*press)()) {
+  host::Object o = tune_button(
+      screen, {.tag = tag, .rect = {.position = position, .size = size}, .picture = "BtnSoundMae"},
+      screen.clip(clip));
+  let_songs_take_over(o, player);
+  auto& b = o.add<Button>();
+  b.BgmMae = Screen::picture("BtnSoundMae");
+  b.BgmAto = Screen::picture("BtnSoundAto");
+  screen.wire(o, &b, press);
+}
+
 }  // namespace
 
 void build_songs(Screen& screen) {
@@ -115,30 +129,10 @@ void build_songs(Screen& screen) {
 
   const std::vector<float> tunes = row_centred(4, 200);
   const host::Vec2 tune_size{130, 130};
-  {
-    host::Object o = tune_button(screen,
-                                 {.tag = "ButM01",
-                                  .rect = {.position = {tunes[0], -300}, .size = tune_size},
-                                  .picture = "BtnSoundMae"},
-                                 screen.clip(kMusicButtonClip));
-    let_songs_take_over(o, player);
-    auto& b = o.add<MusicButton>();
-    b.BgmMae = Screen::picture("BtnSoundMae");
-    b.BgmAto = Screen::picture("BtnSoundAto");
-    screen.wire(o, &b, &MusicButton::MM);
-  }
-  {
-    host::Object o = tune_button(screen,
-                                 {.tag = "ButM02",
-                                  .rect = {.position = {tunes[1], -300}, .size = tune_size},
-                                  .picture = "BtnSoundMae"},
-                                 screen.clip(kMusicButton02Clip));
-    let_songs_take_over(o, player);
-    auto& b = o.add<MusicButton02>();
-    b.BgmMae = Screen::picture("BtnSoundMae");
-    b.BgmAto = Screen::picture("BtnSoundAto");
-    screen.wire(o, &b, &MusicButton02::MM3);
-  }
+  add_preset_button(screen, player, "ButM01", {tunes[0], -300}, tune_size, kMusicButtonClip,
+                    &MusicButton::MM);
+  add_preset_button(screen, player, "ButM02", {tunes[1], -300}, tune_size, kMusicButton02Clip,
+                    &MusicButton02::MM3);
   for (std::size_t i = 0; i < kThisMClips.size(); ++i) {
     host::Object o = tune_button(screen,
                                  {.name = "TM",

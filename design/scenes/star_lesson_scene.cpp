@@ -94,12 +94,6 @@ void build_star_lesson(Screen& screen) {
   add_navigation(screen, "SceneT1");
 }
 
-std::vector<std::string> star_lesson_clips() {
-  std::vector<std::string> names = note_player_clips("piano");
-  for (std::string& n : congratulation_clips()) {
-    names.push_back(std::move(n));
-  }
-  return names;
-}
+std::vector<std::string> star_lesson_clips() { return note_player_and_congratulation_clips("piano"); }
 
 }  // namespace design::scenes
