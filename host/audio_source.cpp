@@ -23,8 +23,8 @@ void AudioSource::play() {
   const std::uint32_t base = id();
   audio.stop(base + 1);
   preset_until_ = 0;
-  SoundEvent e{SoundEvent::Kind::Play, world().frame(), world().time(), audio.clock(), object().name(),
-               clip ? clip->name : std::string{}};
+  SoundEvent e{SoundEvent::Kind::Play, world().frame(), world().time(),
+               audio.clock(),          object().name(), clip ? clip->name : std::string{}};
   if (!clip || clip->frames() == 0) {
     return;
   }

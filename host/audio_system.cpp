@@ -17,7 +17,9 @@ AudioSystem::AudioSystem()
   output_ = mixer_output_.get();
 }
 
-void AudioSystem::set_output(AudioOutput* output) { output_ = output != nullptr ? output : mixer_output_.get(); }
+void AudioSystem::set_output(AudioOutput* output) {
+  output_ = output != nullptr ? output : mixer_output_.get();
+}
 
 void AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume) {
   if (!clip || clip->frames() == 0) {

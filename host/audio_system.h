@@ -24,11 +24,11 @@ class AudioOutput {
 struct SoundEvent {
   enum class Kind { Play, Stop };
   Kind kind = Kind::Play;
-  std::uint64_t frame = 0;   // host frame at the request
-  double time = 0;           // host time at the request
-  std::uint64_t clock = 0;   // audio clock at the request
-  std::string source;        // the source's object name
-  std::string clip;          // clip name (empty for Stop)
+  std::uint64_t frame = 0;  // host frame at the request
+  double time = 0;          // host time at the request
+  std::uint64_t clock = 0;  // audio clock at the request
+  std::string source;       // the source's object name
+  std::string clip;         // clip name (empty for Stop)
 };
 
 // The main-thread side of audio: hands commands to the output, keeps clips alive while they may

@@ -81,7 +81,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* component);  // NOLINT(google-explicit-constructor): a handle stands in for the pointer
+  Ref(T* component);      // NOLINT(google-explicit-constructor): a handle stands in for the pointer
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
 
   T* get() const;

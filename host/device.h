@@ -7,7 +7,18 @@
 
 namespace host {
 
-enum class SystemLanguage { Unknown, English, Japanese, Chinese, French, Korean, Russian, Spanish, German, Other };
+enum class SystemLanguage {
+  Unknown,
+  English,
+  Japanese,
+  Chinese,
+  French,
+  Korean,
+  Russian,
+  Spanish,
+  German,
+  Other
+};
 
 // "ja", "ja-JP", "en_US", "fr" ... to a language; unknown codes give Other, an empty one Unknown.
 SystemLanguage parse_language(std::string_view code);

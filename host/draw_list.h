@@ -19,7 +19,7 @@ struct DrawItem {
   Affine transform;
   Vec2 size;
   Vec2 pivot{0.5F, 0.5F};
-  Color color;  // tint, material included
+  Color color;         // tint, material included
   PictureRef picture;  // Picture items; may be empty (a plain coloured rectangle)
   ImageType image_type = ImageType::Simple;
   std::string text;  // Text items

@@ -53,7 +53,9 @@ Vec2 centre_of(Object object) {
   return {w.x, w.y};
 }
 
-Object HeadlessHost::press(Object object, int pointer) { return world_.press_world(centre_of(object), pointer); }
+Object HeadlessHost::press(Object object, int pointer) {
+  return world_.press_world(centre_of(object), pointer);
+}
 
 void HeadlessHost::tap(Object object, int pointer) {
   press(object, pointer);

@@ -14,8 +14,8 @@ namespace host {
 struct MixCommand {
   enum class Kind : std::uint8_t { Play, StopSource, StopAll };
   Kind kind = Kind::Play;
-  std::uint32_t source = 0;             // audio source id chosen by the caller
-  const AudioClip* clip = nullptr;      // kept alive by the caller for as long as the mixer may play it
+  std::uint32_t source = 0;         // audio source id chosen by the caller
+  const AudioClip* clip = nullptr;  // kept alive by the caller for as long as the mixer may play it
   float volume = 1.0F;
 };
 

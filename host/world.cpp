@@ -325,7 +325,8 @@ Object World::clone(Object tmpl, Object parent) {
     }
   }
   cloned_pairs_.clear();
-  std::vector<std::uint32_t> fresh(built_slots_.begin() + static_cast<std::ptrdiff_t>(built_before), built_slots_.end());
+  std::vector<std::uint32_t> fresh(built_slots_.begin() + static_cast<std::ptrdiff_t>(built_before),
+                                   built_slots_.end());
   built_slots_.resize(built_before);
   if (!building_) {
     run_awake(fresh);
@@ -390,7 +391,8 @@ void World::flush_removals() {
   }
   if (!dead_slots.empty()) {
     std::erase_if(order_, [this](std::uint32_t slot) { return !slots_[slot].component; });
-    std::erase_if(routines_, [this](const Routine& r) { return component_at(r.slot, r.generation) == nullptr; });
+    std::erase_if(routines_,
+                  [this](const Routine& r) { return component_at(r.slot, r.generation) == nullptr; });
   }
   for (std::uint32_t index = 0; index < nodes_.size(); ++index) {
     Node& n = nodes_[index];
@@ -473,9 +475,8 @@ std::vector<Object> World::find_all_by_tag(std::string_view tag) const {
 }
 
 std::size_t World::live_object_count() const {
-  return static_cast<std::size_t>(std::count_if(nodes_.begin(), nodes_.end(), [](const Node& n) {
-    return n.alive && !n.removing && !n.is_template;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      nodes_.begin(), nodes_.end(), [](const Node& n) { return n.alive && !n.removing && !n.is_template; }));
 }
 
 void World::for_each_object(const std::function<void(Object, int)>& visit) const {
@@ -488,7 +489,9 @@ void World::for_each_object(const std::function<void(Object, int)>& visit) const
 
 // ---------------------------------------------------------------- scenes
 
-void World::register_scene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void World::register_scene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
 
 bool World::has_scene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 

@@ -181,7 +181,8 @@ class World {
   };
 
   std::uint32_t allocate_node();
-  std::uint32_t clone_node(std::uint32_t source, std::uint32_t parent, std::map<std::uint32_t, std::uint32_t>& slots,
+  std::uint32_t clone_node(std::uint32_t source, std::uint32_t parent,
+                           std::map<std::uint32_t, std::uint32_t>& slots,
                            std::vector<std::uint32_t>& created_nodes);
   void attach_child(std::uint32_t parent, std::uint32_t child);
   void detach(std::uint32_t index);
@@ -208,7 +209,8 @@ class World {
   std::vector<ComponentSlot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<std::uint32_t> order_;  // live component slots in creation order
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> collider_slots_;  // (slot, generation), in creation order
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>
+      collider_slots_;  // (slot, generation), in creation order
   std::vector<Routine> routines_;
   std::vector<Listener> listeners_;
   ListenerId next_listener_ = 1;
@@ -220,7 +222,7 @@ class World {
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
-  std::map<int, Object> pointers_;  // pointer -> the object that took its press
+  std::map<int, Object> pointers_;              // pointer -> the object that took its press
   std::unordered_set<std::uint64_t> contacts_;  // object pairs overlapping at the last check
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
@@ -271,7 +273,8 @@ void World::on_press(Object object, T* target, void (T::*method)()) {
     return;
   }
   const Component& base = *target;
-  n->press.push_back({base.slot_, base.generation_, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+  n->press.push_back(
+      {base.slot_, base.generation_, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
 }
 
 template <class T>
