@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
     std::string error;
     auto loaded = app::load_bank(bank_dir, error);
     if (!loaded) {
-      std::cerr << "starkeys-run: no sound bank at " << bank_dir.string() << " (" << error
-                << ").\nBake one with ./scripts/bake-bank, or pass --bank DIR, or --synthetic for test tones.\n";
+      std::cerr
+          << "starkeys-run: no sound bank at " << bank_dir.string() << " (" << error
+          << ").\nBake one with ./scripts/bake-bank, or pass --bank DIR, or --synthetic for test tones.\n";
       return 2;
     }
     bank = std::move(*loaded);
@@ -96,8 +97,8 @@ int main(int argc, char** argv) {
 
   if (monkey >= 0) {
     const app::MonkeyReport r = app::run_monkey(monkey, seed, clips);
-    std::cout << "monkey: events " << r.events << ", scenes visited " << r.scenes_visited << ", most live objects "
-              << r.most_live_objects << ", most voices " << r.most_voices
+    std::cout << "monkey: events " << r.events << ", scenes visited " << r.scenes_visited
+              << ", most live objects " << r.most_live_objects << ", most voices " << r.most_voices
               << (r.failure.empty() ? "" : ", FAILED: " + r.failure) << '\n';
     return r.failure.empty() ? 0 : 1;
   }

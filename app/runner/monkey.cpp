@@ -17,17 +17,18 @@ constexpr std::size_t kObjectLimit = 20000;
 
 using NavigatorHandler = void (SceneC::*)();
 using SmallNavigatorHandler = void (SceneC01::*)();
-constexpr std::array<NavigatorHandler, 11> kSceneC{
-    &SceneC::ONTitle,    &SceneC::ONScene1,   &SceneC::ONScene2,   &SceneC::ONScene3,
-    &SceneC::ONSceneA1,  &SceneC::ONSceneA2,  &SceneC::ONSceneA3,  &SceneC::ONSceneA4,
-    &SceneC::ONSceneB1,  &SceneC::ONSceneL1,  &SceneC::ONSceneT1};
+constexpr std::array<NavigatorHandler, 11> kSceneC{&SceneC::ONTitle,   &SceneC::ONScene1,  &SceneC::ONScene2,
+                                                   &SceneC::ONScene3,  &SceneC::ONSceneA1, &SceneC::ONSceneA2,
+                                                   &SceneC::ONSceneA3, &SceneC::ONSceneA4, &SceneC::ONSceneB1,
+                                                   &SceneC::ONSceneL1, &SceneC::ONSceneT1};
 constexpr std::array<SmallNavigatorHandler, 6> kSceneC01{&SceneC01::ONTitle,   &SceneC01::ONScene1,
                                                          &SceneC01::ONSceneA2, &SceneC01::ONSceneA3,
                                                          &SceneC01::ONSceneA4, &SceneC01::ONSceneB1};
 
 }  // namespace
 
-MonkeyReport run_monkey(long long events, std::uint64_t seed, std::function<host::ClipRef(std::string_view)> clips) {
+MonkeyReport run_monkey(long long events, std::uint64_t seed,
+                        std::function<host::ClipRef(std::string_view)> clips) {
   MonkeyReport report;
   host::HeadlessHost h;
   h.set_seed(seed);

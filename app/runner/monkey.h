@@ -19,6 +19,7 @@ struct MonkeyReport {
 
 // Random presses and releases on several pointers, Space, frames and every navigation handler,
 // across all scenes, checking after each event that the toy is still sound.
-MonkeyReport run_monkey(long long events, std::uint64_t seed, std::function<host::ClipRef(std::string_view)> clips);
+MonkeyReport run_monkey(long long events, std::uint64_t seed,
+                        std::function<host::ClipRef(std::string_view)> clips);
 
 }  // namespace app

@@ -79,7 +79,8 @@ void Tracer::observe() {
     return;
   }
   for (const auto& [id, before] : seen_) {
-    if (!now.contains(id) && (before.parent == 0 || now.contains(before.parent) || !seen_.contains(before.parent))) {
+    if (!now.contains(id) &&
+        (before.parent == 0 || now.contains(before.parent) || !seen_.contains(before.parent))) {
       out_ << frame << " remove " << before.name << '\n';
     }
   }
@@ -93,7 +94,8 @@ void Tracer::observe() {
     if (it == seen_.end()) {
       if (s.parent == 0 || seen_.contains(s.parent)) {
         const host::Vec3 p = o.position();
-        out_ << frame << " spawn " << s.name << ' ' << format_number(p.x) << ' ' << format_number(p.y) << '\n';
+        out_ << frame << " spawn " << s.name << ' ' << format_number(p.x) << ' ' << format_number(p.y)
+             << '\n';
       }
       return;
     }
@@ -108,8 +110,8 @@ void Tracer::observe() {
       out_ << frame << " text " << s.name << " \"" << s.text << "\"\n";
     }
     if (s.has_tint && (!b.has_tint || !(s.tint == b.tint))) {
-      out_ << frame << " tint " << s.name << ' ' << format_number(s.tint.r) << ' ' << format_number(s.tint.g) << ' '
-           << format_number(s.tint.b) << ' ' << format_number(s.tint.a) << '\n';
+      out_ << frame << " tint " << s.name << ' ' << format_number(s.tint.r) << ' ' << format_number(s.tint.g)
+           << ' ' << format_number(s.tint.b) << ' ' << format_number(s.tint.a) << '\n';
     }
   });
   seen_ = std::move(now);
