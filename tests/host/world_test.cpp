@@ -15,8 +15,8 @@ using host::Object;
 // Records every step it receives, in order, into a shared journal.
 class Probe : public host::Behaviour<Probe> {
  public:
-  explicit Probe(std::vector<std::string>* journal = nullptr, std::string label = "") :
-      journal_(journal), label_(std::move(label)) {}
+  explicit Probe(std::vector<std::string>* journal = nullptr, std::string label = "")
+      : journal_(journal), label_(std::move(label)) {}
   void note(const std::string& what) const {
     if (journal_ != nullptr) {
       journal_->push_back(label_ + ":" + what);
@@ -52,7 +52,8 @@ class Probe : public host::Behaviour<Probe> {
   std::string label_;
 };
 
-Object make_button(host::World& w, const std::string& name, host::Vec2 centre, host::Vec2 size, Object parent = {}) {
+Object make_button(host::World& w, const std::string& name, host::Vec2 centre, host::Vec2 size,
+                   Object parent = {}) {
   Object o = w.create(name, parent);
   o.set_position({centre.x, centre.y, 0});
   auto& rect = o.add<host::LayoutRect>();
@@ -72,7 +73,8 @@ TEST(WorldFrames, AwakeAtCreationStartBeforeFirstUpdateThenUpdatesInCreationOrde
   EXPECT_EQ(j, (std::vector<std::string>{"built", "a:awake", "b:awake"}));
   j.clear();
   h.step(2);
-  EXPECT_EQ(j, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:update", "b:update"}));
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:update", "b:update"}));
 }
 
 TEST(WorldFrames, CloneMadeDuringFrameStartsNextFrameAndInactiveObjectsWait) {
@@ -197,9 +199,7 @@ TEST(WorldScenes, LoadAtEndOfFrameKeepsKeptObjectsAndNotifiesAfterObjectsExist) 
     w.keep_across_loads(keeper);
     w.create("one-only");
   });
-  h->register_scene("Two", [&](host::World& w) {
-    w.create("two-only").add<Probe>(&j, "two");
-  });
+  h->register_scene("Two", [&](host::World& w) { w.create("two-only").add<Probe>(&j, "two"); });
   ASSERT_TRUE(h->load_scene_now("One"));
   host::World::ListenerId id = 0;
   id = h->add_scene_loaded([&](const host::SceneLoaded& s) {
@@ -245,7 +245,8 @@ TEST(WorldInput, TopmostImageTakesPressAncestorHandlerAndHookPassesThrough) {
   EXPECT_EQ(h.press_at({0.5F, 0}), below) << "the hook refused: the press passes through";
   h.release();
   EXPECT_FALSE(h.press_at({3, 3})) << "nothing there";
-  EXPECT_EQ(j, (std::vector<std::string>{"below:awake", "group:awake", "group:press", "below:press", "below:press"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"below:awake", "group:awake", "group:press", "below:press",
+                                         "below:press"}));
 }
 
 TEST(WorldInput, ObjectSquashedFlatInDepthStillTakesPresses) {

@@ -45,7 +45,8 @@ TEST_P(Scenario, TraceShowsWhatTheScriptExpects) {
   }
   const auto missing = app::first_unmet(trace.str(), expected);
   EXPECT_FALSE(missing) << GetParam().filename() << ':' << missing->line << ": never saw \"" << missing->text
-                        << "\"\n" << trace.str();
+                        << "\"\n"
+                        << trace.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, Scenario, testing::ValuesIn(scenarios()),
@@ -72,17 +73,18 @@ TEST_P(ScriptErrors, NameTheLineAndWhatIsWrong) {
   EXPECT_NE(error.message.find(bad.says), std::string::npos) << error.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runner, ScriptErrors,
-    testing::Values(BadScript{"scene SceneA1\njump 3\n", 2, "unknown command"},
-                    BadScript{"scene SceneA1\nframes lots\n", 2, "frames takes"},
-                    BadScript{"# comment\nscene Nowhere\n", 2, "no scene named"},
-                    BadScript{"scene SceneA1\ntap Key_H9\n", 2, "no active object"},
-                    BadScript{"scene SceneL1\ntap eazyTauchL01\n", 2, "no active object"},  // hidden until easy mode
-                    BadScript{"tap Key_C3\n", 1, "load a scene first"},
-                    BadScript{"scene SceneA1\nlanguage ja\n", 2, "before the first scene"},
-                    BadScript{"scene SceneA1\npress 1.5 as 2\n", 2, "no active object"},
-                    BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}));
+INSTANTIATE_TEST_SUITE_P(Runner, ScriptErrors,
+                         testing::Values(BadScript{"scene SceneA1\njump 3\n", 2, "unknown command"},
+                                         BadScript{"scene SceneA1\nframes lots\n", 2, "frames takes"},
+                                         BadScript{"# comment\nscene Nowhere\n", 2, "no scene named"},
+                                         BadScript{"scene SceneA1\ntap Key_H9\n", 2, "no active object"},
+                                         BadScript{"scene SceneL1\ntap eazyTauchL01\n", 2,
+                                                   "no active object"},  // hidden until easy mode
+                                         BadScript{"tap Key_C3\n", 1, "load a scene first"},
+                                         BadScript{"scene SceneA1\nlanguage ja\n", 2,
+                                                   "before the first scene"},
+                                         BadScript{"scene SceneA1\npress 1.5 as 2\n", 2, "no active object"},
+                                         BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}));
 
 TEST(Trace, NumbersHaveAtMostThreeDecimalsAndNoTrailingZeros) {
   EXPECT_EQ(app::format_number(-3.9), "-3.9");
