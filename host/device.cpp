@@ -40,7 +40,7 @@ int Random::range(int min, int max_exclusive) {
   if (max_exclusive <= min) {
     return min;
   }
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max_exclusive) - min);
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max_exclusive) - min);
   const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
   std::uint64_t r = next();
   while (r >= limit) {

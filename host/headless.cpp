@@ -38,7 +38,7 @@ void HeadlessHost::step(int frames, double dt) {
 }
 
 void HeadlessHost::step_seconds(double seconds) {
-  const int frames = static_cast<int>(seconds / kFrame + 0.5);
+  const auto frames = static_cast<int>(std::lround(seconds / kFrame));
   step(frames);
 }
 

@@ -93,7 +93,7 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     const std::size_t total = clip.frames();
     const std::size_t count = std::min(frames, total - voice.position);
     const float gain = voice.volume;
-    const std::size_t stride = static_cast<std::size_t>(clip.channels);
+    const auto stride = static_cast<std::size_t>(clip.channels);
     const float* src = clip.samples.data() + voice.position * stride;
     if (stride == 1) {
       for (std::size_t i = 0; i < count; ++i) {

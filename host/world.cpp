@@ -587,7 +587,8 @@ bool World::has_press_wiring(Object object) const {
   return n != nullptr && (!n->press.empty() || !n->release.empty());
 }
 
-void World::call_wires(std::vector<Wire> wires) {
+// By value on purpose: a handler may create objects, which moves the node that holds the wires.
+void World::call_wires(std::vector<Wire> wires) {  // NOLINT(performance-unnecessary-value-param)
   for (const Wire& w : wires) {
     if (Component* c = component_at(w.slot, w.generation)) {
       w.call(*c);
