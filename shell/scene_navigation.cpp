@@ -59,7 +59,7 @@ void SceneC::carry_and_load(const char* from_tag, const char* to_tag, const char
 void SceneC::apply_carried(const Carried& carried) {
   // Removed first: whatever the new scene holds, this handler acts on one load only.
   carried.world->remove_scene_loaded(carried.listener);
-  if (DoremiBut* toggle = carried.world->find_by_tag(carried.target_tag).get<DoremiBut>()) {
+  if (auto* toggle = carried.world->find_by_tag(carried.target_tag).get<DoremiBut>()) {
     toggle->Lang = carried.lang;
     toggle->DoremiPanelOn = carried.panel_on;
   }

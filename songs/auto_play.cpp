@@ -58,7 +58,7 @@ void AOTO_BGM::Aoto_kira() {
 }
 
 void ThisM::TM() {
-  host::AudioSource* source = object().get<host::AudioSource>();
+  auto* source = object().get<host::AudioSource>();
   audioSourceDR = source;
   if (source != nullptr) {
     source->play();

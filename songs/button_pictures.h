@@ -10,7 +10,7 @@ namespace button_pictures {
 
 // Shows a picture on an object's image; false when the object has no image.
 inline bool show(host::Object object, const host::PictureRef& picture) {
-  host::Image* image = object.get<host::Image>();
+  auto* image = object.get<host::Image>();
   if (image == nullptr) {
     return false;
   }

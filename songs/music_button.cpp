@@ -27,7 +27,7 @@ OmotyaS* press_player(Button& button) {
 // Plays the preset sound of the button's own audio source and records that source.
 template <class Button>
 bool play_own_sound(Button& button) {
-  host::AudioSource* source = button.object().template get<host::AudioSource>();
+  auto* source = button.object().template get<host::AudioSource>();
   if (source == nullptr) {
     return false;
   }
@@ -39,7 +39,7 @@ bool play_own_sound(Button& button) {
 // Stops the sound of the object tagged `own`, records its source and shows the idle picture.
 template <class Button>
 bool stop_own_sound(Button& button, const std::string& own) {
-  host::AudioSource* source = button.world().find_by_tag(own).template get<host::AudioSource>();
+  auto* source = button.world().find_by_tag(own).template get<host::AudioSource>();
   if (source == nullptr) {
     return false;
   }
@@ -53,13 +53,13 @@ bool stop_own_sound(Button& button, const std::string& own) {
 template <class Button>
 bool stop_other_button(Button& button, const OmotyaS& player) {
   const host::Object other = button.world().find_by_tag(player.Mname);
-  host::AudioSource* other_source = other.get<host::AudioSource>();
+  auto* other_source = other.get<host::AudioSource>();
   if (other_source == nullptr) {
     return false;
   }
   other_source->stop();
   button.audioSourceAto = other_source;
-  host::Image* other_image = other.get<host::Image>();
+  auto* other_image = other.get<host::Image>();
   if (other_image == nullptr) {
     return false;
   }
@@ -87,7 +87,7 @@ bool switch_on(Button& button, OmotyaS& player, const std::string& own) {
 void MusicButton03::changeSprite() { button_pictures::flip(object(), chFlg, spriteMae, spriteAto); }
 
 void MusicButton03::BgmTauch() {
-  if (OmotyaS* player = world().find_component<OmotyaS>()) {
+  if (auto* player = world().find_component<OmotyaS>()) {
     player->PlayBgmNote(BgmName);
   }
 }
@@ -111,7 +111,7 @@ void MusicButton03::NewMm() {
   } else {
     // Another button is on: flip it back first; without it the press does nothing.
     const host::Object other = world().find_by_tag(player->Mname);
-    MusicButton03* other_button = other.get<MusicButton03>();
+    auto* other_button = other.get<MusicButton03>();
     if (other_button == nullptr) {
       return;
     }

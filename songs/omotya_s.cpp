@@ -97,7 +97,7 @@ void OmotyaS::update() {
     // The button's track has ended: flip it back to idle and clear the title. Without the button
     // the record stays, and the next frame tries again.
     const host::Object button = world().find_by_tag(tag);
-    MusicButton03* flip = button.get<MusicButton03>();
+    auto* flip = button.get<MusicButton03>();
     if (flip == nullptr) {
       return;
     }
