@@ -1,5 +1,6 @@
 #include "design/toolkit.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "design/art/catalogue.h"
@@ -207,6 +208,7 @@ KeyRow key_row(Screen& screen, const KeyRowDef& def) {
 
 std::vector<float> row_from_right(int count, float step, float right_edge) {
   std::vector<float> xs;
+  xs.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     xs.push_back(right_edge - step / 2 - static_cast<float>(count - 1 - i) * step);
   }
@@ -215,6 +217,7 @@ std::vector<float> row_from_right(int count, float step, float right_edge) {
 
 std::vector<float> row_centred(int count, float step, float centre) {
   std::vector<float> xs;
+  xs.reserve(static_cast<std::size_t>(std::max(count, 0)));
   const float first = centre - step * static_cast<float>(count - 1) / 2;
   for (int i = 0; i < count; ++i) {
     xs.push_back(first + static_cast<float>(i) * step);

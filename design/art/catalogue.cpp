@@ -129,9 +129,8 @@ Glyph latin(char ch) {
 
 // Katakana used by the do-re-mi letters and the language toggle.
 Glyph kana(std::string_view name) {
-  const Glyph a_shape{
-      join({{0.08F, 0.92F}, {0.9F, 0.92F}}, quad({0.9F, 0.92F}, {0.84F, 0.68F}, {0.6F, 0.56F})),
-      quad({0.5F, 0.72F}, {0.5F, 0.22F}, {0.16F, 0.0F})};
+  Glyph a_shape{join({{0.08F, 0.92F}, {0.9F, 0.92F}}, quad({0.9F, 0.92F}, {0.84F, 0.68F}, {0.6F, 0.56F})),
+                quad({0.5F, 0.72F}, {0.5F, 0.22F}, {0.16F, 0.0F})};
   const Glyph fu{join({{0.12F, 0.9F}, {0.86F, 0.9F}}, quad({0.86F, 0.9F}, {0.8F, 0.3F}, {0.25F, 0.0F}))};
   if (name == "do") {
     return {line({0.3F, 1}, {0.3F, 0}), line({0.3F, 0.62F}, {0.72F, 0.42F}),
@@ -231,7 +230,7 @@ Canvas white_key(bool notch_left, bool notch_right, KeyLook look) {
     c.shadow(body, {0, -5}, 4, with_alpha(kInk, 0.35F));
   }
   c.fill(body, vgrad(body, top, bottom));
-  c.fill(intersect(body, rect(0, 0, kWhiteW, y0 + (down ? 10 : 20))), lip);
+  c.fill(intersect(body, rect(0, 0, kWhiteW, y0 + (down ? 10.0F : 20.0F))), lip);
   if (down) {
     c.fill(intersect(body, rect(0, y1 - 40, kWhiteW, kWhiteH)),
            linear({0, y1}, with_alpha(kInk, 0.28F), {0, y1 - 40}, with_alpha(kInk, 0.0F)));
@@ -267,7 +266,7 @@ Canvas black_key(KeyLook look) {
     c.shadow(body, {0, -5}, 4, with_alpha(kInk, 0.4F));
   }
   c.fill(body, vgrad(body, top, bottom));
-  c.fill(intersect(body, rect(0, 0, kBlackW, y0 + (down ? 8 : 16))), lip);
+  c.fill(intersect(body, rect(0, 0, kBlackW, y0 + (down ? 8.0F : 16.0F))), lip);
   c.fill(round_rect(13, y0 + 34, 23, y1 - 14, 5), with_alpha(kWhite, down ? 0.18F : 0.24F));
   c.outline(body, 3, ink);
   if (look == KeyLook::Red) {
@@ -490,7 +489,7 @@ Canvas omede_balloons() {
   Canvas c = card_base(rgb(0xF3EBFF), rgb(0xDCCBFF), rgb(0xA45BE8), 37);
   struct B {
     P at;
-    std::uint32_t col;
+    std::uint32_t col = 0;
   };
   const std::array<B, 3> balloons{{{{140, 182}, 0xFF4B4B}, {{262, 178}, 0xFFD21F}, {{200, 206}, 0x4A6CFF}}};
   for (const B& b : balloons) {
@@ -1098,8 +1097,8 @@ Canvas slide(int n) {
       c.fill(intersect(pg, ellipse({192, -10}, 260, 44)), rgb(0xF5DC9A));
       struct Fish {
         P at;
-        float s;
-        std::uint32_t col;
+        float s = 0;
+        std::uint32_t col = 0;
       };
       for (const Fish& f :
            {Fish{{120, 120}, 30, 0xFF9B21}, Fish{{270, 80}, 22, 0xFFD21F}, Fish{{250, 160}, 18, 0xFF6FB5}}) {
@@ -1193,7 +1192,7 @@ struct Catalogue {
   std::vector<std::string> names;
   std::vector<std::string> key_names;
 
-  void add(std::string name, std::function<Canvas()> make, host::Border border = {}) {
+  void add(const std::string& name, std::function<Canvas()> make, host::Border border = {}) {
     add_alias(name, name, border);
     entries.back().make = std::move(make);
   }
@@ -1220,8 +1219,8 @@ Catalogue build_catalogue() {
   }
   cat.add("G2SA01", [] { return black_key(KeyLook::Up); });
   cat.add("G2SB01", [] { return black_key(KeyLook::Down); });
-  cat.key_names.push_back("G2SB01");
-  cat.key_names.push_back("G2SA01");
+  cat.key_names.emplace_back("G2SB01");
+  cat.key_names.emplace_back("G2SA01");
   for (const KeyShape& k : kWhiteShapes) {
     const std::string s = k.name;
     cat.add_alias(s + "Up", s + "A01");

@@ -83,6 +83,7 @@ void build_drums(Screen& screen) {
 
 std::vector<std::string> drums_clips() {
   std::vector<std::string> names;
+  names.reserve(kDrums.size() + 1);
   for (const Drum& d : kDrums) {
     names.emplace_back(d.name);
   }

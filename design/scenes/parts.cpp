@@ -187,6 +187,7 @@ SoundManager& add_note_player(Screen& screen, std::string_view voice) {
 
 std::vector<std::string> note_player_clips(std::string_view voice) {
   std::vector<std::string> names;
+  names.reserve(SoundManager::kNoteCount);
   for (int i = 0; i < SoundManager::kNoteCount; ++i) {
     names.push_back(note_clip(voice, nth_note(i)));
   }

@@ -179,6 +179,7 @@ void build_songs(Screen& screen) {
 
 std::vector<std::string> songs_clips() {
   std::vector<std::string> names;
+  names.reserve(OmotyaS::kTrackCount + 2);
   for (int i = 0; i < OmotyaS::kTrackCount; ++i) {
     names.push_back(track_name(i));
   }
