@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "host/collider.h"
 #include "host/ui.h"
@@ -717,7 +718,7 @@ void World::routine_phase() {
       continue;
     }
     Component* owner = component_at(routines_[i].slot, routines_[i].generation);
-    if (owner == nullptr || slots_[routines_[i].slot].removing) {
+    if (owner == nullptr || owner->removing()) {  // the component or its object is going
       routines_[i].done = true;
       continue;
     }
@@ -779,11 +780,11 @@ bool overlaps(const ColliderShape& a, const ColliderShape& b) {
   return dx * dx + dy * dy <= circle->radius * circle->radius;
 }
 
-std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
-  if (a > b) {
-    std::swap(a, b);
-  }
-  return (static_cast<std::uint64_t>(a) << 32U) | b;
+// A pair of objects, each with its generation, so an index reused by a new object is a new pair.
+std::pair<std::uint64_t, std::uint64_t> pair_key(const ColliderShape& a, const ColliderShape& b) {
+  const std::uint64_t ka = (static_cast<std::uint64_t>(a.node) << 32U) | a.generation;
+  const std::uint64_t kb = (static_cast<std::uint64_t>(b.node) << 32U) | b.generation;
+  return ka < kb ? std::pair{ka, kb} : std::pair{kb, ka};
 }
 }  // namespace
 
@@ -839,14 +840,14 @@ void World::trigger_phase() {
   }
   // Sweep along x so that a thousand effects cost n log n, not n squared.
   std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) { return a.min_x < b.min_x; });
-  std::unordered_set<std::uint64_t> now;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
   std::vector<std::pair<ColliderShape, ColliderShape>> began;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     for (std::size_t j = i + 1; j < shapes.size() && shapes[j].min_x <= shapes[i].max_x; ++j) {
       if (shapes[i].node == shapes[j].node || !overlaps(shapes[i], shapes[j])) {
         continue;
       }
-      const std::uint64_t key = pair_key(shapes[i].node, shapes[j].node);
+      const auto key = pair_key(shapes[i], shapes[j]);
       if (!now.insert(key).second) {
         continue;
       }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -223,7 +224,7 @@ class World {
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
   std::map<int, Object> pointers_;              // pointer -> the object that took its press
-  std::unordered_set<std::uint64_t> contacts_;  // object pairs overlapping at the last check
+  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;  // object pairs overlapping at the last check
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
   mutable bool visit_stack_in_use_ = false;

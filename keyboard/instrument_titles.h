@@ -32,8 +32,10 @@ constexpr const InstrumentName& instrument_name(Instrument which) {
 // A keyboard screen's instrument title, set in the display language when the screen starts.
 template <class Derived, Instrument kWhich>
 class InstrumentTitle : public host::Behaviour<Derived> {
- public:
+ private:
   host::Object SoundTitle;
+
+ public:
   host::Ref<host::Text> SoundText;
   std::int32_t Lang_kakunou = 0;
 

@@ -335,6 +335,28 @@ TEST(WorldTriggers, BeginningOfOverlapReportedOnceToBothObjects) {
   EXPECT_EQ(a.get<Probe>()->contacts.size(), 2U) << "a new overlap after a separation";
 }
 
+TEST(WorldTriggers, NewObjectInTheSlotOfARemovedOneIsANewContact) {
+  host::HeadlessHost h;
+  Object star;
+  Object bubble;
+  h->build([&](host::World& w) {
+    star = w.create("star");
+    star.add<host::CircleCollider2D>();
+    star.add<Probe>();
+    bubble = w.create("bubble");
+    bubble.add<host::CircleCollider2D>();
+  });
+  h.step();
+  ASSERT_EQ(star.get<Probe>()->contacts.size(), 1U);
+  h->destroy(bubble);
+  h.step();
+  Object next = h->create("next bubble");  // takes the freed slot, already overlapping
+  next.add<host::CircleCollider2D>();
+  h.step();
+  ASSERT_EQ(star.get<Probe>()->contacts.size(), 2U);
+  EXPECT_EQ(star.get<Probe>()->contacts[1], next);
+}
+
 TEST(WorldMessages, NamedMessageWithOrWithoutReceiver) {
   host::HeadlessHost h;
   Object o;
