@@ -338,18 +338,21 @@ TEST(WorldTriggers, BeginningOfOverlapReportedOnceToBothObjects) {
 TEST(WorldTriggers, NewObjectInTheSlotOfARemovedOneIsANewContact) {
   host::HeadlessHost h;
   Object star;
-  Object bubble;
   h->build([&](host::World& w) {
     star = w.create("star");
     star.add<host::CircleCollider2D>();
     star.add<Probe>();
-    bubble = w.create("bubble");
+    Object bubble = w.create("bubble");
     bubble.add<host::CircleCollider2D>();
+    // Bursts on its first contact, in the same frame, as a bubble does.
+    bubble.add<Probe>().on_update = [](Probe& p) {
+      if (!p.contacts.empty()) {
+        p.world().destroy(p.object());
+      }
+    };
   });
   h.step();
   ASSERT_EQ(star.get<Probe>()->contacts.size(), 1U);
-  h->destroy(bubble);
-  h.step();
   Object next = h->create("next bubble");  // takes the freed slot, already overlapping
   next.add<host::CircleCollider2D>();
   h.step();
