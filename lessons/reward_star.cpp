@@ -63,10 +63,9 @@ void RewardStar<Self>::update() {
       self.set_local_position(self.local_position() + drift);
     }
   }
-  if (hitA >= family.last_count) {
-    if (!toriaezu()) {
-      return;  // no progress keeper to advance: the star stays where it is
-    }
+  // A star that cannot advance (no progress keeper to reach) stays where it is, but still goes below
+  // when the lesson is cancelled.
+  if (hitA >= family.last_count && toriaezu()) {
     w.destroy(self);
   }
   auto* keeper = w.find_component<LessonManeger>();

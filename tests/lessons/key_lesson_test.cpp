@@ -226,6 +226,8 @@ TEST(EasyLessonEdges, AScreenEnteredMidLessonExpectsNothingUntilTheNextStepLight
   KeyLesson t;
   t.s.state->L_no = 1;
   t.s.state->EL_count = 5;  // as left by an earlier visit to the lesson screen
+  t.s.touch_area.set_active(true);  // a screen whose touch area starts shown
+  t.h.step();
   t.h.press(t.s.touch_area);
   EXPECT_TRUE(t.notes_played().empty());
   t.h.release();

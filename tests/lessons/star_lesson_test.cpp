@@ -362,6 +362,9 @@ TEST(RewardStar, WithoutTheNamedKeeperTheHitStarStaysAndTheLessonIsUntouched) {
   EXPECT_EQ(star.get<host::Image>()->color, kYellow);
   EXPECT_EQ(t.s.keeper->StaerCount, 1);
   EXPECT_EQ(t.stars().size(), 1U);
+  t.s.keeper->StaerCount = 0;  // the lesson is cancelled: the stuck star goes too
+  t.h.step();
+  EXPECT_FALSE(star);
 }
 
 TEST(RewardStar, ContactsDuringTheSpinAreIgnored) {

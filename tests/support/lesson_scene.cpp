@@ -155,6 +155,7 @@ KeyLessonScene build_key_lesson_scene(host::World& world, std::int32_t new_lang)
     w.on_press(s.touch_area, &easy, &LEe::eazyTauchL01);
     w.on_release(s.touch_area, &easy, &LEe::eazyTauchL01UP);
     s.easy = &easy;
+    s.touch_area.set_active(false);
 
     host::Object select = w.create("LessonSelect", s.kb.canvas);
     auto& mode = select.add<ModeBut>();
