@@ -27,7 +27,8 @@ void build_picture_book(Screen& screen) {
       .add<PH>();
 
   host::Object page = screen.image(
-      {.name = "changeSprite", .rect = {.position = {0, -60}, .size = {1152, 648}}, .picture = "Slide1"});
+      {.name = "changeSprite", .rect = {.position = {0, -60}, .size = {1152, 648}}, .picture = "Slide4"});
+  // It starts on the last slide: each press shows the next, and the first press shows the first.
   auto& book = page.add<Back_change>();
   book.B_imA01 = Screen::picture("Slide1");
   book.B_imA02 = Screen::picture("Slide2");

@@ -53,7 +53,7 @@ void build_title(Screen& screen) {
                                    .picture = "Car",
                                    .raycast = false});
   auto& drive = car.add<R_Car_SC>();
-  drive.R_speed = 3.0F;
+  drive.R_speed = 8.0F;  // every lap restarts far left at x = -36: fast enough not to leave the screen empty
   drive.R_startPosition = -36.0F;
   drive.R_endPosition = 10.5F;  // just past the right edge of the view (8.9) plus the car's half length
 
@@ -61,6 +61,10 @@ void build_title(Screen& screen) {
                 .rect = {.position = {0, 410}, .size = {300, 135}},
                 .picture = "Logo",
                 .raycast = false});
+
+  // The selector makes the opening language choice when it starts; it is created before the title's
+  // language toggle so that the toggle, starting after it, already shows the chosen language.
+  auto& select = screen.world().create(screen.unique_name("Lang_select")).add<Lang_select>();
 
   host::Object toggle =
       screen.image({.tag = "TitleLangBut",
@@ -74,7 +78,8 @@ void build_title(Screen& screen) {
   screen.wire(toggle, &t, &DoremiBut::TLanguChange);
 
   host::Object credits = screen.image(
-      {.name = "changeSprite", .rect = {.position = {-690, 80}, .size = {300, 170}}, .picture = "Credit1"});
+      {.name = "changeSprite", .rect = {.position = {-690, 80}, .size = {300, 170}}, .picture = "Credit5"});
+  // It starts on the last card: each press shows the next, and the first press shows the first.
   auto& c = credits.add<crejit>();
   c.B_imA01 = Screen::picture("Credit1");
   c.B_imA02 = Screen::picture("Credit2");
@@ -89,7 +94,6 @@ void build_title(Screen& screen) {
   screen.wire(colour, &cc, &ColorC::CC);
 
   // The language buttons; the labels of English and Japanese are the ones the selector colours.
-  auto& select = screen.world().create(screen.unique_name("Lang_select")).add<Lang_select>();
   const std::vector<float> xs = row_centred(static_cast<int>(kLanguages.size()), 225);
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     const LanguageButton& l = kLanguages[i];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -272,6 +274,33 @@ TEST(Language, ChosenOnTheTitleShowsOnTheKeyboard) {
   EXPECT_EQ(name->text, "Piano");
   EXPECT_EQ(letters->picture, design::picture("MojiE"));
   EXPECT_EQ(SceneMove::live()->New_Lang, 2);
+}
+
+// The title's language toggle shows the device's language from the first frame, on either device.
+TEST(Language, TitleToggleShowsTheOpeningChoice) {
+  for (const auto& [device, picture] : {std::pair{host::SystemLanguage::Japanese, "LangJ"},
+                                        std::pair{host::SystemLanguage::French, "LangE"}}) {
+    Toy t;
+    t.h.set_language(device);
+    ASSERT_TRUE(t.h->load_scene_now("TitleScene"));
+    t.h.step();
+    EXPECT_EQ(t.tagged("TitleLangBut").get<host::Image>()->picture, design::picture(picture)) << picture;
+  }
+}
+
+// The picture cyclers show their first picture at the first press.
+TEST(Pictures, FirstPressShowsTheFirstPicture) {
+  for (const auto& [scene, first, second] : {std::tuple{"TitleScene", "Credit1", "Credit2"},
+                                             std::tuple{"SceneB1", "Slide1", "Slide2"}}) {
+    Toy t;
+    ASSERT_TRUE(t.h->load_scene_now(scene));
+    t.h.step();
+    const host::Object cycler = t.named("changeSprite");
+    t.h.tap(cycler);
+    EXPECT_EQ(cycler.get<host::Image>()->picture, design::picture(first)) << scene;
+    t.h.tap(cycler);
+    EXPECT_EQ(cycler.get<host::Image>()->picture, design::picture(second)) << scene;
+  }
 }
 
 }  // namespace

@@ -86,15 +86,15 @@ TEST(DrumPad, ScaleStepsKeepNoRememberedSize) {
   DrumScene s({Dr::Snare});
   Object pad = s.pads[0];
   DrumsDown& down = *pad.get<DrumsDown>();
-  // Two presses without a release. The second goes to the handler directly: a held pad has depth
-  // scale 0, a transform that the host's press routing cannot invert.
+  // Two fingers on one pad: two presses without a release in between, both through real routing
+  // (a held pad, flat in depth, still takes presses).
   s.h.press(pad, 0);
-  down.dromsTauch();
+  s.h.press(pad, 1);
   expect_scale(pad, {0.8F, 0.8F, -1.0F});
   EXPECT_EQ(s.h.clips_started("DrumKit"), (std::vector<std::string>{"Snare", "Snare"}));
   s.h.release(0);
   expect_scale(pad, {0.9F, 0.9F, 0.0F});
-  down.dromsUp();
+  s.h.release(1);
   expect_scale(pad, {1, 1, 1});
   // A release without a press grows the pad past its size.
   down.dromsUp();
