@@ -31,7 +31,7 @@ class Navigation : public ::testing::Test {
     w.create("AppState").add<SceneMove>();
     Object canvas = w.create("Canvas");
     canvas.set_local_scale({0.01F, 0.01F, 1});
-    if (!(name == "TitleScene" && !title_has_toggle)) {
+    if (name != scene_without_toggle) {
       Object toggle = w.create("LangToggle", canvas);
       toggle.set_tag(name == "TitleScene" ? "TitleLangBut" : "Lang");
       toggle.add<host::LayoutRect>();
@@ -64,7 +64,7 @@ class Navigation : public ::testing::Test {
 
   using Object = host::Object;
   host::HeadlessHost h;
-  bool title_has_toggle = true;
+  std::string scene_without_toggle;  // a scene built without its language toggle
   host::Ref<SceneC> nav;
   host::Ref<SceneC01> small_nav;
   Object home;
@@ -126,37 +126,59 @@ TEST_F(Navigation, LaterLoadsCopyNothing) {
   EXPECT_EQ(toggle()->DoremiPanelOn, 1);
 }
 
-TEST_F(Navigation, MissingToggleInTheLoadedSceneCopiesNothingAndDisarms) {
-  start_in("SceneA1");
-  toggle()->Lang = 7;
-  toggle()->DoremiPanelOn = 0;
-  title_has_toggle = false;
-  nav->ONTitle();
-  h.step();
-  ASSERT_EQ(h->scene_name(), "TitleScene");
-  EXPECT_FALSE(h->find_by_tag("TitleLangBut"));
+// The two carrying loads: to the title screen and from it to the first keyboard screen.
+struct Carry {
+  const char* handler;
+  const char* from;
+  const char* from_tag;
+  const char* to;
+  const char* to_tag;
+  void (SceneC::*carry)();
+  void (SceneC01::*plain)();  // the plain load to the same scene
+};
+const std::vector<Carry> kCarries{
+    {"ONTitle", "SceneA1", "Lang", "TitleScene", "TitleLangBut", &SceneC::ONTitle, &SceneC01::ONTitle},
+    {"ONScene1", "TitleScene", "TitleLangBut", "SceneA1", "Lang", &SceneC::ONScene1, &SceneC01::ONScene1},
+};
 
-  title_has_toggle = true;
-  small_nav->ONTitle();
-  h.step();
-  ASSERT_EQ(h->scene_name(), "TitleScene");
-  EXPECT_EQ(toggle()->Lang, 1) << "the handler acted on one load only";
-  EXPECT_EQ(toggle()->DoremiPanelOn, 1);
+TEST_F(Navigation, MissingToggleInTheLoadedSceneCopiesNothingAndDisarms) {
+  for (const Carry& c : kCarries) {
+    SCOPED_TRACE(c.handler);
+    scene_without_toggle.clear();
+    start_in(c.from);
+    toggle()->Lang = 7;
+    toggle()->DoremiPanelOn = 0;
+    scene_without_toggle = c.to;
+    (nav.get()->*c.carry)();
+    h.step();
+    ASSERT_EQ(h->scene_name(), c.to);
+    EXPECT_FALSE(h->find_by_tag(c.to_tag));
+
+    scene_without_toggle.clear();
+    (small_nav.get()->*c.plain)();
+    h.step();
+    ASSERT_EQ(h->scene_name(), c.to);
+    EXPECT_EQ(toggle()->Lang, 1) << "the handler acted on one load only";
+    EXPECT_EQ(toggle()->DoremiPanelOn, 1);
+  }
 }
 
 TEST_F(Navigation, MissingToggleBeforeTheLoadLoadsNothing) {
-  start_in("SceneA1");
-  h->destroy(h->find_by_tag("Lang"));
-  nav->ONTitle();
-  h.step(2);
-  EXPECT_EQ(h->scene_name(), "SceneA1");
+  for (const Carry& c : kCarries) {
+    SCOPED_TRACE(c.handler);
+    start_in(c.from);
+    h->destroy(h->find_by_tag(c.from_tag));
+    (nav.get()->*c.carry)();
+    h.step(2);
+    EXPECT_EQ(h->scene_name(), c.from);
 
-  // Nothing was armed: a later load into the title scene keeps its toggle as designed.
-  small_nav->ONTitle();
-  h.step();
-  EXPECT_EQ(h->scene_name(), "TitleScene");
-  EXPECT_EQ(toggle()->Lang, 1);
-  EXPECT_EQ(toggle()->DoremiPanelOn, 1);
+    // Nothing was armed: a later load keeps the new scene's toggle as designed.
+    (small_nav.get()->*c.plain)();
+    h.step();
+    EXPECT_EQ(h->scene_name(), c.to);
+    EXPECT_EQ(toggle()->Lang, 1);
+    EXPECT_EQ(toggle()->DoremiPanelOn, 1);
+  }
 }
 
 TEST_F(Navigation, EveryHandlerLoadsItsScene) {
