@@ -16,12 +16,13 @@ using starkeys_test::build_keyboard_scene;
 using starkeys_test::effect_clones;
 using starkeys_test::KeyboardOptions;
 using starkeys_test::KeyboardScene;
+using starkeys_test::KeyKind;
 
 // The name of the picture a key shows, "<none>" without one.
 constexpr auto& picture_of = starkeys_test::picture_name;
 
-// A press on the KeyDown key C3 with effect kind 1 in a scene that lacks or breaks one thing.
-// Each step of the press runs until the broken one; what came before stays done.
+// A press on the key C3 (KeyDown unless the options say otherwise) with effect kind 1 in a scene that lacks
+// or breaks one thing. Each step of the press runs until the broken one; what came before stays done.
 struct FailureCase {
   const char* name;
   KeyboardOptions options;
@@ -30,7 +31,7 @@ struct FailureCase {
   int clones_in_column;  // clones under Canvas at the key's column
   bool unplaced_clone;   // a clone left at the root, where the template had it
   const char* pressed;   // the key's picture after the press
-  const char* atari;     // KeyDown::KeyAtari after the press
+  const char* atari;     // the key kind's KeyAtari after the press
 };
 
 KeyDown& c3(KeyboardScene& kb) { return *kb.key("C3").get<KeyDown>(); }
@@ -43,6 +44,11 @@ std::vector<FailureCase> failure_cases() {
     return o;
   };
   auto none = [](host::World&, KeyboardScene&) {};
+  auto designer_pictures = [](auto change) {
+    KeyboardOptions o{.keys = KeyKind::KeyDown2, .bullet_type = 1};
+    change(o);
+    return o;
+  };
   return {
       {"Normal", normal, none, true, 1, false, "C3C01", "C3"},
       {"NoNotePlayer", without([](KeyboardOptions& o) { o.note_player = false; }), none, false, 0, false,
@@ -86,6 +92,14 @@ std::vector<FailureCase> failure_cases() {
          kb.key("C3").get<host::Image>()->picture = host::make_picture("Placeholder", texture);
        },
        true, 1, false, "<none>", "C3"},
+      // The variant with the designer's own pictures fails the same way.
+      {"Pictures2NoNotePlayer", designer_pictures([](KeyboardOptions& o) { o.note_player = false; }), none,
+       false, 0, false, "C3A01", "C2"},
+      {"Pictures2NoSpawner", designer_pictures([](KeyboardOptions& o) { o.spawner = false; }), none, true, 0,
+       false, "C3A01", "C2"},
+      {"Pictures2TagOutsideTable", designer_pictures([](KeyboardOptions&) {}),
+       [](host::World&, KeyboardScene& kb) { kb.key("C3").set_tag("Key_E3S"); }, true, 1, false, "C3A01",
+       "C2"},
   };
 }
 
@@ -119,7 +133,7 @@ TEST_P(SoftFailure, PressEndsAtTheBrokenStepAndKeepsWhatCameBefore) {
     EXPECT_NEAR(stray.position().y, 60.0F, 1e-4);
   }
   EXPECT_EQ(picture_of(key), c.pressed);
-  EXPECT_EQ(*KeyDown::KeyAtari, c.atari);
+  EXPECT_EQ(c.options.keys == KeyKind::KeyDown2 ? *KeyDown2::KeyAtari : *KeyDown::KeyAtari, c.atari);
 
   // Nothing breaks later either: frames go on and the release still runs.
   h.step(40);
