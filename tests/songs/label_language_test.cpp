@@ -104,6 +104,17 @@ TEST_F(InstrumentScreen, LanguageSwitchBothWaysForEveryInstrument) {
   }
 }
 
+TEST_F(InstrumentScreen, ToggleShowsTheLanguagesPictureAtStart) {
+  for (const auto& [code, expected] :
+       std::vector<std::pair<std::int32_t, std::string>>{{2, "EnglishFlag"}, {4, "JapaneseFlag"}}) {
+    SCOPED_TRACE(code);
+    build();
+    state->New_Lang = code;
+    h.step();
+    EXPECT_EQ(picture_name(toggle_object), expected);
+  }
+}
+
 TEST_F(InstrumentScreen, TitleTranslationMatchesExactTitlesOnly) {
   struct Case {
     std::string before;
@@ -364,23 +375,31 @@ TEST(LabelLanguage, PanelButtonAppliesTheKeptPanelStateAtStart) {
     bool panel_active_before;
     std::string letters;
     bool panel_active_after;
+    bool with_letters = true;
   };
   const std::vector<Case> cases{
-      {2, 1, false, "OnButMojiE", true},   {4, 1, false, "OnButMojiJ", true},
-      {2, 0, true, "DesignedMoji", false}, {3, 1, false, "DesignedMoji", true},
-      {4, 7, true, "DesignedMoji", true},  {4, 7, false, "DesignedMoji", false},
+      {2, 1, false, "OnButMojiE", true},
+      {4, 1, false, "OnButMojiJ", true},
+      {2, 0, true, "DesignedMoji", false},
+      {3, 1, false, "DesignedMoji", true},
+      {4, 7, true, "DesignedMoji", true},
+      {4, 7, false, "DesignedMoji", false},
+      // No letters to find: the panel stays as the screen design shows it.
+      {2, 1, false, "(none)", false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.code << "/" << c.panel_on);
+    SCOPED_TRACE(testing::Message() << c.code << "/" << c.panel_on << (c.with_letters ? "" : " no letters"));
     host::HeadlessHost h;
     Object letters;
     Object panel;
     host::Ref<DoemiOnBut> button;
     h->register_scene("First", [](host::World& w) { w.create("AppState").add<SceneMove>(); });
     h->register_scene("Keyboard", [&](host::World& w) {
-      letters = w.create("Letters");
-      letters.set_tag("DoremiMoji");
-      letters.add<host::Image>().picture = picture("DesignedMoji");
+      if (c.with_letters) {
+        letters = w.create("Letters");
+        letters.set_tag("DoremiMoji");
+        letters.add<host::Image>().picture = picture("DesignedMoji");
+      }
       panel = w.create("Panel");
       panel.set_active(c.panel_active_before);
       Object b = w.create("PanelButton");
@@ -401,7 +420,7 @@ TEST(LabelLanguage, PanelButtonAppliesTheKeptPanelStateAtStart) {
     h.step(2);
     EXPECT_EQ(picture_name(letters), c.letters);
     EXPECT_EQ(panel.active_self(), c.panel_active_after);
-    if (c.code == 2 || c.code == 4) {
+    if ((c.code == 2 || c.code == 4) && c.with_letters) {
       EXPECT_EQ(button->AnaterObject, c.panel_on == 1 ? letters : Object{});
     }
   }

@@ -202,15 +202,32 @@ TEST_F(OwnSoundButtons, WithoutTheTaggedPlayerNeitherKindDoesAnything) {
 }
 
 TEST_F(OwnSoundButtons, SwitchFromAButtonThatIsGoneHasNoEffect) {
+  // The record names a button no object carries the tag of; both kinds look it up first.
+  {
+    SCOPED_TRACE("MusicButton");
+    Object x;
+    build([&](host::World& w) { x = add(w, "X", 0, &MusicButton::MM); });
+    songs.player->Mname = "Missing";
+    songs.player->OnajiM = 1;
+    press(x);
+    EXPECT_TRUE(h.sounds().empty());
+    EXPECT_EQ(picture_name(x), "XMae");
+    EXPECT_EQ(songs.player->Mname, "Missing");
+    EXPECT_EQ(songs.player->OnajiM, 1);
+  }
+  SCOPED_TRACE("MusicButton02");
+  h.clear_sounds();
   Object x;
-  build([&](host::World& w) { x = add(w, "X", 0, &MusicButton::MM); });
+  build([&](host::World& w) { x = add(w, "X", 0, &MusicButton02::MM3); });
   songs.player->Mname = "Missing";
-  songs.player->OnajiM = 1;
+  songs.player->MusicOn = 1;
   press(x);
   EXPECT_TRUE(h.sounds().empty());
+  EXPECT_FALSE(sounding(x));
   EXPECT_EQ(picture_name(x), "XMae");
   EXPECT_EQ(songs.player->Mname, "Missing");
-  EXPECT_EQ(songs.player->OnajiM, 1);
+  EXPECT_EQ(songs.player->MusicOn, 1);
+  EXPECT_FALSE(x.get<MusicButton02>()->BgmBt);
 }
 
 }  // namespace

@@ -251,6 +251,16 @@ TEST_F(SongScreen, WatchFindsTheTaggedButtonWhenItAppears) {
   EXPECT_EQ(songs.player->Mname, "ButF03") << "no button tagged ButF03 yet: the record stays";
   EXPECT_EQ(title(), "designer title");
 
+  // A tagged object that is no song button is no better: the watch waits, frame after frame.
+  Object plain =
+      songs_test::add_button(h.world(), canvas, "Plain", "ButF03", 0, songs_test::picture("Plain"));
+  h.step(2);
+  EXPECT_EQ(songs.player->Mname, "ButF03");
+  EXPECT_EQ(title(), "designer title");
+  EXPECT_EQ(picture_name(plain), "Plain");
+  h->destroy(plain);
+  h.step();
+
   Object late = add_song_button(h.world(), "Late", "ButF03", 0, Track::BgmA01);
   h.step();
   EXPECT_EQ(picture_name(late), "LateAto") << "the watch flipped it (chFlg false -> on picture)";
