@@ -351,6 +351,52 @@ TEST(RewardStar, CancelledLessonRemovesTheStarWithoutAdvancing) {
   EXPECT_EQ(t.s.keeper->StaerCount, 0);
 }
 
+TEST(RewardStar, CancelledInTheFrameTheSpinEndsAdvancesFirstAndRestartsTheSong) {
+  StarLesson t;
+  t.h.tap(t.s.twinkle_button);
+  t.stars().front().object.get<StarA>()->hitA = 1;
+  t.h.step(18);  // the first star spins and advances: the second, a StarB, waits
+  ASSERT_EQ(t.s.keeper->StaerCount, 2);
+  ASSERT_EQ(t.stars().size(), 1U);
+  const host::Object second = t.stars().front().object;
+  ASSERT_NE(second.get<StarB>(), nullptr);
+  t.h.step();  // its start step
+
+  second.get<StarB>()->hitA = 1;
+  t.h.step(17);  // one spin frame left
+  ASSERT_TRUE(second);
+  t.s.keeper->StaerCount = 0;
+  t.h.step();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(t.s.keeper->StaerCount, 1);
+  const auto stars = t.stars();
+  ASSERT_EQ(stars.size(), 1U);
+  EXPECT_EQ(stars.front().kind, "StarA") << "the first star of the song, not the third";
+  EXPECT_NEAR(stars.front().object.position().x, column("C3"), 1e-4);
+  t.h.step(2);
+  EXPECT_EQ(t.stars().size(), 1U) << "the counter is no longer 0: the new star stays";
+}
+
+TEST(RewardStar, BlinkAlphaFollowsTheSineOfTheScaledTime) {
+  for (const float speed : {1.0F, 2.0F}) {
+    SCOPED_TRACE(speed);
+    StarLesson t;
+    t.s.keeper->StaerCount = 1;
+    t.s.keeper->lsnote();  // the first star, placed now: it blinks from the next frame on
+    const host::Object star = t.stars().front().object;
+    star.get<StarA>()->speed = speed;
+    const host::Color designed = star.get<host::Image>()->color;
+    constexpr int kFrames = 7;
+    t.h.step(kFrames);
+    const double time = kFrames * (1.0 / 30.0) * 5.0 * speed;
+    const host::Color got = star.get<host::Image>()->color;
+    EXPECT_NEAR(got.a, 0.5 * std::sin(time) + 0.5, 1e-4);
+    EXPECT_EQ(got.r, designed.r);
+    EXPECT_EQ(got.g, designed.g);
+    EXPECT_EQ(got.b, designed.b);
+  }
+}
+
 TEST(RewardStar, WithoutTheNamedKeeperTheHitStarStaysAndTheLessonIsUntouched) {
   StarLesson t;
   t.h.tap(t.s.twinkle_button);
