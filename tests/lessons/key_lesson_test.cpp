@@ -102,6 +102,22 @@ INSTANTIATE_TEST_SUITE_P(AllSongsBothModesBothLanguages, ChooseSong,
                          ::testing::Combine(::testing::Range(1, 9), ::testing::Values(kEasy, kNormal),
                                             ::testing::Values(2, 4)));
 
+TEST(ChooseSongEdges, ScreenStartsOnTheEasyNameWhateverModeWasLeft) {
+  for (const auto& [lang, easy] :
+       std::vector<std::pair<std::int32_t, std::string>>{{2, "EASY"}, {4, "簡単モード"}}) {
+    SCOPED_TRACE(lang);
+    host::HeadlessHost h;
+    starkeys_test::build_key_lesson_scene(h.world(), lang);
+    h.step();
+    SceneMove::live()->Lmode = kNormal;  // an earlier normal lesson
+    // The lesson screen again; the app state lives on.
+    const starkeys_test::KeyLessonScene s = starkeys_test::build_key_lesson_scene(h.world(), lang);
+    h.step();
+    EXPECT_EQ(s.mode_label->text, easy);
+    EXPECT_EQ(SceneMove::live()->Lmode, kNormal) << "starting the screen chooses no mode";
+  }
+}
+
 TEST(ChooseSongEdges, KaeruShowsItsOwnJapaneseTitleNotTheButtonLabel) {
   KeyLesson t(4);
   EXPECT_EQ(t.s.labels[5]->text, "かえるのうた");

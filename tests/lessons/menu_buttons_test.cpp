@@ -163,15 +163,22 @@ TEST(LessonMenu, FirstPressClosesSecondOpensAndCancels) {
 }
 
 TEST(LessonMenu, SongButtonClosesTheMenuAndStartsTheLessonWithItsTitle) {
-  Menu m;
-  m.h.tap(m.s.menu_birthday);
-  EXPECT_FALSE(m.s.menu.active_self());
-  EXPECT_EQ(m.kind(), 12);
-  EXPECT_EQ(m.s.kb.generator->PanelA, 0);
-  EXPECT_EQ(m.s.keeper->StaerCount, 1);
-  EXPECT_EQ(m.count<HpbA>(), 1);
-  EXPECT_EQ(m.s.title->text, "ハッピーバースデイ");
-  EXPECT_TRUE(m.s.menu_birthday) << "not a one-time button";
+  for (const bool birthday : {true, false}) {
+    SCOPED_TRACE(birthday ? "birthday" : "twinkle");
+    Menu m;
+    m.s.panel.set_active(true);  // a congratulation still showing: only opening the menu hides it
+    const host::Object button = birthday ? m.s.menu_birthday : m.s.menu_twinkle;
+    m.h.tap(button);
+    EXPECT_FALSE(m.s.menu.active_self());
+    EXPECT_EQ(m.kind(), birthday ? 12 : 11);
+    EXPECT_EQ(m.s.kb.generator->PanelA, 0);
+    EXPECT_EQ(m.s.keeper->StaerCount, 1);
+    EXPECT_EQ(m.count<HpbA>(), birthday ? 1 : 0);
+    EXPECT_EQ(m.twinkle_stars(), birthday ? 0 : 1);
+    EXPECT_EQ(m.s.title->text, birthday ? "ハッピーバースデイ" : "キラキラ星");
+    EXPECT_TRUE(button) << "not a one-time button";
+    EXPECT_TRUE(m.s.panel.active_self());
+  }
 }
 
 TEST(LessonMenu, OneTimeSongButtonRemovesItselfAndStillStartsTheLesson) {
