@@ -34,14 +34,20 @@ void AudioSource::play() {
 }
 
 void AudioSource::play_one_shot(const ClipRef& one_shot, float volume_scale) {
+  play_one_shot_at(one_shot, 0, volume_scale);
+}
+
+void AudioSource::play_one_shot_at(const ClipRef& one_shot, std::uint64_t clock, float volume_scale) {
   if (!attached() || !one_shot || one_shot->frames() == 0) {
     return;
   }
   AudioSystem& audio = world().audio();
-  audio.play(id(), one_shot, volume * volume_scale);
-  one_shots_until_ = std::max(one_shots_until_, audio.clock() + one_shot->frames());
-  audio.record({SoundEvent::Kind::Play, world().frame(), world().time(), audio.clock(), object().name(),
-                one_shot->name});
+  const bool later = clock > audio.clock();
+  const std::uint64_t start = later ? clock : audio.clock();
+  audio.play(id(), one_shot, volume * volume_scale, later ? start : 0);
+  one_shots_until_ = std::max(one_shots_until_, start + one_shot->frames());
+  audio.record(
+      {SoundEvent::Kind::Play, world().frame(), world().time(), start, object().name(), one_shot->name});
 }
 
 void AudioSource::stop() {

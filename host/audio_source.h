@@ -22,6 +22,9 @@ class AudioSource : public Behaviour<AudioSource> {
   void play();
   // Plays a clip once, overlapping whatever this source already plays.
   void play_one_shot(const ClipRef& one_shot, float volume_scale = 1.0F);
+  // The same, with the clip's first sample at the audio clock `clock` (a past clock: at once), so that
+  // notes scheduled ahead keep their spacing to the sample whatever the frame timing.
+  void play_one_shot_at(const ClipRef& one_shot, std::uint64_t clock, float volume_scale = 1.0F);
   // Stops everything this source plays, one-shots included.
   void stop();
   // True from the moment a clip is started until its last sample has been heard.

@@ -21,7 +21,7 @@ void AudioSystem::set_output(AudioOutput* output) {
   output_ = output != nullptr ? output : mixer_output_.get();
 }
 
-void AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume) {
+void AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at) {
   if (!clip || clip->frames() == 0) {
     return;
   }
@@ -33,6 +33,7 @@ void AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume) 
   c.source = source;
   c.clip = clip.get();
   c.volume = volume;
+  c.start_at = start_at;
   output_->push(c);
 }
 

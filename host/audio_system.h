@@ -26,7 +26,7 @@ struct SoundEvent {
   Kind kind = Kind::Play;
   std::uint64_t frame = 0;  // host frame at the request
   double time = 0;          // host time at the request
-  std::uint64_t clock = 0;  // audio clock at the request
+  std::uint64_t clock = 0;  // audio clock at which the sound starts (the request's, unless scheduled)
   std::string source;       // the source's object name
   std::string clip;         // clip name (empty for Stop)
 };
@@ -44,7 +44,8 @@ class AudioSystem {
 
   std::uint32_t new_source_id() { return next_source_id_ += 2; }
   std::uint64_t clock() const { return output_->clock(); }
-  void play(std::uint32_t source, const ClipRef& clip, float volume);
+  // start_at: the audio clock of the clip's first sample (0 or a past clock: at once).
+  void play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at = 0);
   void stop(std::uint32_t source);
 
   void set_recording(bool on) { recording_ = on; }

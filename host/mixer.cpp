@@ -55,6 +55,7 @@ void Mixer::apply(const MixCommand& command) {
       target->position = 0;
       target->volume = finite_or_zero(command.volume);
       target->started = start_counter_++;
+      target->start_at = command.start_at;
       return;
     }
     case MixCommand::Kind::StopSource:
@@ -82,16 +83,25 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     return;
   }
 
-  float* out = interleaved_stereo;
-  std::memset(out, 0, frames * 2 * sizeof(float));
+  std::memset(interleaved_stereo, 0, frames * 2 * sizeof(float));
+  const std::uint64_t first_frame = frames_rendered_.load(std::memory_order_relaxed);
 
   for (Voice& voice : voices_) {
     if (voice.clip == nullptr) {
       continue;
     }
+    // A voice due later in this render starts at its own frame; one due after it waits.
+    std::size_t skip = 0;
+    if (voice.start_at > first_frame) {
+      if (voice.start_at - first_frame >= frames) {
+        continue;
+      }
+      skip = static_cast<std::size_t>(voice.start_at - first_frame);
+    }
+    float* out = interleaved_stereo + 2 * skip;
     const AudioClip& clip = *voice.clip;
     const std::size_t total = clip.frames();
-    const std::size_t count = std::min(frames, total - voice.position);
+    const std::size_t count = std::min(frames - skip, total - voice.position);
     const float gain = voice.volume;
     const auto stride = static_cast<std::size_t>(clip.channels);
     const float* src = clip.samples.data() + voice.position * stride;
@@ -114,6 +124,7 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
   }
 
   // Master limiter: instant attack per frame, smooth release back toward unity.
+  float* out = interleaved_stereo;
   float gain = limiter_gain_;
   for (std::size_t i = 0; i < frames; ++i) {
     float left = out[2 * i];

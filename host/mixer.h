@@ -17,11 +17,15 @@ struct MixCommand {
   std::uint32_t source = 0;         // audio source id chosen by the caller
   const AudioClip* clip = nullptr;  // kept alive by the caller for as long as the mixer may play it
   float volume = 1.0F;
+  // Play only: the mixer frame (frames_rendered) at which the clip's first sample sounds. A frame already
+  // rendered, 0 included, starts it at the beginning of the next render.
+  std::uint64_t start_at = 0;
 };
 
 // Renders every playing voice into interleaved stereo at kMixRate. One producer (the main thread)
 // pushes commands; one consumer (the audio thread, or the headless host) renders. Commands are
-// applied at the start of the next render call, so a note pushed now starts on that call's first frame.
+// applied at the start of the next render call, so a note pushed now starts on that call's first frame,
+// or on the frame its start_at names, to the sample.
 class Mixer {
  public:
   static constexpr int kMaxVoices = 64;  // beyond this the oldest voice is stolen
@@ -45,7 +49,8 @@ class Mixer {
     std::uint32_t source = 0;
     std::size_t position = 0;  // next frame of the clip to mix
     float volume = 1.0F;
-    std::uint64_t started = 0;  // start order, to find the oldest
+    std::uint64_t started = 0;   // start order, to find the oldest
+    std::uint64_t start_at = 0;  // mixer frame of the first sample; a waiting voice holds its slot
   };
 
   void apply(const MixCommand& command);

@@ -89,4 +89,37 @@ TEST(AudioSource, PressBetweenFramesSoundsInTheNextQuantum) {
   EXPECT_NE(out[before], 0.0F) << "the first frame rendered after the press carries the note";
 }
 
+// A one-shot scheduled ahead starts at its clock to the sample (what the sound event says and what is
+// heard), keeps the source playing until its last sample, and goes when its source goes; a past clock
+// plays at once.
+TEST(AudioSource, OneShotAtAClockStartsOnThatSample) {
+  SourceScene s;
+  s.h.capture_audio(true);
+  s.h.step(2);
+  const std::uint64_t now = s.h->audio().clock();
+  const std::uint64_t at = now + 2000;  // inside the frame after next, not on a quantum edge
+  s.source->play_one_shot_at(s.note, at);
+  EXPECT_TRUE(s.source->is_playing());
+  ASSERT_EQ(s.h.sounds().size(), 1U);
+  EXPECT_EQ(s.h.sounds()[0].clock, at);
+  s.h.step(3);
+  const auto& out = s.h.captured_audio();
+  ASSERT_GT(out.size(), 2 * (at + 1));
+  EXPECT_EQ(out[2 * (at - 1)], 0.0F);
+  EXPECT_FLOAT_EQ(out[2 * at], s.note->samples[0]);
+  s.h.step(12);  // 0.5 s after the request the note still sounds: it started 2000 frames late
+  EXPECT_TRUE(s.source->is_playing());
+  s.h.step(2);
+  EXPECT_FALSE(s.source->is_playing());
+
+  s.source->play_one_shot_at(s.note, 5);
+  EXPECT_EQ(s.h.sounds().back().clock, s.h->audio().clock()) << "a past clock plays at once";
+
+  s.source->play_one_shot_at(s.note, s.h->audio().clock() + 48000);
+  s.h.step();
+  s.h->destroy(s.speaker);
+  s.h.step(40);
+  EXPECT_EQ(s.h->audio().mixer().active_voices(), 0) << "a waiting note goes with its source";
+}
+
 }  // namespace

@@ -82,6 +82,42 @@ TEST_F(MixerTest, PlayStartsOnFirstFrameAndOverlappingPlaysSum) {
   EXPECT_EQ(mixer_.active_voices(), 2);
 }
 
+// A voice scheduled at a mixer frame starts there to the sample: inside the next render, several renders
+// later, or at once when the frame has already been rendered; until then it holds its slot silently.
+struct StartCase {
+  std::uint64_t start_at;
+  std::size_t first_sound;  // output frame (counted from the render after the push) of the first sample
+};
+
+class MixerStartAt : public MixerTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(MixerStartAt, FirstSampleLandsOnItsFrame) {
+  render(kRenderQuantum);  // the mixer clock is now 128
+  const ClipRef clip = ramp(300);
+  ASSERT_TRUE(mixer_.push({MixCommand::Kind::Play, 1, clip.get(), 1.0F, GetParam().start_at}));
+  std::vector<float> out;
+  for (int i = 0; i < 6; ++i) {
+    const std::vector<float> part = render(kRenderQuantum);
+    out.insert(out.end(), part.begin(), part.end());
+    if (i == 0) {
+      EXPECT_EQ(mixer_.active_voices(), 1) << "waiting or sounding, the voice holds a slot";
+    }
+  }
+  const std::size_t first = GetParam().first_sound;
+  for (std::size_t f = 0; f < first; ++f) {
+    ASSERT_EQ(out[2 * f], 0.0F) << "frame " << f;
+  }
+  for (std::size_t k = 0; k < 300; ++k) {
+    ASSERT_FLOAT_EQ(out[2 * (first + k)], 0.001F * static_cast<float>(k + 1)) << "clip frame " << k;
+  }
+  EXPECT_EQ(out[2 * (first + 300)], 0.0F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerStartAt,
+                         ::testing::Values(StartCase{0, 0}, StartCase{100, 0}, StartCase{128, 0},
+                                           StartCase{129, 1}, StartCase{200, 72}, StartCase{255, 127},
+                                           StartCase{256, 128}, StartCase{421, 293}));
+
 struct RoutingCase {
   int channels;
   std::vector<float> frame;
