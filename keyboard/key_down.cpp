@@ -1,20 +1,28 @@
 #include "keyboard/key_down.h"
 
+#include <optional>
 #include <string>
 
 #include "host/ui.h"
 #include "host/world.h"
 #include "keyboard/key_table.h"
+#include "keyboard/tune_recorder.h"
 
 namespace {
 
-// Steps 1 and 2 of a press, shared by both key variants: false when the press must end here.
-bool sound_and_throw(host::World& world, SoundManager::Note sound, BulleteGenerator::Note column) {
+// Steps 1 and 2 of a press, shared by both key variants: false when the press must end here. A child's
+// press sounds the note at once; a played-back one names the audio clock of its first sample.
+bool sound_and_throw(host::World& world, SoundManager::Note sound, BulleteGenerator::Note column,
+                     std::optional<std::uint64_t> clock) {
   auto* player = world.find_component<SoundManager>();
   if (player == nullptr) {
     return false;
   }
-  player->PlayNote(sound);
+  if (clock) {
+    player->play_note_at(sound, *clock);
+  } else {
+    player->PlayNote(sound);
+  }
   auto* spawner = world.find_component<BulleteGenerator>();
   if (spawner == nullptr) {
     return false;
@@ -29,6 +37,13 @@ void show(const host::Object& key, const host::PictureRef& picture) {
   }
 }
 
+// A child's press or release goes into the tune being recorded, if this screen records one.
+void tell_recorder(host::World& world, const host::Object& key, SoundManager::Note note, bool press) {
+  if (auto* recorder = world.find_component<TuneRecorder>()) {
+    recorder->key_event(key, static_cast<std::int32_t>(note), press);
+  }
+}
+
 }  // namespace
 
 host::PictureRef& KeyDown::shape_slot(int shape) {
@@ -38,7 +53,14 @@ host::PictureRef& KeyDown::shape_slot(int shape) {
 }
 
 void KeyDown::KeyTauch() {
-  if (!sound_and_throw(world(), SeName, BulletName)) {
+  tell_recorder(world(), object(), SeName, true);
+  press(std::nullopt);
+}
+
+void KeyDown::play_back_press(std::uint64_t clock) { press(clock); }
+
+void KeyDown::press(std::optional<std::uint64_t> clock) {
+  if (!sound_and_throw(world(), SeName, BulletName, clock)) {
     return;
   }
   host::PictureLibrary& pictures = world().pictures();
@@ -57,6 +79,7 @@ void KeyDown::KeyTauch() {
 }
 
 void KeyDown::KeyUp() {
+  tell_recorder(world(), object(), SeName, false);
   const host::Object key = object();
   const KeyInfo* info = find_key(key.tag());
   if (info == nullptr) {
@@ -70,7 +93,14 @@ void KeyDown::KeyUp() {
 void KeyDown::Anima() { world().log("KeyDown: Anima " + object().tag()); }
 
 void KeyDown2::KeyTauch() {
-  if (!sound_and_throw(world(), SeName, BulletName)) {
+  tell_recorder(world(), object(), SeName, true);
+  press(std::nullopt);
+}
+
+void KeyDown2::play_back_press(std::uint64_t clock) { press(clock); }
+
+void KeyDown2::press(std::optional<std::uint64_t> clock) {
+  if (!sound_and_throw(world(), SeName, BulletName, clock)) {
     return;
   }
   const host::Object key = object();
@@ -85,6 +115,7 @@ void KeyDown2::KeyTauch() {
 }
 
 void KeyDown2::KeyUp() {
+  tell_recorder(world(), object(), SeName, false);
   const host::Object key = object();
   if (find_key(key.tag()) != nullptr) {
     show(key, spriteMae);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/component.h"
@@ -20,8 +22,13 @@ class KeyDown : public host::Behaviour<KeyDown> {
   void KeyTauch();
   void KeyUp();
   void Anima();
+  // A press played back from a recorded tune: KeyTauch's steps with the note's first sample at the
+  // audio clock `clock`, and nothing recorded. Its release is KeyUp.
+  void play_back_press(std::uint64_t clock);
 
  private:
+  void press(std::optional<std::uint64_t> clock);
+
   // Working storage for the loaded pictures, one per key shape.
   host::PictureRef G2Down;
   host::PictureRef A2Down;
@@ -51,7 +58,11 @@ class KeyDown2 : public host::Behaviour<KeyDown2> {
   void KeyTauch();
   void KeyUp();
   void Anima();
+  // As KeyDown's.
+  void play_back_press(std::uint64_t clock);
 
  private:
+  void press(std::optional<std::uint64_t> clock);
+
   host::Ref<host::Component> imageAnim;
 };

@@ -39,12 +39,14 @@ const host::ClipRef* SoundManager::clip_for(Note note) const {
 
 void SoundManager::start() { audioSource = object().get<host::AudioSource>(); }
 
-void SoundManager::PlayNote(Note note) {
+void SoundManager::PlayNote(Note note) { play_note_at(note, 0); }
+
+void SoundManager::play_note_at(Note note, std::uint64_t clock) {
   const host::ClipRef* clip = clip_for(note);
   if (clip == nullptr || !*clip) {
     return;
   }
   if (host::AudioSource* source = audioSource.get()) {
-    source->play_one_shot(*clip);
+    source->play_one_shot_at(*clip, clock);
   }
 }

@@ -74,6 +74,8 @@ class SoundManager : public host::Behaviour<SoundManager> {
   // Plays the note's clip once, overlapping what the source already plays. Silent for a value
   // outside 0..23, an empty clip field, or before start (no audio source taken yet).
   void PlayNote(Note note);
+  // The same, with the note's first sample at the audio clock `clock` (a past clock: at once).
+  void play_note_at(Note note, std::uint64_t clock);
 
   // The clip field that belongs to a note value, or null outside 0..23.
   const host::ClipRef* clip_for(Note note) const;

@@ -4,15 +4,19 @@
 // white keys' lower ends; the effect and star-lesson buttons are the second row on the left (y 160), the
 // auto-play button sits at its right end; the language toggle, the do-re-mi button and the instrument
 // title open the top row, the navigation buttons close it on the right. The congratulation card shows
-// at the right, between the rows, clear of the stars (which hang at y 300 over keys G2 … A3).
+// at the right, between the rows, clear of the stars (which hang at y 300 over keys G2 … A3). The record
+// and play buttons, bigger than the rest, sit in the second row between the effect buttons and the card,
+// leaving both ends of every row free.
 
 #include <array>
 
+#include "design/art/take_buttons.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "host/audio_source.h"
 #include "keyboard/instrument_titles.h"
 #include "keyboard/key_down.h"
+#include "keyboard/tune_recorder.h"
 #include "lessons/button_a.h"
 #include "lessons/lesson_maneger.h"
 #include "shell/scene_move.h"
@@ -142,6 +146,27 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
   return panel;
 }
 
+// The record and play buttons of a child's own tune, on the note player's voice.
+void add_take_buttons(Screen& screen, std::string_view voice) {
+  constexpr float kSize = 140;
+  auto button = [&](std::string name, float x, std::string_view picture) {
+    host::Object o =
+        screen.image({.name = std::move(name), .rect = {.position = {x, kToolRowY}, .size = {kSize, kSize}}});
+    o.get<host::Image>()->picture = take_button_picture(picture);
+    return o;
+  };
+  auto& recorder = screen.world().create(screen.unique_name("TuneRecorder")).add<TuneRecorder>();
+  recorder.voice = std::string(voice);
+  recorder.record_idle = take_button_picture("TakeRecMae");
+  recorder.record_on = take_button_picture("TakeRecAto");
+  recorder.play_idle = take_button_picture("TakePlayMae");
+  recorder.play_on = take_button_picture("TakePlayAto");
+  recorder.record_button = button("TakeRecord", 115, "TakeRecMae");
+  recorder.play_button = button("TakePlay", 115 + kSize + 10, "TakePlayMae");
+  screen.wire(recorder.record_button, &recorder, &TuneRecorder::toggle_recording);
+  screen.wire(recorder.play_button, &recorder, &TuneRecorder::toggle_playback);
+}
+
 }  // namespace
 
 void build_keyboard(Screen& screen, std::string_view scene) {
@@ -226,6 +251,8 @@ void build_keyboard(Screen& screen, std::string_view scene) {
     phrase.D3 = SoundManager::Note::D3;
     screen.wire(o, &phrase, &AOTO_BGM::Aoto_kira);
   }
+
+  add_take_buttons(screen, v->voice);
 
   const host::Object panel = add_congratulation(screen, {.position = {520, 280}, .size = {300, 220}});
   add_star_lesson(screen, panel);

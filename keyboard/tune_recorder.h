@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/component.h"
+#include "host/object.h"
+#include "host/picture.h"
+
+struct Take;
+struct TakeEvent;
+
+// A keyboard screen's record and play buttons. Recording keeps every press and release of the screen's
+// keys, with its time, in the app state's take; playing sounds the take back through the same keys, so
+// each note goes through the note player at its recorded spacing on the audio clock (to the sample), its
+// key shows the pressed picture and throws the current effect, on this screen's voice. A child's own
+// presses play as usual meanwhile. Without an app state both buttons do nothing.
+class TuneRecorder : public host::Behaviour<TuneRecorder> {
+ public:
+  // A take stops by itself past either limit.
+  static constexpr double kMaxSeconds = 60;
+  static constexpr std::size_t kMaxPresses = 500;
+  // How far ahead of the audio clock notes are handed to the mixer, beyond the coming frame, so that
+  // a front end's audio thread never receives a start it has already rendered.
+  static constexpr std::uint64_t kScheduleAhead = 1024;
+
+  enum class Mode { Idle, Recording, Playing };
+
+  // Filled by the screen designer.
+  std::string voice;           // the screen's voice, kept with a take ("piano")
+  host::Object record_button;  // shows record_idle, or record_on while recording
+  host::Object play_button;    // shows play_idle, or play_on while playing
+  host::PictureRef record_idle;
+  host::PictureRef record_on;
+  host::PictureRef play_idle;
+  host::PictureRef play_on;
+
+  // Wired to the buttons' presses. Record starts an empty take or stops the one being recorded; play
+  // starts the take (an empty one: nothing happens) or stops it. Either one ends what the other does.
+  void toggle_recording();
+  void toggle_playback();
+
+  // Told by the free-play keys of each press and release a child makes.
+  void key_event(const host::Object& key, std::int32_t note, bool press);
+
+  Mode mode() const { return mode_; }
+
+ protected:
+  void update() override;
+
+ private:
+  void start_recording(Take& take);
+  void start_playback(const Take& take);
+  void stop();
+  void play_due(const Take& take);
+  void play_event(const TakeEvent& event, std::uint64_t clock);
+  void release_held();
+  void show_buttons();
+  std::uint64_t due(const Take& take, std::size_t i) const;
+
+  Mode mode_ = Mode::Idle;
+  // Recording: when the take started. Playing: the audio clock of the take's first note.
+  std::uint64_t start_clock_ = 0;
+  std::uint64_t start_frame_ = 0;
+  double start_time_ = 0;
+  std::size_t next_ = 0;           // playing: the next event of the take to hand on
+  std::vector<std::string> held_;  // playing: keys the take pressed and has not released yet
+};
