@@ -30,6 +30,9 @@ namespace {
 constexpr int kRecord = 20;
 // Floats per mixer command record: kind, source, clip id, volume.
 constexpr int kCommand = 4;
+// A record of this kind goes just before a Play that is to start later: its clip and volume fields carry
+// the start's audio clock frame, low 24 bits and the rest, each exact in a float.
+constexpr float kStartAtRecord = 3;
 
 // Mixer commands go to the page instead of an in-process mixer; the page posts them to the worklet.
 class WebOutput : public host::AudioOutput {
@@ -46,6 +49,12 @@ class WebOutput : public host::AudioOutput {
         return false;  // not a bank clip: the worklet cannot have its samples
       }
       clip = static_cast<float>(it->second);
+      if (command.start_at != 0) {
+        records.push_back(kStartAtRecord);
+        records.push_back(static_cast<float>(command.source));
+        records.push_back(static_cast<float>(command.start_at & 0xFFFFFFU));
+        records.push_back(static_cast<float>(command.start_at >> 24U));
+      }
     }
     records.push_back(static_cast<float>(command.kind));
     // Source ids are small counters; a float carries them exactly below 2^24.

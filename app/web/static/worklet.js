@@ -3,6 +3,9 @@
 
 const COMMAND = 4; // kind, source, clip, volume (web_main.cpp)
 const QUANTUM = 128;
+// Kind 3 goes before a Play that starts later: its clip and volume fields hold the start frame on the
+// AudioContext's clock (low 24 bits, then the rest).
+const START_AT = 3;
 
 class MixerProcessor extends AudioWorkletProcessor {
   constructor(options) {
@@ -24,6 +27,8 @@ class MixerProcessor extends AudioWorkletProcessor {
     this.frames = []; // clip id -> length in frames
     this.playing = new Map(); // source -> Map(clip id -> frame by which that voice has surely ended)
     this.evicting = new Set(); // clips to free once nothing can be playing them
+    this.rendered = 0; // frames the mixer has rendered: its own clock
+    this.offset = null; // the context's frame minus the mixer's, known from the first render on
     this.port.onmessage = (e) => this.receive(e.data);
   }
 
@@ -43,24 +48,37 @@ class MixerProcessor extends AudioWorkletProcessor {
       for (const id of m.ids) this.evicting.add(id);
     } else if (m.t === 'cmd') {
       const c = m.c;
+      let startAt = null; // context frame of the next Play's first sample, from a START_AT record
       for (let i = 0; i < c.length; i += COMMAND) {
         const kind = c[i];
-        if (kind === 0) {
-          const ok = this.x.wm_play(c[i + 1], c[i + 2], c[i + 3]);
-          // Applied at the next render; a voice never outlasts its clip.
+        if (kind === START_AT) {
+          startAt = c[i + 3] * 16777216 + c[i + 2];
+        } else if (kind === 0) {
+          // Frames after the start of the next render (when commands apply) at which the clip begins.
+          let delay = 0;
+          let ok;
+          if (startAt !== null && this.offset !== null) {
+            const at = startAt - this.offset;
+            delay = Math.max(0, at - this.rendered);
+            ok = this.x.wm_play_at(c[i + 1], c[i + 2], c[i + 3], at);
+          } else {
+            ok = this.x.wm_play(c[i + 1], c[i + 2], c[i + 3]);
+          }
+          startAt = null;
+          // A voice never outlasts its clip.
           const id = c[i + 2];
           if (!this.playing.has(c[i + 1])) this.playing.set(c[i + 1], new Map());
-          this.playing.get(c[i + 1]).set(id, currentFrame + 2 * QUANTUM + (this.frames[id] ?? 0));
+          this.playing.get(c[i + 1]).set(id, currentFrame + 2 * QUANTUM + delay + (this.frames[id] ?? 0));
           if (m.echo) {
-            // Commands apply at the start of the next render, so the note's first sample lands at its own
-            // offset from there.
-            const first = this.firstSample[c[i + 2]] ?? 0;
-            this.watch.push({ stamp: m.stamp, clip: c[i + 2], ok, first, quanta: Math.floor(first / QUANTUM) });
+            // The note's first sample lands at its own offset from its start.
+            const lead = this.firstSample[c[i + 2]] ?? 0;
+            const first = delay + lead;
+            this.watch.push({ stamp: m.stamp, clip: c[i + 2], ok, first, quanta: Math.floor(first / QUANTUM), lead });
           }
         } else if (kind === 1) {
           this.x.wm_stop(c[i + 1]);
           this.playing.delete(c[i + 1]);
-        } else {
+        } else if (kind === 2) {
           this.x.wm_stop_all();
           this.playing.clear();
         }
@@ -69,7 +87,9 @@ class MixerProcessor extends AudioWorkletProcessor {
   }
 
   process(inputs, outputs) {
+    this.offset = currentFrame - this.rendered;
     const ptr = this.x.wm_render();
+    this.rendered += QUANTUM;
     const mix = new Float32Array(this.x.memory.buffer, ptr, QUANTUM * 2);
     const out = outputs[0];
     const left = out[0];
@@ -119,6 +139,7 @@ class MixerProcessor extends AudioWorkletProcessor {
         clip: w.clip,
         ok: w.ok,
         offset,
+        start: currentFrame + offset - w.lead, // the context frame of the clip's frame 0
         sample,
         voices: this.x.wm_active_voices(),
         frame: currentFrame,
