@@ -83,7 +83,7 @@ void TuneRecorder::start_playback(const Take& take) {
     return;
   }
   mode_ = Mode::Playing;
-  start_clock_ = world().audio().clock() + kScheduleAhead;
+  start_clock_ = world().audio().clock() + kStartDelay;
   next_ = 0;
   held_.clear();
   play_due(take);

@@ -22,9 +22,12 @@ class TuneRecorder : public host::Behaviour<TuneRecorder> {
   // A take stops by itself past either limit.
   static constexpr double kMaxSeconds = 60;
   static constexpr std::size_t kMaxPresses = 500;
-  // How far ahead of the audio clock notes are handed to the mixer, beyond the coming frame, so that
-  // a front end's audio thread never receives a start it has already rendered.
-  static constexpr std::uint64_t kScheduleAhead = 1024;
+  // Notes go to the mixer this many audio frames before they sound, beyond the coming frame, so that a
+  // front end's audio thread never receives a start it has already rendered.
+  static constexpr std::uint64_t kScheduleAhead = 2048;
+  // The first note sounds this long after the play press: the press may come most of a frame after the
+  // front end last read its audio clock.
+  static constexpr std::uint64_t kStartDelay = 3200;
 
   enum class Mode { Idle, Recording, Playing };
 
