@@ -105,7 +105,7 @@ void TuneRecorder::key_event(const host::Object& key, std::int32_t note, bool pr
     return;
   }
   const std::string tag = key.tag();
-  if (press && take->presses() >= kMaxPresses) {
+  if (world().time() - start_time_ >= kMaxSeconds || (press && take->presses() >= kMaxPresses)) {
     stop();
     show_buttons();
     return;
@@ -135,7 +135,7 @@ void TuneRecorder::update() {
     return;
   }
   const Take* take = live_take();
-  if (take == nullptr) {
+  if (take == nullptr || take->events.empty()) {
     stop();
     show_buttons();
     return;

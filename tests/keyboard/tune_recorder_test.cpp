@@ -74,6 +74,7 @@ struct Toy {
 
 std::vector<std::string> clips_of(const std::vector<Heard>& heard) {
   std::vector<std::string> out;
+  out.reserve(heard.size());
   for (const Heard& x : heard) {
     out.push_back(x.clip);
   }
