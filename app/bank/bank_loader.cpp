@@ -133,6 +133,7 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
     return std::nullopt;
   }
   SoundBank bank;
+  std::vector<std::uint8_t> buffer;
   for (const ManifestEntry& entry : *entries) {
     const std::string where = what + ":" + std::to_string(entry.line) + ": ";
     const std::filesystem::path wav_path = dir / std::filesystem::path(entry.path);
@@ -142,7 +143,11 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
       error = where + wav_path.string() + ": leads outside the bank folder";
       return std::nullopt;
     }
-    std::optional<WavData> wav = read_wav(wav_path, error);
+    // One buffer for every file: fresh pages for each clip's bytes cost more than converting them.
+    std::optional<WavData> wav;
+    if (read_regular_file(wav_path, buffer, error)) {
+      wav = decode_wav(buffer, wav_path.string(), error);
+    }
     if (!wav) {
       error = where + error;
       return std::nullopt;
