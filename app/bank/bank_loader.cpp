@@ -149,7 +149,7 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
       wav = decode_wav(buffer, wav_path.string(), error);
     }
     if (!wav) {
-      error = where + error;
+      error.insert(0, where);
       return std::nullopt;
     }
     if (wav->sample_rate != host::kMixRate) {
