@@ -187,7 +187,9 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   }
   server.on('error', (err) => {
     const why = {
-      EADDRINUSE: `port ${port} on ${host} is taken (another server?); pick another with --port N, or --port 0 for a free one`,
+      EADDRINUSE:
+        `port ${port} on ${host} is taken (another server?); ` +
+        'pick another with --port N, or --port 0 for a free one',
       EACCES: `port ${port} needs more rights than this user has; pick one above 1023`,
       EADDRNOTAVAIL: `${host} is not an address of this machine`,
     }[err.code];

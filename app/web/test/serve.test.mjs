@@ -129,7 +129,8 @@ test('a taken port is one line naming it, and a non-zero exit', async () => {
   blocker.close();
   assert.equal(r.code, 1);
   assert.deepEqual(r.err.trim().split('\n'), [
-    `serve: port ${taken} on 127.0.0.1 is taken (another server?); pick another with --port N, or --port 0 for a free one`,
+    `serve: port ${taken} on 127.0.0.1 is taken (another server?); ` +
+      'pick another with --port N, or --port 0 for a free one',
   ]);
 });
 
