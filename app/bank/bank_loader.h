@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/audio_clip.h"
 
@@ -18,9 +19,25 @@ struct SoundBank {
   host::ClipRef find(std::string_view name) const;
 };
 
+// One clip line of a manifest.
+struct ManifestEntry {
+  int line = 0;  // 1-based line number in the manifest
+  std::string name;
+  std::string path;  // relative to the bank folder, '/'-separated, no "." or ".." parts
+  std::size_t channels = 0;
+  std::size_t frames = 0;
+};
+
+// Parses manifest text already in memory (no file access); `what` names the source in error messages
+// ("DIR/manifest.tsv"). On a malformed line, a duplicate name or a path that could leave the bank folder
+// (absolute, "..", empty parts) returns nullopt with `error` naming `what` and the line.
+std::optional<std::vector<ManifestEntry>> parse_manifest(std::string_view text, const std::string& what,
+                                                         std::string& error);
+
 // Manifest: one clip per line, `name<TAB>relative path<TAB>channels<TAB>frames`; blank lines and lines
 // starting with '#' are ignored. Every WAV must be 16-bit PCM at the mixer rate with the channels and frames
-// that the manifest gives. On any fault returns nullopt and sets `error`, naming the file.
+// that the manifest gives. Clip paths must stay inside DIR (symbolic links included) and name regular files.
+// On any fault returns nullopt and sets `error`, naming the manifest line and the clip's file.
 std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string& error);
 
 }  // namespace app

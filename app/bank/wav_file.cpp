@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <system_error>
+
+#include "app/bank/pcm16.h"
 
 namespace app {
 
@@ -148,11 +150,7 @@ std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std
       if (size % block != 0) {
         return fail(error, what, "data is not a whole number of frames");
       }
-      wav.samples.resize(size / 2);
-      for (std::size_t i = 0; i < wav.samples.size(); ++i) {
-        wav.samples[i] =
-            static_cast<float>(static_cast<std::int16_t>(get_u16(bytes, body + i * 2))) / 32768.0F;
-      }
+      wav.samples = pcm16_to_float(bytes.subspan(body, size));
       return wav;
     }
     at = body + size + (size & 1U);  // chunks are padded to an even size
@@ -161,16 +159,45 @@ std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std
 }
 
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return fail(error, path.string(), "cannot open file");
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    return fail(error, path.string(), "read error");
+  std::vector<std::uint8_t> bytes;
+  if (!read_regular_file(path, bytes, error)) {
+    return std::nullopt;
   }
   return decode_wav(bytes, path.string(), error);
+}
+
+bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                       std::string& error) {
+  // Only a regular file has a size to trust: a folder, a device (/dev/zero) or a pipe is refused before any
+  // read, and the buffer is sized from the file, never from what its contents declare.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = path.string() + ": cannot open file (" + (ec ? ec.message() : "no such file") + ")";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path.string() + ": not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = path.string() + ": cannot read its size (" + ec.message() + ")";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path.string() + ": cannot open file";
+    return false;
+  }
+  bytes.assign(static_cast<std::size_t>(size), 0);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(file.gcount()) != size ||
+      file.peek() != std::ifstream::traits_type::eof()) {
+    error = path.string() + ": changed size while being read";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

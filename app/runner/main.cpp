@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -87,12 +88,19 @@ int main(int argc, char** argv) {
     auto loaded = app::load_bank(bank_dir, error);
     if (!loaded) {
       std::cerr
-          << "starkeys-run: no sound bank at " << bank_dir.string() << " (" << error
-          << ").\nBake one with ./scripts/bake-bank, or pass --bank DIR, or --synthetic for test tones.\n";
+          << "starkeys-run: cannot load the sound bank: " << error
+          << "\nBake one with ./scripts/bake-bank, or pass --bank DIR, or --synthetic for test tones.\n";
       return 2;
     }
     bank = std::move(*loaded);
-    clips = [&bank](std::string_view name) { return bank.find(name); };
+    // A clip the scenes ask for and the bank lacks leaves its sound silent: say so, once per name.
+    clips = [&bank, warned = std::set<std::string, std::less<>>()](std::string_view name) mutable {
+      host::ClipRef clip = bank.find(name);
+      if (!clip && warned.emplace(name).second) {
+        std::cerr << "starkeys-run: warning: the sound bank has no clip '" << name << "'; it stays silent\n";
+      }
+      return clip;
+    };
   }
 
   if (monkey >= 0) {

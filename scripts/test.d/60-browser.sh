@@ -8,6 +8,6 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 ./scripts/bake-bank
 ./scripts/build-web
-(cd app/web && npm ci --no-audit --no-fund --loglevel=error)
+(cd app/web && npm ci --no-audit --no-fund)
 rm -rf build/web/artifacts
 node --test --test-reporter=spec app/web/test/browser.test.mjs

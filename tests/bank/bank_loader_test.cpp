@@ -132,6 +132,7 @@ TEST_P(BadHeader, IsRejectedNamingTheFile) {
 
   std::string error;
   EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv:2: "), std::string::npos) << error;
   EXPECT_NE(error.find("bad.wav"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
@@ -167,6 +168,76 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               "the manifest says"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Each case is a manifest whose second line names something that is not a clip file inside the bank folder;
+// the loader must refuse it with the manifest's line and read nothing outside the folder.
+struct BadPath {
+  const char* label;
+  const char* path;    // the manifest's path field
+  const char* reason;  // a piece of the expected message
+};
+
+class BadClipPath : public BankDir, public ::testing::WithParamInterface<BadPath> {
+ protected:
+  void SetUp() override {
+    BankDir::SetUp();
+    // A valid clip just outside the folder, and ways to reach it (or a device) from inside.
+    outside_ = fs::path(dir_.string() + "_outside.wav");
+    std::string error;
+    ASSERT_TRUE(app::write_wav(outside_, 1, 48000, std::vector<float>{0.5F, 0.5F}, error)) << error;
+    fs::create_directories(dir_ / "folder.wav");
+    fs::create_symlink(outside_, dir_ / "link_out.wav");
+    fs::create_symlink("/dev/zero", dir_ / "zero.wav");
+    write_clip("ok.wav", 1, 48000, {0.0F, 0.0F});
+  }
+  void TearDown() override {
+    fs::remove(outside_);
+    BankDir::TearDown();
+  }
+  fs::path outside_;
+};
+
+TEST_P(BadClipPath, IsRejectedWithItsLine) {
+  const std::string outside_name = outside_.filename().string();
+  std::string path = GetParam().path;
+  if (const std::size_t at = path.find("OUTSIDE"); at != std::string::npos) {
+    path.replace(at, 7, outside_name);
+  }
+  write_manifest("ok\tok.wav\t1\t2\nbad\t" + path + "\t1\t2\n");
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv:2: "), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifest, BadClipPath,
+    ::testing::Values(BadPath{"Folder", "folder.wav", "not a regular file"},
+                      BadPath{"DevZero", "/dev/zero", "must stay inside the bank folder"},
+                      BadPath{"ParentFolder", "../OUTSIDE", "must stay inside the bank folder"},
+                      BadPath{"ParentInTheMiddle", "folder.wav/../../OUTSIDE", "must stay inside"},
+                      BadPath{"Absolute", "/tmp/OUTSIDE", "must stay inside the bank folder"},
+                      BadPath{"EmptyPart", "folder.wav//ok.wav", "must stay inside the bank folder"},
+                      BadPath{"LinkOutOfTheFolder", "link_out.wav", "leads outside the bank folder"},
+                      BadPath{"LinkToDevZero", "zero.wav", "leads outside the bank folder"},
+                      BadPath{"Missing", "gone.wav", "gone.wav: cannot open file"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReadWav, RefusesWhatIsNoRegularFile) {
+  for (const char* path : {"/dev/zero", "/tmp"}) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_FALSE(app::read_wav(path, error));
+    EXPECT_EQ(error, std::string(path) + ": not a regular file");
+  }
+}
+
+TEST_F(BankDir, AManifestThatIsNoRegularFileIsRefused) {
+  fs::create_directories(dir_ / "manifest.tsv");
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv: not a regular file"), std::string::npos) << error;
+}
 
 TEST_F(BankDir, ChannelsDisagreeingWithManifestAreRejected) {
   write_clip("s.wav", 2, 48000, {0.0F, 0.0F, 0.0F, 0.0F});

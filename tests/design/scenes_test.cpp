@@ -110,7 +110,8 @@ TEST_P(EveryScene, LoadsFirstAndAfterAnotherAndRuns) {
   EXPECT_EQ(t.h->scene_name(), scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::ValuesIn(design::scene_names()));
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::ValuesIn(design::scene_names()),
+                         [](const auto& info) { return info.param; });
 
 TEST(Scenes, TheTenScenesAreRegisteredAndTheTitleComesFirst) {
   Toy t;
@@ -143,7 +144,8 @@ TEST_P(KeyVoice, TappedKeySoundsTheScenesVoice) {
 INSTANTIATE_TEST_SUITE_P(Keyboards, KeyVoice,
                          ::testing::Values(Voice{"SceneA1", "piano/C3"}, Voice{"SceneA2", "epiano/C3"},
                                            Voice{"SceneA3", "organ/C3"}, Voice{"SceneA4", "grand/C3"},
-                                           Voice{"SceneT1", "piano/C3"}));
+                                           Voice{"SceneT1", "piano/C3"}),
+                         [](const auto& info) { return info.param.scene; });
 
 // Every key takes a press on its own column: black keys near the top edge, white keys near the bottom,
 // so the keys lie at the effect columns, black ones on top, without hiding one another.
@@ -290,8 +292,8 @@ TEST(Language, TitleToggleShowsTheOpeningChoice) {
 
 // The picture cyclers show their first picture at the first press.
 TEST(Pictures, FirstPressShowsTheFirstPicture) {
-  for (const auto& [scene, first, second] : {std::tuple{"TitleScene", "Credit1", "Credit2"},
-                                             std::tuple{"SceneB1", "Slide1", "Slide2"}}) {
+  for (const auto& [scene, first, second] :
+       {std::tuple{"TitleScene", "Credit1", "Credit2"}, std::tuple{"SceneB1", "Slide1", "Slide2"}}) {
     Toy t;
     ASSERT_TRUE(t.h->load_scene_now(scene));
     t.h.step();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -148,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoutingCase{1, {0.5F}, 1.0F, 0.5F, 0.5F}, RoutingCase{1, {0.5F}, 0.25F, 0.125F, 0.125F},
                       RoutingCase{2, {0.3F, -0.2F}, 1.0F, 0.3F, -0.2F},
                       RoutingCase{2, {0.3F, -0.2F}, 0.5F, 0.15F, -0.1F},
-                      RoutingCase{1, {0.5F}, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F}));
+                      RoutingCase{1, {0.5F}, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F}),
+    [](const auto& info) {
+      const RoutingCase& c = info.param;
+      return std::string(c.channels == 1 ? "Mono" : "Stereo") + "_Volume" +
+             (std::isnan(c.volume) ? std::string("NaN") : std::to_string(std::lround(c.volume * 100)));
+    });
 
 TEST_F(MixerTest, StopSourceStopsOnlyThatSourceAndStopAllStopsEverything) {
   const ClipRef a = constant(0.01F, 48000);
@@ -313,7 +319,11 @@ TEST_P(MixerLength, VoiceEndsAfterExactlyClipFrames) {
 INSTANTIATE_TEST_SUITE_P(Mixer, MixerLength,
                          ::testing::Values(LengthCase{1, 1}, LengthCase{1, 128}, LengthCase{128, 128},
                                            LengthCase{129, 128}, LengthCase{300, 7}, LengthCase{300, 1},
-                                           LengthCase{300, 299}, LengthCase{300, 1000}));
+                                           LengthCase{300, 299}, LengthCase{300, 1000}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.clip_frames) + "Frames_InChunksOf" +
+                                  std::to_string(info.param.chunk);
+                         });
 
 TEST_F(MixerTest, FullRingRejectsPushesWithoutHarm) {
   const ClipRef quiet = constant(0.001F, 4800);

@@ -170,7 +170,8 @@ TEST_P(Rising, RisesPointTwoPerFrameAndIsGoneOnTheFrameItPassesSix) {
   EXPECT_TRUE(effect_clones(k.kb).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ShotAndBubble, Rising, ::testing::Values(1, 4, 11));
+INSTANTIATE_TEST_SUITE_P(ShotAndBubble, Rising, ::testing::Values(1, 4, 11),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
 
 TEST(Bubble, BurstsInTheFrameItsContactIsReported) {
   Keyboard k(11);
@@ -258,7 +259,8 @@ TEST_P(Light, StretchesOnceSpinsAndIsGoneAfterExactly80Frames) {
   EXPECT_FALSE(light);
 }
 
-INSTANTIATE_TEST_SUITE_P(OrangeAndPink, Light, ::testing::Values("D3", "D3S"));
+INSTANTIATE_TEST_SUITE_P(OrangeAndPink, Light, ::testing::Values("D3", "D3S"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- Space key ----
 
@@ -281,6 +283,7 @@ TEST_P(SpaceShot, ThrowsTheKindOneShotAtZeroOneWhateverTheKind) {
   EXPECT_TRUE(k.h.clips_started().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SpaceShot, ::testing::Values(0, 2, 3, 5, 11));
+INSTANTIATE_TEST_SUITE_P(Kinds, SpaceShot, ::testing::Values(0, 2, 3, 5, 11),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
 
 }  // namespace

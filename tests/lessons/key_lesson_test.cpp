@@ -100,7 +100,12 @@ TEST_P(ChooseSong, WritesLessonShowsTextsResetsKeysLightsFirstKey) {
 
 INSTANTIATE_TEST_SUITE_P(AllSongsBothModesBothLanguages, ChooseSong,
                          ::testing::Combine(::testing::Range(1, 9), ::testing::Values(kEasy, kNormal),
-                                            ::testing::Values(2, 4)));
+                                            ::testing::Values(2, 4)),
+                         [](const auto& info) {
+                           return "Song" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) == kEasy ? "_Easy" : "_Normal") +
+                                  (std::get<2>(info.param) == 2 ? "_English" : "_Japanese");
+                         });
 
 TEST(ChooseSongEdges, ScreenStartsOnTheEasyNameWhateverModeWasLeft) {
   for (const auto& [lang, easy] :
@@ -224,7 +229,8 @@ TEST_P(EasyLesson, AnyTouchPlaysTheSongToTheEndAndCongratulates) {
   EXPECT_EQ(t.s.state->EL_count, n + 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSongs, EasyLesson, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(AllSongs, EasyLesson, ::testing::Range(1, 9),
+                         [](const auto& info) { return "Song" + std::to_string(info.param); });
 
 TEST(EasyLessonEdges, ReleaseWithoutPressSkipsAStepAndANewScreenExpectsNothing) {
   KeyLesson t;
@@ -241,7 +247,7 @@ TEST(EasyLessonEdges, ReleaseWithoutPressSkipsAStepAndANewScreenExpectsNothing) 
 TEST(EasyLessonEdges, AScreenEnteredMidLessonExpectsNothingUntilTheNextStepLights) {
   KeyLesson t;
   t.s.state->L_no = 1;
-  t.s.state->EL_count = 5;  // as left by an earlier visit to the lesson screen
+  t.s.state->EL_count = 5;          // as left by an earlier visit to the lesson screen
   t.s.touch_area.set_active(true);  // a screen whose touch area starts shown
   t.h.step();
   t.h.press(t.s.touch_area);
@@ -330,7 +336,8 @@ TEST_P(NormalLesson, OnlyTheRedKeyCountsToTheEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSongs, NormalLesson, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(AllSongs, NormalLesson, ::testing::Range(1, 9),
+                         [](const auto& info) { return "Song" + std::to_string(info.param); });
 
 TEST(NormalLessonEdges, BeforeAnyNormalLessonNoKeyResponds) {
   KeyLesson t;

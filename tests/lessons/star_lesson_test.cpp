@@ -283,7 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{true, 0, nullptr, 0, false}, PlaceCase{true, 44, nullptr, 0, false},
                       PlaceCase{true, -1, nullptr, 0, false}, PlaceCase{false, 1, "HpbA", -7.4F, false},
                       PlaceCase{false, 12, "HpbA", 0.6F, false}, PlaceCase{false, 21, "HpbA", -3.9F, false},
-                      PlaceCase{false, 22, nullptr, 0, true}, PlaceCase{false, 23, nullptr, 0, false}));
+                      PlaceCase{false, 22, nullptr, 0, true}, PlaceCase{false, 23, nullptr, 0, false}),
+    [](const auto& info) {
+      const std::int32_t count = info.param.count;
+      return std::string(info.param.twinkle ? "Twinkle" : "Birthday") + "_Count" +
+             (count < 0 ? "Minus" + std::to_string(-count) : std::to_string(count));
+    });
 
 TEST(ProgressKeeper, EmptyCanvasOrTemplatePlacesNothing) {
   StarLesson t;

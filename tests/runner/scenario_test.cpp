@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "app/runner/script.h"
 #include "app/runner/session.h"
@@ -60,6 +63,19 @@ struct BadScript {
 
 class ScriptErrors : public testing::TestWithParam<BadScript> {};
 
+// The case's name is its faulty line, e.g. "frames lots" -> "frames_lots".
+std::string offending_line_name(const BadScript& bad) {
+  std::string_view rest = bad.script;
+  for (int i = 1; i < bad.line; ++i) {
+    rest.remove_prefix(rest.find('\n') + 1);
+  }
+  std::string name(rest.substr(0, rest.find('\n')));
+  for (char& c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
+  }
+  return name;
+}
+
 TEST_P(ScriptErrors, NameTheLineAndWhatIsWrong) {
   const BadScript& bad = GetParam();
   app::ScriptError error;
@@ -84,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Runner, ScriptErrors,
                                          BadScript{"scene SceneA1\nlanguage ja\n", 2,
                                                    "before the first scene"},
                                          BadScript{"scene SceneA1\npress 1.5 as 2\n", 2, "no active object"},
-                                         BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}));
+                                         BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}),
+                         [](const auto& info) { return offending_line_name(info.param); });
 
 TEST(Trace, NumbersHaveAtMostThreeDecimalsAndNoTrailingZeros) {
   EXPECT_EQ(app::format_number(-3.9), "-3.9");

@@ -521,11 +521,41 @@ function report(error) {
   console.error(error);
 }
 
+// Sound (an AudioWorklet) and the offline start (a service worker) exist only in a secure context: HTTPS, or
+// localhost. Opened over plain HTTP from another machine, the start screen says so instead of going silent.
+function showNeedsSecureContext(japanese) {
+  const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+  svg.setAttribute('viewBox', '0 0 120 100');
+  svg.setAttribute('aria-hidden', 'true');
+  for (const [tag, attrs] of [
+    ['path', { d: 'M10 36h20l26-22v72L30 64H10z', fill: '#ffd94a', stroke: '#fff', 'stroke-width': 4 }],
+    ['path', { d: 'M74 32l36 36M110 32L74 68', stroke: '#ff5a3c', 'stroke-width': 10, 'stroke-linecap': 'round' }],
+  ]) {
+    const shape = document.createElementNS('http://www.w3.org/2000/svg', tag);
+    for (const [k, v] of Object.entries(attrs)) shape.setAttribute(k, v);
+    svg.append(shape);
+  }
+  const line = document.createElement('p');
+  line.textContent = japanese
+    ? `音を出すには安全な接続が必要です。HTTPS のアドレスで開いてください（この端末なら http://localhost でも可）。いまのアドレス: ${location.origin}`
+    : `StarKeys needs a secure address to play sound: open it over HTTPS (or at http://localhost on this device). This address is ${location.origin}.`;
+  const notice = document.createElement('div');
+  notice.id = 'needs-https';
+  notice.append(svg, line);
+  startScreen.replaceChildren(notice);
+  probe.needsSecureContext = true;
+  console.warn(line.textContent);
+}
+
 async function boot() {
   mark('boot');
   const lang = navigator.language || 'en';
   document.documentElement.lang = lang.startsWith('ja') ? 'ja' : 'en';
   document.getElementById('play-label').textContent = lang.startsWith('ja') ? 'タッチしてね' : 'Tap to play';
+  if (!window.isSecureContext || typeof AudioWorkletNode === 'undefined') {
+    showNeedsSecureContext(lang.startsWith('ja'));
+    return;
+  }
 
   const bytes = (url) => fetch(url).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(url + ': ' + r.status))));
   const [mod, mix, bankJson] = await Promise.all([
