@@ -46,6 +46,8 @@ class AudioSystem {
   std::uint64_t clock() const { return output_->clock(); }
   void play(std::uint32_t source, const ClipRef& clip, float volume);
   void stop(std::uint32_t source);
+  // The mixer's master gain (Mixer::set_master_gain), sent the way notes are, to whichever mixer plays.
+  void set_master_gain(float gain);
 
   void set_recording(bool on) { recording_ = on; }
   const std::vector<SoundEvent>& events() const { return events_; }

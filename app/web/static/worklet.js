@@ -60,6 +60,8 @@ class MixerProcessor extends AudioWorkletProcessor {
         } else if (kind === 1) {
           this.x.wm_stop(c[i + 1]);
           this.playing.delete(c[i + 1]);
+        } else if (kind === 3) {
+          this.x.wm_master_gain(c[i + 3]); // master gain (a parent's volume cap)
         } else {
           this.x.wm_stop_all();
           this.playing.clear();
