@@ -95,6 +95,9 @@ class World {
   // The topmost image under a world point that accepts it (hooks asked), or empty.
   Object hit_test_world(Vec2 world_point);
   Object pressed_object(int pointer) const;
+  // Asked for the handler object of every press; a refused press is swallowed (no handler runs, its
+  // release goes nowhere). Empty: every press goes through.
+  void set_press_filter(std::function<bool(Object)> filter) { press_filter_ = std::move(filter); }
 
   // ---- time ----
   void step(double dt);
@@ -223,7 +226,8 @@ class World {
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
-  std::map<int, Object> pointers_;              // pointer -> the object that took its press
+  std::map<int, Object> pointers_;  // pointer -> the object that took its press
+  std::function<bool(Object)> press_filter_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;  // object pairs overlapping at the last check
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
