@@ -72,7 +72,7 @@ class Mixer {
 
   CommandRing<MixCommand, 1024> ring_;
   // Each sounding voice may leave one fading tail behind when it is stolen.
-  std::array<Voice, 2 * kMaxVoices> voices_{};
+  std::array<Voice, std::size_t{2} * kMaxVoices> voices_{};
   std::atomic<float> master_gain_;
   float applied_gain_;
   std::uint64_t start_counter_ = 0;

@@ -109,6 +109,7 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
     EXPECT_GE(held.size(), 5U);
     const std::int32_t lang = SceneMove::live()->New_Lang;
     std::vector<std::string> pictures;  // a language toggle shows its language
+    pictures.reserve(held.size());
     for (const host::Object& b : held) pictures.push_back(b.get<host::Image>()->picture->name);
     for (const host::Object& b : held) {
       EXPECT_TRUE(t.padlock_shows(b)) << b.name();

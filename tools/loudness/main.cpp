@@ -34,7 +34,7 @@ Chord ten_finger_chord(const app::SoundBank& bank, float gain) {
     }
   }
   Chord chord;
-  std::vector<float> out(2 * host::kRenderQuantum);
+  std::vector<float> out(std::size_t{2} * host::kRenderQuantum);
   mixer.render(out.data(), 0);
   while (mixer.active_voices() > 0) {
     mixer.render(out.data(), host::kRenderQuantum);
