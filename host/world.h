@@ -226,8 +226,7 @@ class World {
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
-  std::map<int, Object> pointers_;  // pointer -> the object that took its press
-  std::function<bool(Object)> press_filter_;
+  std::map<int, Object> pointers_;              // pointer -> the object that took its press
   std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;  // object pairs overlapping at the last check
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
@@ -238,6 +237,7 @@ class World {
   std::uint64_t frame_ = 0;
   int target_frame_rate_ = 60;
   std::uint64_t run_ = 0;
+  std::function<bool(Object)> press_filter_;
   Device device_;
   PictureLibrary pictures_;
   AudioSystem audio_;
