@@ -10,6 +10,7 @@
 #include "design/scenes/scenes.h"
 #include "design/toolkit.h"
 #include "keyboard/sound_manager.h"
+#include "shell/parent_settings.h"
 
 namespace design {
 
@@ -87,6 +88,7 @@ host::ClipRef synthesize(std::string_view name) {
 
 void install(host::World& world, ClipSource clips) {
   register_named_pictures(world.pictures());
+  world.set_press_filter(parent::press_allowed);
   auto shared = std::make_shared<ClipSource>(std::move(clips));
   for (const SceneEntry& e : entries()) {
     const std::string name(e.name);

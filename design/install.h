@@ -20,6 +20,7 @@ inline constexpr std::string_view kFirstScene = "TitleScene";
 
 // Registers the named key pictures and the ten scenes ("TitleScene", "SceneA1" … "SceneA4", "Scene2",
 // "DDramu", "SceneL1", "SceneT1", "SceneB1"). Each scene asks `clips` for its sounds when it is built.
+// The World's presses pass the child lock's filter from now on.
 void install(host::World& world, ClipSource clips);
 
 // The scene names, in the order the navigation rows show them.

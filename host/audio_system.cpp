@@ -44,4 +44,11 @@ void AudioSystem::stop(std::uint32_t source) {
   output_->push(c);
 }
 
+void AudioSystem::set_master_gain(float gain) {
+  MixCommand c;
+  c.kind = MixCommand::Kind::MasterGain;
+  c.volume = gain;
+  output_->push(c);
+}
+
 }  // namespace host

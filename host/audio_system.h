@@ -47,6 +47,8 @@ class AudioSystem {
   // start_at: the audio clock of the clip's first sample (0 or a past clock: at once).
   void play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at = 0);
   void stop(std::uint32_t source);
+  // The mixer's master gain (Mixer::set_master_gain), sent the way notes are, to whichever mixer plays.
+  void set_master_gain(float gain);
 
   void set_recording(bool on) { recording_ = on; }
   const std::vector<SoundEvent>& events() const { return events_; }

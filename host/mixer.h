@@ -12,11 +12,11 @@ namespace host {
 
 // What the main thread asks of the mixer. Plain data: pushing one allocates nothing.
 struct MixCommand {
-  enum class Kind : std::uint8_t { Play, StopSource, StopAll };
+  enum class Kind : std::uint8_t { Play, StopSource, StopAll, MasterGain };
   Kind kind = Kind::Play;
   std::uint32_t source = 0;         // audio source id chosen by the caller
   const AudioClip* clip = nullptr;  // kept alive by the caller for as long as the mixer may play it
-  float volume = 1.0F;
+  float volume = 1.0F;              // MasterGain: the new master gain
   // Play only: the mixer frame (frames_rendered) at which the clip's first sample sounds. A frame already
   // rendered, 0 included, starts it at the beginning of the next render.
   std::uint64_t start_at = 0;
@@ -25,10 +25,22 @@ struct MixCommand {
 // Renders every playing voice into interleaved stereo at kMixRate. One producer (the main thread)
 // pushes commands; one consumer (the audio thread, or the headless host) renders. Commands are
 // applied at the start of the next render call, so a note pushed now starts on that call's first frame,
-// or on the frame its start_at names, to the sample.
+// or on the frame its start_at names, to the sample. Nothing is cut: a stopped or stolen voice fades out
+// over kFadeFrames, and a clip whose first sample would be a jump fades in over as many.
 class Mixer {
  public:
-  static constexpr int kMaxVoices = 64;  // beyond this the oldest voice is stolen
+  static constexpr int kMaxVoices = 64;               // beyond this the oldest voice is stolen
+  static constexpr int kFadeFrames = kMixRate / 200;  // 5 ms
+  // The mix is scaled by the master gain before the limiter: 6 dB below full scale by default, so that
+  // ten notes at once stay below the limiter's ceiling.
+  static constexpr float kDefaultMasterGain = 0.5F;
+
+  explicit Mixer(float master_gain = kDefaultMasterGain);
+
+  // Any thread: the master gain, 0 to 1 (others are clamped, NaN reads as 0). The mix glides to a new
+  // gain over kFadeFrames, so a change does not click.
+  void set_master_gain(float gain);
+  float master_gain() const { return master_gain_.load(std::memory_order_relaxed); }
 
   // Main thread. False if the ring is full (the command is dropped).
   bool push(const MixCommand& command) { return ring_.push(command); }
@@ -36,7 +48,8 @@ class Mixer {
   // Audio thread. Writes frames * 2 floats, never allocates, never blocks.
   void render(float* interleaved_stereo, std::size_t frames);
 
-  // Audio thread or tests: number of voices sounding now.
+  // Audio thread or tests: number of voices sounding now (a voice fading out after a stop or a steal
+  // no longer counts).
   int active_voices() const;
   // Frames rendered since construction; readable from any thread.
   std::uint64_t frames_rendered() const { return frames_rendered_.load(std::memory_order_acquire); }
@@ -51,12 +64,21 @@ class Mixer {
     float volume = 1.0F;
     std::uint64_t started = 0;   // start order, to find the oldest
     std::uint64_t start_at = 0;  // mixer frame of the first sample; a waiting voice holds its slot
+    int faded_in = kFadeFrames;  // frames of the fade-in done; kFadeFrames once at full level
+    int fade_left = -1;          // frames of the fade-out left; -1 while the voice sounds on
+    bool sounding() const { return clip != nullptr && fade_left < 0; }
   };
 
   void apply(const MixCommand& command);
+  Voice& free_voice();
+  void fade_out(Voice& voice) const;
+  static void mix_voice(Voice& voice, float* out, std::size_t frames);
 
   CommandRing<MixCommand, 1024> ring_;
-  std::array<Voice, kMaxVoices> voices_{};
+  // Each sounding voice may leave one fading tail behind when it is stolen.
+  std::array<Voice, std::size_t{2} * kMaxVoices> voices_{};
+  std::atomic<float> master_gain_;
+  float applied_gain_;
   std::uint64_t start_counter_ = 0;
   float limiter_gain_ = 1.0F;
   int peak_voices_ = 0;

@@ -663,6 +663,9 @@ Object World::press_world(Vec2 world_point, int pointer) {
       break;
     }
   }
+  if (target && press_filter_ && !press_filter_(target)) {
+    target = {};
+  }
   pointers_[pointer] = target;
   if (target) {
     call_wires(node(target.index_, target.generation_)->press);

@@ -95,6 +95,9 @@ class World {
   // The topmost image under a world point that accepts it (hooks asked), or empty.
   Object hit_test_world(Vec2 world_point);
   Object pressed_object(int pointer) const;
+  // Asked for the handler object of every press; a refused press is swallowed (no handler runs, its
+  // release goes nowhere). Empty: every press goes through.
+  void set_press_filter(std::function<bool(Object)> filter) { press_filter_ = std::move(filter); }
 
   // ---- time ----
   void step(double dt);
@@ -234,6 +237,7 @@ class World {
   std::uint64_t frame_ = 0;
   int target_frame_rate_ = 60;
   std::uint64_t run_ = 0;
+  std::function<bool(Object)> press_filter_;
   Device device_;
   PictureLibrary pictures_;
   AudioSystem audio_;

@@ -22,6 +22,7 @@
 #include "host/draw_list.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "shell/parent_settings.h"
 #include "shell/scene_move.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int kRecord = 20;
 constexpr int kCommand = 4;
 // A record of this kind goes just before a Play that is to start later: its clip and volume fields carry
 // the start's audio clock frame, low 24 bits and the rest, each exact in a float.
-constexpr float kStartAtRecord = 3;
+constexpr float kStartAtRecord = 4;  // after the mixer's own kinds (Play .. MasterGain)
 
 // Mixer commands go to the page instead of an in-process mixer; the page posts them to the worklet.
 class WebOutput : public host::AudioOutput {
@@ -259,6 +260,21 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
     return true;
   });
   return a.world.load_scene_now(std::string(design::kFirstScene)) ? 1 : 0;
+}
+
+// The parents' settings for the page to keep: bit 0 the child lock, bits 1 and up the volume step.
+EMSCRIPTEN_KEEPALIVE int sk_parent_settings() {
+  const parent::Settings& s = parent::settings();
+  return (s.locked ? 1 : 0) | (s.volume_step << 1);
+}
+
+// Restores what the page kept (after sk_init); a step outside the caps falls back to the loudest.
+EMSCRIPTEN_KEEPALIVE void sk_set_parent_settings(int locked, int volume_step) {
+  if (g_app == nullptr || !g_app->started) {
+    return;
+  }
+  parent::set_locked(locked != 0);
+  parent::set_volume_step(g_app->world, volume_step);
 }
 
 EMSCRIPTEN_KEEPALIVE void sk_resize(float width, float height) {

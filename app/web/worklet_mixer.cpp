@@ -106,6 +106,10 @@ __attribute__((export_name("wm_stop_all"))) int wm_stop_all() {
   return mixer().push(c) ? 1 : 0;
 }
 
+__attribute__((export_name("wm_master_gain"))) void wm_master_gain(float gain) {
+  mixer().set_master_gain(gain);
+}
+
 // Renders one quantum and returns the interleaved stereo frames.
 __attribute__((export_name("wm_render"))) float* wm_render() {
   mixer().render(g_out, host::kRenderQuantum);

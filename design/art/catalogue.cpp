@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "design/art/canvas.h"
+#include "design/art/parent_art.h"
 
 namespace design {
 
@@ -1356,7 +1357,7 @@ host::PictureRef picture(std::string_view name) {
   const Catalogue& cat = catalogue();
   const Entry* e = cat.find(name);
   if (e == nullptr) {
-    return {};
+    return parent_picture(name);
   }
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const host::Texture>, std::less<>> textures;

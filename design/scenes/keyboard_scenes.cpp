@@ -235,6 +235,7 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   toggle.MojiJ = Screen::picture("MojiE");
   toggle.MojiE = Screen::picture("MojiJ");
   screen.wire(lang, &toggle, language_switch(v->instrument));
+  mark_held_by_lock(screen, lang);
 
   add_effect_buttons(screen);
   if (v->auto_play) {

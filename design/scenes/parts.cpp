@@ -154,12 +154,12 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
     const ImageDef def{.name = l.object,
                        .rect = {.position = at, .size = {style.size, style.size}},
                        .picture = target != nullptr ? std::string(target->icon) : std::string()};
-    if (l.navigator == Navigator::SceneC) {
-      screen.button(def, full, scene_c_handler(l.object)->handler);
-    } else {
-      screen.button(def, small, scene_c01_handler_to(l.scene)->handler);
-    }
+    const host::Object button = l.navigator == Navigator::SceneC
+                                    ? screen.button(def, full, scene_c_handler(l.object)->handler)
+                                    : screen.button(def, small, scene_c01_handler_to(l.scene)->handler);
+    mark_held_by_lock(screen, button);
   }
+  add_parent_controls(screen, style.parent_controls);
 }
 
 // ---- sound ----

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/scenes/parent_controls.h"
 #include "design/toolkit.h"
 #include "host/object.h"
 #include "keyboard/bullete_generator.h"
@@ -44,9 +45,12 @@ struct NavStyle {
   float size = 90;
   // Explicit centres (canvas units), one per link; empty: the top-right row.
   std::vector<host::Vec2> positions;
+  // Where the lock button and the parents' panel button go.
+  host::Vec2 parent_controls = kParentControls;
 };
 
-// Adds the navigator(s) and the navigation buttons. Call it last, so the buttons lie on top.
+// Adds the navigator(s), the navigation buttons (held by the child lock) and the parents' controls. Call it
+// last, so the buttons lie on top.
 void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style = {});
 
 // ---- sound ----

@@ -173,6 +173,7 @@ void build_songs(Screen& screen) {
   toggle.MojiJ = Screen::picture("MojiE");  // the switch shows the letters of the language it goes to
   toggle.MojiE = Screen::picture("MojiJ");
   screen.wire(lang, &toggle, &DoremiBut::LanguChange4);
+  mark_held_by_lock(screen, lang);
 
   add_navigation(screen, "Scene2");
 }

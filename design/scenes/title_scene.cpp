@@ -76,6 +76,7 @@ void build_title(Screen& screen) {
   t.spriteMae = Screen::picture("DoremiMae");
   t.spriteAto = Screen::picture("DoremiAto");
   screen.wire(toggle, &t, &DoremiBut::TLanguChange);
+  mark_held_by_lock(screen, toggle);
 
   host::Object credits = screen.image(
       {.name = "changeSprite", .rect = {.position = {-690, 80}, .size = {300, 170}}, .picture = "Credit5"});
@@ -103,6 +104,7 @@ void build_title(Screen& screen) {
                                     .color = kPillBlue,
                                     .type = host::ImageType::Sliced},
                                    &select, l.press);
+    mark_held_by_lock(screen, b);
     host::Text& caption = screen.label(b, std::string(l.label), 36, kWhite);
     if (l.handler == "English_Lang") {
       select.English_T = &caption;
@@ -112,7 +114,7 @@ void build_title(Screen& screen) {
   }
 
   // Nine big screen buttons: the keyboards and songs above, drums, lessons and the book below.
-  NavStyle style{.size = 170, .positions = {}};
+  NavStyle style{.size = 170, .positions = {}, .parent_controls = {kCanvasHalfWidth - 110, 440}};
   for (const float x : row_centred(5, 200)) {
     style.positions.push_back({x, 190});
   }

@@ -106,7 +106,8 @@ TEST(AudioSource, OneShotAtAClockStartsOnThatSample) {
   const auto& out = s.h.captured_audio();
   ASSERT_GT(out.size(), 2 * (at + 1));
   EXPECT_EQ(out[2 * (at - 1)], 0.0F);
-  EXPECT_FLOAT_EQ(out[2 * at], s.note->samples[0]);
+  // Heard through the master gain, 6 dB below full scale.
+  EXPECT_FLOAT_EQ(out[2 * at], s.note->samples[0] * 0.5F);
   s.h.step(12);  // 0.5 s after the request the note still sounds: it started 2000 frames late
   EXPECT_TRUE(s.source->is_playing());
   s.h.step(2);

@@ -61,7 +61,8 @@ class MixerTest : public ::testing::Test {
     return out;
   }
 
-  Mixer mixer_;
+  // At unity master gain, so the cases below read the mix itself.
+  Mixer mixer_{1.0F};
 };
 
 TEST_F(MixerTest, PlayStartsOnFirstFrameAndOverlappingPlaysSum) {
@@ -132,11 +133,12 @@ class MixerRouting : public MixerTest, public ::testing::WithParamInterface<Rout
 TEST_P(MixerRouting, ChannelsAndVolume) {
   const RoutingCase& c = GetParam();
   std::vector<float> samples;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < Mixer::kFadeFrames + 4; ++i) {
     samples.insert(samples.end(), c.frame.begin(), c.frame.end());
   }
   const ClipRef clip = clip_of(c.channels, samples);
   play(clip, 1, c.volume);
+  render(Mixer::kFadeFrames);  // past the fade-in
   const std::vector<float> out = render(4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(out[2 * i], c.left);
@@ -164,15 +166,20 @@ TEST_F(MixerTest, StopSourceStopsOnlyThatSourceAndStopAllStopsEverything) {
   play(b, 2);
   play(b, 2);
   play(c, 3);
+  render(Mixer::kFadeFrames);  // past the fade-in
   EXPECT_FLOAT_EQ(render(1)[0], 0.09F);
 
   stop(2);
   stop(99);  // unknown source: nothing happens
+  render(1);
+  EXPECT_EQ(mixer_.active_voices(), 2);
+  render(Mixer::kFadeFrames);  // past the fade-out
   std::vector<float> out = render(1);
   EXPECT_FLOAT_EQ(out[0], 0.05F);
-  EXPECT_EQ(mixer_.active_voices(), 2);
 
   stop_all();
+  render(Mixer::kFadeFrames);
+  EXPECT_EQ(mixer_.active_voices(), 0);
   out = render(8);
   EXPECT_EQ(mixer_.active_voices(), 0);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0F; }));
@@ -254,9 +261,10 @@ TEST_F(MixerTest, LimiterKeepsLoudStormInRangeAndRecovers) {
 TEST_F(MixerTest, NonFiniteSamplesReadAsSilence) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const ClipRef bad = clip_of(1, {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf, 0.25F});
-  const ClipRef good = constant(0.1F, 8);
-  play(bad, 1);
+  const ClipRef good = constant(0.1F, Mixer::kFadeFrames + 8);
   play(good, 2);
+  render(Mixer::kFadeFrames);  // past the fade-in
+  play(bad, 1);
   const std::vector<float> out = render(8);
   const float expected[] = {0.1F, 0.1F, 0.1F, 0.35F, 0.1F, 0.1F, 0.1F, 0.1F};
   for (int i = 0; i < 8; ++i) {
@@ -340,6 +348,123 @@ TEST_F(MixerTest, FullRingRejectsPushesWithoutHarm) {
   stop_all();
   render(1);
   EXPECT_EQ(mixer_.active_voices(), 0);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// Largest frame-to-frame step of the left channel, counting from `previous` (the frame before the span).
+float largest_step(const std::vector<float>& out, float previous) {
+  float step = 0.0F;
+  for (std::size_t i = 0; i < out.size(); i += 2) {
+    step = std::max(step, std::fabs(out[i] - previous));
+    previous = out[i];
+  }
+  return step;
+}
+
+// A fade over kFadeFrames moves a level L by L / kFadeFrames a frame. So on a constant clip, where the
+// sound itself never steps, no start, stop or steal may step further than that (twice that for a steal:
+// the stolen voice fades out while the new one fades in). A cut, as before, steps by L itself.
+constexpr float kLevel = 0.8F;
+constexpr float kFadeBound = kLevel / Mixer::kFadeFrames * 1.001F;
+
+TEST_F(MixerTest, StartsAndStopsFadeInsteadOfJumping) {
+  const ClipRef dc = constant(kLevel, kMixRate);
+  play(dc, 1);
+  std::vector<float> out = render(Mixer::kFadeFrames + 16);
+  EXPECT_LE(largest_step(out, 0.0F), kFadeBound) << "the start";
+  EXPECT_GT(out[0], 0.0F) << "heard from the first frame";
+  EXPECT_FLOAT_EQ(out[2 * (Mixer::kFadeFrames + 8)], kLevel) << "then at full level";
+
+  stop(1);
+  out = render(Mixer::kFadeFrames + 16);
+  EXPECT_LE(largest_step(out, kLevel), kFadeBound) << "the stop";
+  EXPECT_GT(out[2 * (Mixer::kFadeFrames / 2)], 0.3F) << "still fading half way";
+  EXPECT_EQ(out[2 * Mixer::kFadeFrames], 0.0F) << "silent after 5 ms";
+  EXPECT_EQ(mixer_.active_voices(), 0);
+
+  // Stopped during its own fade-in: the level turns down from where it is.
+  play(dc, 2);
+  out = render(Mixer::kFadeFrames / 2);
+  const float reached = out[out.size() - 2];
+  stop(2);
+  const std::vector<float> after = render(Mixer::kFadeFrames + 16);
+  EXPECT_LE(largest_step(after, reached), kFadeBound);
+  EXPECT_LE(after[0], reached);
+
+  play(dc, 3);
+  render(Mixer::kFadeFrames);
+  stop_all();
+  EXPECT_LE(largest_step(render(Mixer::kFadeFrames + 16), kLevel), kFadeBound) << "stop all";
+}
+
+TEST_F(MixerTest, AStolenVoiceFadesOutWhileItsSuccessorFadesIn) {
+  // Sixty-four voices at +L/64 fill the mixer; a sixty-fifth at -L/64 steals the oldest.
+  const float share = kLevel / Mixer::kMaxVoices;
+  const ClipRef up = constant(share, kMixRate);
+  const ClipRef down = constant(-share, kMixRate);
+  for (int s = 1; s <= Mixer::kMaxVoices; ++s) {
+    play(up, static_cast<std::uint32_t>(s));
+  }
+  std::vector<float> out = render(Mixer::kFadeFrames + 16);
+  const float full = out[out.size() - 2];
+  ASSERT_NEAR(full, kLevel, 1e-4F);
+  play(down, 100);
+  out = render(Mixer::kFadeFrames + 16);
+  EXPECT_LE(largest_step(out, full), 2 * share / Mixer::kFadeFrames * 1.01F);
+  EXPECT_NEAR(out[out.size() - 2], kLevel - 2 * share, 1e-4F) << "one voice gone, the new one in";
+  EXPECT_EQ(mixer_.active_voices(), Mixer::kMaxVoices);
+}
+
+// A clip that starts from silence (as baked clips do) plays sample for sample from its first frame.
+TEST_F(MixerTest, AQuietOnsetIsNotFaded) {
+  const ClipRef tone = make_tone("t", 0.05, 440.0, 0.8F);
+  play(tone, 1);
+  const std::vector<float> out = render(64);
+  for (std::size_t i = 0; i < 64; ++i) {
+    ASSERT_FLOAT_EQ(out[2 * i], tone->samples[i]) << "frame " << i;
+  }
+}
+
+TEST(MixerGain, SixDecibelsOfHeadroomByDefaultAndGlidingChanges) {
+  Mixer mixer;
+  EXPECT_FLOAT_EQ(mixer.master_gain(), Mixer::kDefaultMasterGain);
+  const ClipRef clip = constant(kLevel, kMixRate);
+  ASSERT_TRUE(mixer.push({MixCommand::Kind::Play, 1, clip.get(), 1.0F}));
+  std::vector<float> out(2 * 512);
+  mixer.render(out.data(), 512);
+  EXPECT_FLOAT_EQ(out[2 * 511], kLevel * 0.5F);
+
+  // Ten notes whose peaks add up to 1.8 stay below the limiter's ceiling (0.98) at the default gain.
+  Mixer ten;
+  const ClipRef note = make_tone("n", 0.1, 440.0, 0.18F);
+  for (int k = 0; k < 10; ++k) {
+    ASSERT_TRUE(ten.push({MixCommand::Kind::Play, static_cast<std::uint32_t>(k), note.get(), 1.0F}));
+  }
+  std::vector<float> chord(2 * kMixRate / 10);
+  ten.render(chord.data(), chord.size() / 2);
+  const float chord_peak = *std::max_element(chord.begin(), chord.end());
+  EXPECT_NEAR(chord_peak, 0.9F, 0.01F) << "the sum itself, halved, not limited";
+
+  // A parent's cap glides down (through the command ring, as front ends send it) without a step.
+  ASSERT_TRUE(mixer.push({MixCommand::Kind::MasterGain, 0, nullptr, 0.35F * Mixer::kDefaultMasterGain}));
+  mixer.render(out.data(), 512);
+  EXPECT_LE(largest_step(out, kLevel * 0.5F), kLevel / Mixer::kFadeFrames * 1.001F);
+  EXPECT_FLOAT_EQ(out[2 * 511], kLevel * 0.175F);
+
+  struct Case {
+    float asked;
+    float gain;
+  };
+  for (const Case c :
+       {Case{2.0F, 1.0F}, Case{-1.0F, 0.0F}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0F}}) {
+    mixer.set_master_gain(c.asked);
+    EXPECT_EQ(mixer.master_gain(), c.gain) << c.asked;
+  }
 }
 
 }  // namespace

@@ -281,6 +281,43 @@ TEST(WorldInput, EachPointerReleasesWhatItPressed) {
   EXPECT_EQ(j, (std::vector<std::string>{"left:press", "right:press", "left:release", "right:release"}));
 }
 
+// The filter sees the object that would handle the press (an ancestor of what was hit, here); a refused
+// press calls nothing, and its release goes nowhere, so nothing is left held.
+TEST(WorldInput, APressFilterSwallowsRefusedPressesAndTheirReleases) {
+  host::HeadlessHost h;
+  std::vector<std::string> j;
+  std::vector<std::string> asked;
+  Object group;
+  h->build([&](host::World& w) {
+    group = w.create("held");
+    auto& pg = group.add<Probe>(&j, "held");
+    w.on_press(group, &pg, &Probe::Pressed);
+    w.on_release(group, &pg, &Probe::Released);
+    make_button(w, "label", {-2, 0}, {1, 1}, group);
+    Object free = make_button(w, "free", {2, 0}, {1, 1});
+    auto& pf = free.add<Probe>(&j, "free");
+    w.on_press(free, &pf, &Probe::Pressed);
+    w.on_release(free, &pf, &Probe::Released);
+  });
+  h->set_press_filter([&](Object handler) {
+    asked.push_back(handler.name());
+    return handler != group;
+  });
+  j.clear();
+  EXPECT_FALSE(h.press_at({-2, 0}, 1));
+  EXPECT_FALSE(h->pressed_object(1));
+  EXPECT_EQ(h.press_at({2, 0}, 2).name(), "free");
+  h.release(1);
+  h.release(2);
+  EXPECT_EQ(asked, (std::vector<std::string>{"held", "free"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"free:press", "free:release"}));
+
+  h->set_press_filter({});  // no filter: every press goes through again
+  EXPECT_EQ(h.press_at({-2, 0}, 1), group);
+  h.release(1);
+  EXPECT_EQ(j.back(), "held:release");
+}
+
 TEST(WorldRoutines, WaitBetweenStepsAndDieWithTheirOwner) {
   host::HeadlessHost h;
   std::vector<double> times;

@@ -63,11 +63,4 @@ void fade_out(std::vector<float>& samples, int channels, std::size_t frames) {
   }
 }
 
-void normalize(std::vector<float>& samples, double dbfs) {
-  const float p = peak(samples);
-  if (p <= 0.0F) return;
-  const auto gain = static_cast<float>(std::pow(10.0, dbfs / 20.0) / p);
-  for (float& x : samples) x *= gain;
-}
-
 }  // namespace bake

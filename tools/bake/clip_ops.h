@@ -25,7 +25,4 @@ void truncate(std::vector<float>& samples, int channels, std::size_t frames);
 // Fades the last `frames` frames to silence (raised cosine), so a cut tail does not click.
 void fade_out(std::vector<float>& samples, int channels, std::size_t frames);
 
-// Scales the clip so its peak sits at `dbfs` (e.g. −3). A silent clip stays silent.
-void normalize(std::vector<float>& samples, double dbfs);
-
 }  // namespace bake

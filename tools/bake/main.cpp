@@ -15,6 +15,7 @@
 #include "app/bank/wav_file.h"
 #include "tools/bake/catalogue.h"
 #include "tools/bake/clip_ops.h"
+#include "tools/bake/loudness_table.h"
 #include "tools/bake/programs.h"
 #include "tools/bake/renderer.h"
 
@@ -23,7 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr double kPeakDbfs = -3.0;
+// Loudness of each clip's loudest 400 ms (EBU R128 momentary), by group: the voices and the single sounds
+// played over them at one level; drums and songs lower, where their larger peaks fit under the true-peak
+// ceiling (a snare's peak sits about 17 dB above its loudness, a piano note's about 10 dB).
+constexpr double kVoicesLufs = -12.0;
+constexpr double kDrumsLufs = -18.0;
+constexpr double kSongsLufs = -13.0;
+// Below the -1 dBFS goal by a margin for the 16-bit rounding of the WAV.
+constexpr double kMaxTruePeakDbfs = -1.2;
 constexpr float kLeadingSilence = 1e-3F;   // −60 dB below the clip's peak
 constexpr float kTrailingSilence = 3e-4F;  // about −70 dB below the clip's peak
 constexpr double kMonoBelowDb = -20.0;     // side this far below mid: stereo adds nothing audible
@@ -42,8 +50,15 @@ struct Finished {
   std::vector<float> samples;
 };
 
+double target_lufs(const std::string& name) {
+  const std::string group = bake::loudness_group(name);
+  if (group == "drums") return kDrumsLufs;
+  if (group == "songs") return kSongsLufs;
+  return kVoicesLufs;
+}
+
 // Mono when asked for, or when the two sides hardly differ; start on the first sample, cut or trim the tail,
-// fade the end and normalise the peak.
+// fade the end and normalise the loudness.
 Finished finish(const bake::ClipJob& job, std::vector<float> stereo) {
   const bool mono = job.channels == 1 || bake::side_to_mid_db(stereo) < kMonoBelowDb;
   const int ch = mono ? 1 : 2;
@@ -55,7 +70,7 @@ Finished finish(const bake::ClipJob& job, std::vector<float> stereo) {
     bake::trim_trailing(s, ch, kTrailingSilence);
   }
   bake::fade_out(s, ch, static_cast<std::size_t>(std::lround(job.fade * kRate)));
-  bake::normalize(s, kPeakDbfs);
+  bake::normalize_loudness(s, ch, kRate, target_lufs(job.name), kMaxTruePeakDbfs);
   return {ch, std::move(s)};
 }
 

@@ -623,4 +623,117 @@ startScreen.addEventListener('contextmenu', (e) => e.preventDefault());
 window.addEventListener('error', (e) => probe.errors.push(String(e.message)));
 window.addEventListener('unhandledrejection', (e) => probe.errors.push(String(e.reason)));
 
+// ---- parents: the child lock and the volume cap kept in this browser; the page held in place ----
+// The core owns the settings (a parent changes them on the screens by a 3 s hold); this section only keeps
+// them in localStorage, restores them at start, and, while the lock is on, asks for full screen on a tap,
+// keeps the screen awake while it is used and catches the Android back gesture with a history entry.
+
+const PARENTS_KEY = 'starkeys.parents';
+const VOLUME_STEPS = 4;
+const WAKE_IDLE_MS = 5 * 60 * 1000; // the screen may sleep again after five minutes without a touch
+
+// What was stored, with anything missing or malformed read as the default (unlocked, full volume).
+function readParents() {
+  let stored = null;
+  try {
+    stored = JSON.parse(localStorage.getItem(PARENTS_KEY));
+  } catch {
+    stored = null; // unreadable storage or not JSON
+  }
+  const locked = stored !== null && typeof stored === 'object' && stored.locked === true;
+  const v = stored !== null && typeof stored === 'object' ? stored.volume : 0;
+  const volume = Number.isInteger(v) && v >= 0 && v < VOLUME_STEPS ? v : 0;
+  return { locked, volume };
+}
+
+function coreParents() {
+  const bits = M._sk_parent_settings();
+  return { locked: (bits & 1) === 1, volume: bits >> 1 };
+}
+
+const parents = { restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
+
+function saveParents(now) {
+  const text = JSON.stringify(now);
+  if (text === parents.saved) return;
+  parents.saved = text;
+  try {
+    localStorage.setItem(PARENTS_KEY, text);
+  } catch {
+    // storage full or blocked: the settings last for this visit only
+  }
+}
+
+// Full screen needs a user gesture: asked from a tap while locked, where the browser offers it.
+function askFullscreen() {
+  if (!coreParentsReady() || !coreParents().locked || document.fullscreenElement || !document.fullscreenEnabled) return;
+  document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+}
+
+function coreParentsReady() {
+  return running && parents.restored;
+}
+
+async function keepAwake() {
+  if (parents.wake || !('wakeLock' in navigator) || document.visibilityState !== 'visible') return;
+  try {
+    parents.wake = await navigator.wakeLock.request('screen');
+    parents.wake.addEventListener('release', () => (parents.wake = null));
+  } catch {
+    parents.wake = null; // refused (battery saver, no permission): the screen sleeps as usual
+  }
+}
+
+// While locked, one extra history entry sits on top: the back gesture pops it, and it is put back.
+function guardHistory(locked) {
+  if (locked && !parents.guarded) {
+    history.pushState({ starkeysLock: true }, '');
+    parents.guarded = true;
+  }
+}
+
+function parentsTick() {
+  requestAnimationFrame(parentsTick);
+  if (!running) return;
+  if (!parents.restored) {
+    const kept = readParents();
+    M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume);
+    parents.restored = true;
+  }
+  if (audio && !parents.audioSeen) {
+    // Mixer commands before the first touch are dropped: send the volume again now that sound runs.
+    parents.audioSeen = true;
+    const now = coreParents();
+    M._sk_set_parent_settings(now.locked ? 1 : 0, now.volume);
+  }
+  const now = coreParents();
+  saveParents(now);
+  guardHistory(now.locked);
+  if (parents.wake && performance.now() - parents.lastTouch > WAKE_IDLE_MS) {
+    parents.wake.release().catch(() => {});
+    parents.wake = null;
+  }
+}
+
+window.addEventListener('popstate', () => {
+  parents.guarded = false;
+  if (coreParentsReady()) guardHistory(coreParents().locked);
+});
+canvas.addEventListener('pointerdown', () => {
+  parents.lastTouch = performance.now();
+  if (audio) keepAwake();
+});
+canvas.addEventListener('pointerup', askFullscreen);
+startScreen.addEventListener('pointerup', () => {
+  parents.lastTouch = performance.now();
+  askFullscreen();
+  keepAwake();
+});
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'visible' && audio && performance.now() - parents.lastTouch < WAKE_IDLE_MS) keepAwake();
+});
+probe.parents = () => ({ core: coreParents(), stored: localStorage.getItem(PARENTS_KEY), wake: parents.wake !== null });
+requestAnimationFrame(parentsTick);
+// ---- end of the parents' section ----
+
 boot().catch(report);

@@ -3,9 +3,10 @@
 
 const COMMAND = 4; // kind, source, clip, volume (web_main.cpp)
 const QUANTUM = 128;
-// Kind 3 goes before a Play that starts later: its clip and volume fields hold the start frame on the
+// Kind 4 goes before a Play that starts later: its clip and volume fields hold the start frame on the
 // AudioContext's clock (low 24 bits, then the rest).
-const START_AT = 3;
+const START_AT = 4;
+const FADE_FRAMES = 240; // 5 ms: a stop's fade-out (mixer.h)
 
 class MixerProcessor extends AudioWorkletProcessor {
   constructor(options) {
@@ -77,13 +78,22 @@ class MixerProcessor extends AudioWorkletProcessor {
           }
         } else if (kind === 1) {
           this.x.wm_stop(c[i + 1]);
-          this.playing.delete(c[i + 1]);
+          this.fadesOut(this.playing.get(c[i + 1]));
+        } else if (kind === 3) {
+          this.x.wm_master_gain(c[i + 3]); // master gain (a parent's volume cap)
         } else if (kind === 2) {
           this.x.wm_stop_all();
-          this.playing.clear();
+          for (const clips of this.playing.values()) this.fadesOut(clips);
         }
       }
     }
+  }
+
+  // A stopped voice still reads its clip while it fades out (Mixer::kFadeFrames), so the clip stays until then.
+  fadesOut(clips) {
+    if (!clips) return;
+    const end = currentFrame + 2 * QUANTUM + FADE_FRAMES;
+    for (const [id, until] of clips) if (until > end) clips.set(id, end);
   }
 
   process(inputs, outputs) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+
+#include "host/object.h"
+
+namespace host {
+class World;
+}
+
+// What a parent sets for the whole run: the child lock and the volume cap. The values outlive every scene
+// and start from the defaults in each run; a front end that keeps them between runs sets them at start.
+namespace parent {
+
+// The volume cap's steps, loudest first: a share of the mixer's default master gain.
+inline constexpr std::array<float, 4> kVolumeCaps{1.0F, 0.7F, 0.5F, 0.35F};
+
+struct Settings {
+  bool locked = false;
+  int volume_step = 0;  // index into kVolumeCaps
+};
+
+// This run's settings.
+const Settings& settings();
+
+void set_locked(bool locked);
+// Sets the step and sends the matching master gain to the mixer. A step outside kVolumeCaps reads as 0.
+void set_volume_step(host::World& world, int step);
+// The master gain of a step (the mixer's default gain times the step's cap).
+float master_gain(int step);
+
+// The press filter of a World: with the lock on, presses on objects marked with a LockGuard are swallowed.
+bool press_allowed(host::Object handler);
+
+}  // namespace parent
