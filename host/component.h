@@ -72,11 +72,10 @@ class Behaviour : public Base {
 namespace detail {
 // Defined with the World; declared here so that a handle works wherever its component type is known.
 Component* resolve(World* world, std::uint32_t slot, std::uint32_t generation);
-std::uint64_t run_of(const World* world);
 }  // namespace detail
 
-// A handle to a component; reads as empty once the component (or its object) is gone, or in a
-// later run. Copying it is cheap.
+// A handle to a component; reads as empty once the component (or its object) is gone, or its run
+// has ended. Copying it is cheap.
 template <class T>
 class Ref {
  public:
@@ -114,7 +113,7 @@ Ref<T>::Ref(T* component) {
 
 template <class T>
 T* Ref<T>::get() const {
-  if (world_ == nullptr || run_ != current_run()) {
+  if (world_ == nullptr || !run_alive(run_)) {
     return nullptr;
   }
   return static_cast<T*>(detail::resolve(world_, slot_, generation_));

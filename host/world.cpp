@@ -1,7 +1,6 @@
 #include "host/world.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -12,12 +11,8 @@
 namespace host {
 
 namespace {
-std::atomic<std::uint64_t> g_run_counter{0};
-std::atomic<std::uint64_t> g_current_run{0};
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
-
-std::uint64_t current_run() { return g_current_run.load(std::memory_order_relaxed); }
 
 namespace detail {
 Component* resolve(World* world, std::uint32_t slot, std::uint32_t generation) {
@@ -26,19 +21,14 @@ Component* resolve(World* world, std::uint32_t slot, std::uint32_t generation) {
 std::uint64_t run_of(const World* world) { return world != nullptr ? world->run() : 0; }
 }  // namespace detail
 
-World::World() {
-  run_ = ++g_run_counter;
-  g_current_run = run_;
-}
+World::World() : run_(open_run()) {}
 
 World::~World() {
   // Components may hold handles into the world; drop them before the nodes.
   for (auto& slot : slots_) {
     slot.component.reset();
   }
-  if (g_current_run == run_) {
-    g_current_run = 0;
-  }
+  close_run(run_);
 }
 
 // ---------------------------------------------------------------- nodes

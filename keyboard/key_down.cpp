@@ -52,7 +52,7 @@ void KeyDown::KeyTauch() {
   }
   show(key, shape_slot(static_cast<int>(info->shape)));
   if (info->sets_atari) {
-    KeyAtari = std::string(info->note_name);
+    KeyAtari.in(world()) = std::string(info->note_name);
   }
 }
 
@@ -80,7 +80,7 @@ void KeyDown2::KeyTauch() {
   }
   show(key, spriteAto);
   if (info->sets_atari) {
-    KeyAtari = std::string(info->note_name);
+    KeyAtari.in(world()) = std::string(info->note_name);
   }
 }
 

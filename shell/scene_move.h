@@ -20,8 +20,8 @@ class SceneMove : public host::Behaviour<SceneMove> {
   std::int32_t New_Lang = 0;
   std::int32_t L_flag = 0;
 
-  // The live app state, or null (a scene started without one).
-  static SceneMove* live() { return instance->get(); }
+  // The live app state of that run, or null (a scene started without one).
+  static SceneMove* live(const host::World& world) { return instance.in(world).get(); }
 
  protected:
   void awake() override;

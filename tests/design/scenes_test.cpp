@@ -87,7 +87,7 @@ void expect_contents(Toy& t, const std::string& scene) {
                     scene == "Scene2";
   EXPECT_EQ(t.tagged("Lang").get<DoremiBut>() != nullptr, lang);
   EXPECT_EQ(t.tagged("TitleLangBut").get<DoremiBut>() != nullptr, scene == "TitleScene");
-  EXPECT_NE(SceneMove::live(), nullptr);
+  EXPECT_NE(SceneMove::live(t.h.world()), nullptr);
 }
 
 class EveryScene : public ::testing::TestWithParam<std::string> {};
@@ -144,6 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Keyboards, KeyVoice,
                          ::testing::Values(Voice{"SceneA1", "piano/C3"}, Voice{"SceneA2", "epiano/C3"},
                                            Voice{"SceneA3", "organ/C3"}, Voice{"SceneA4", "grand/C3"},
                                            Voice{"SceneT1", "piano/C3"}));
+
+// A second host that comes and goes (a tool, a helper in a test) leaves the first toy playing.
+TEST(Runs, KeyStillSoundsAfterAShortLivedSecondHost) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now("SceneA1"));
+  t.h.step();
+  { const Toy other; }
+  t.h.tap(t.tagged("Key_C3"));
+  EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{"piano/C3"});
+}
 
 // Every key takes a press on its own column: black keys near the top edge, white keys near the bottom,
 // so the keys lie at the effect columns, black ones on top, without hiding one another.
@@ -273,7 +283,7 @@ TEST(Language, ChosenOnTheTitleShowsOnTheKeyboard) {
   t.h.tap(t.tagged("Lang"));
   EXPECT_EQ(name->text, "Piano");
   EXPECT_EQ(letters->picture, design::picture("MojiE"));
-  EXPECT_EQ(SceneMove::live()->New_Lang, 2);
+  EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, 2);
 }
 
 // The title's language toggle shows the device's language from the first frame, on either device.
@@ -290,8 +300,8 @@ TEST(Language, TitleToggleShowsTheOpeningChoice) {
 
 // The picture cyclers show their first picture at the first press.
 TEST(Pictures, FirstPressShowsTheFirstPicture) {
-  for (const auto& [scene, first, second] : {std::tuple{"TitleScene", "Credit1", "Credit2"},
-                                             std::tuple{"SceneB1", "Slide1", "Slide2"}}) {
+  for (const auto& [scene, first, second] :
+       {std::tuple{"TitleScene", "Credit1", "Credit2"}, std::tuple{"SceneB1", "Slide1", "Slide2"}}) {
     Toy t;
     ASSERT_TRUE(t.h->load_scene_now(scene));
     t.h.step();

@@ -381,12 +381,32 @@ TEST(WorldRuns, ClassWideFieldsStartFreshInEachRun) {
   {
     host::HeadlessHost h;
     h->build([&](host::World& w) { kept = &w.create("o").add<Probe>(); });
-    *shared = "G3";
+    shared.in(h.world()) = "G3";
     EXPECT_TRUE(kept);
   }
   host::HeadlessHost next;
-  EXPECT_EQ(*shared, "C2");
+  EXPECT_EQ(shared.in(next.world()), "C2");
   EXPECT_FALSE(kept) << "a handle from an earlier run reads as empty";
+}
+
+TEST(WorldRuns, TwoWorldsSideBySideKeepTheirOwnHandlesAndFields) {
+  static host::RunLocal<std::string> shared{"C2"};
+  host::HeadlessHost first;
+  host::Ref<Probe> in_first;
+  first->build([&](host::World& w) { in_first = &w.create("o").add<Probe>(); });
+  shared.in(first.world()) = "G3";
+  {
+    host::HeadlessHost second;
+    host::Ref<Probe> in_second;
+    second->build([&](host::World& w) { in_second = &w.create("o").add<Probe>(); });
+    EXPECT_TRUE(in_first) << "a second world leaves the first one's handles alone";
+    EXPECT_TRUE(in_second);
+    EXPECT_EQ(shared.in(second.world()), "C2");
+    shared.in(second.world()) = "F3";
+    EXPECT_EQ(shared.in(first.world()), "G3");
+  }
+  EXPECT_TRUE(in_first) << "the second world going leaves the first one's handles alone";
+  EXPECT_EQ(shared.in(first.world()), "G3");
 }
 
 TEST(WorldTransform, RotateAboutOwnAxesAndTranslateAlongThem) {

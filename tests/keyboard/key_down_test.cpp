@@ -87,11 +87,11 @@ TEST_P(EveryKey, PressSoundsItsNoteShowsPressedPictureAndReleaseRestores) {
 
   const std::string expected_atari = info.sets_atari ? std::string(info.note_name) : "C2";
   if (GetParam().kind == KeyKind::KeyDown) {
-    EXPECT_EQ(*KeyDown::KeyAtari, expected_atari);
-    EXPECT_EQ(*KeyDown2::KeyAtari, "C2");
+    EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), expected_atari);
+    EXPECT_EQ(KeyDown2::KeyAtari.in(h.world()), "C2");
   } else {
-    EXPECT_EQ(*KeyDown2::KeyAtari, expected_atari);
-    EXPECT_EQ(*KeyDown::KeyAtari, "C2");
+    EXPECT_EQ(KeyDown2::KeyAtari.in(h.world()), expected_atari);
+    EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "C2");
   }
 }
 
@@ -101,18 +101,18 @@ TEST(KeyDown, AtariKeepsTheLastOfC3ToA3AcrossOtherKeysAndIsSharedByAllKeys) {
   host::HeadlessHost h;
   auto kb = build_keyboard_scene(h.world());
   h.step();
-  EXPECT_EQ(*KeyDown::KeyAtari, "C2");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "C2");
   h.tap(kb.key("G3"));
-  EXPECT_EQ(*KeyDown::KeyAtari, "G3");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "G3");
   for (const char* other : {"B3", "C4", "G2", "A3S", "D4"}) {
     h.tap(kb.key(other));
-    EXPECT_EQ(*KeyDown::KeyAtari, "G3") << other;
+    EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "G3") << other;
   }
   h.tap(kb.key("F3"));
-  EXPECT_EQ(*KeyDown::KeyAtari, "F3");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "F3");
   // Kept across a scene load (class-wide for the run).
   h->build([](host::World& w) { w.create("Empty"); });
-  EXPECT_EQ(*KeyDown::KeyAtari, "F3");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "F3");
 }
 
 TEST(KeyDown, AtariStartsFreshInEveryRun) {
@@ -121,10 +121,10 @@ TEST(KeyDown, AtariStartsFreshInEveryRun) {
     auto kb = build_keyboard_scene(h.world());
     h.step();
     h.tap(kb.key("D3"));
-    ASSERT_EQ(*KeyDown::KeyAtari, "D3");
+    ASSERT_EQ(KeyDown::KeyAtari.in(h.world()), "D3");
   }
   host::HeadlessHost next;
-  EXPECT_EQ(*KeyDown::KeyAtari, "C2");
+  EXPECT_EQ(KeyDown::KeyAtari.in(next.world()), "C2");
 }
 
 TEST(KeyDown, ChordReleasedInReverseOrderRestoresBothPictures) {

@@ -109,12 +109,12 @@ TEST(ChooseSongEdges, ScreenStartsOnTheEasyNameWhateverModeWasLeft) {
     host::HeadlessHost h;
     starkeys_test::build_key_lesson_scene(h.world(), lang);
     h.step();
-    SceneMove::live()->Lmode = kNormal;  // an earlier normal lesson
+    SceneMove::live(h.world())->Lmode = kNormal;  // an earlier normal lesson
     // The lesson screen again; the app state lives on.
     const starkeys_test::KeyLessonScene s = starkeys_test::build_key_lesson_scene(h.world(), lang);
     h.step();
     EXPECT_EQ(s.mode_label->text, easy);
-    EXPECT_EQ(SceneMove::live()->Lmode, kNormal) << "starting the screen chooses no mode";
+    EXPECT_EQ(SceneMove::live(h.world())->Lmode, kNormal) << "starting the screen chooses no mode";
   }
 }
 
@@ -241,7 +241,7 @@ TEST(EasyLessonEdges, ReleaseWithoutPressSkipsAStepAndANewScreenExpectsNothing) 
 TEST(EasyLessonEdges, AScreenEnteredMidLessonExpectsNothingUntilTheNextStepLights) {
   KeyLesson t;
   t.s.state->L_no = 1;
-  t.s.state->EL_count = 5;  // as left by an earlier visit to the lesson screen
+  t.s.state->EL_count = 5;          // as left by an earlier visit to the lesson screen
   t.s.touch_area.set_active(true);  // a screen whose touch area starts shown
   t.h.step();
   t.h.press(t.s.touch_area);
@@ -339,7 +339,7 @@ TEST(NormalLessonEdges, BeforeAnyNormalLessonNoKeyResponds) {
     t.h.tap(key);
   }
   EXPECT_TRUE(t.notes_played().empty());
-  EXPECT_EQ(KeyDownL2::L_Key.get(), "C2");
+  EXPECT_EQ(KeyDownL2::L_Key.in(t.h.world()), "C2");
 }
 
 TEST(NormalLessonEdges, WithoutANotePlayerTheRightKeyShowsPressedButDoesNotAdvance) {
