@@ -20,9 +20,11 @@ class AudioOutput {
   virtual std::uint64_t clock() const = 0;
 };
 
-// One started or stopped sound, as a test or the runner reads it back.
+// One started, stopped or dropped sound, as a test or the runner reads it back. A dropped sound is one
+// the output refused (its command ring was full, or the front end does not have the clip): it never
+// sounds, and its source does not read as playing.
 struct SoundEvent {
-  enum class Kind { Play, Stop };
+  enum class Kind { Play, Stop, Dropped };
   Kind kind = Kind::Play;
   std::uint64_t frame = 0;  // host frame at the request
   double time = 0;          // host time at the request
@@ -44,7 +46,8 @@ class AudioSystem {
 
   std::uint32_t new_source_id() { return next_source_id_ += 2; }
   std::uint64_t clock() const { return output_->clock(); }
-  void play(std::uint32_t source, const ClipRef& clip, float volume);
+  // False if the output refused the command: the clip will not sound.
+  [[nodiscard]] bool play(std::uint32_t source, const ClipRef& clip, float volume);
   void stop(std::uint32_t source);
 
   void set_recording(bool on) { recording_ = on; }
