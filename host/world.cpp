@@ -643,16 +643,18 @@ Object World::hit_test_world(Vec2 world_point) {
   return {};
 }
 
-Object World::press_world(Vec2 world_point, int pointer) {
-  Object hit = hit_test_world(world_point);
+Object World::press_target(Vec2 world_point) {
   // The press goes to the nearest object, itself or an ancestor, that has a handler wired.
-  Object target;
-  for (Object o = hit; o; o = o.parent()) {
+  for (Object o = hit_test_world(world_point); o; o = o.parent()) {
     if (has_press_wiring(o)) {
-      target = o;
-      break;
+      return o;
     }
   }
+  return {};
+}
+
+Object World::press_world(Vec2 world_point, int pointer) {
+  const Object target = press_target(world_point);
   pointers_[pointer] = target;
   if (target) {
     call_wires(node(target.index_, target.generation_)->press);
@@ -674,6 +676,17 @@ void World::release(int pointer) {
   if (const Node* n = node(target.index_, target.generation_)) {
     call_wires(n->release);
   }
+}
+
+void World::slide_world(Vec2 world_point, int pointer) {
+  const Object held = pressed_object(pointer);
+  if (held && !(press_target(world_point) == held)) {
+    release(pointer);
+  }
+}
+
+void World::slide_screen(Vec2 screen_point, int pointer) {
+  slide_world(camera_.screen_to_world(screen_point), pointer);
 }
 
 Object World::pressed_object(int pointer) const {

@@ -86,10 +86,17 @@ class World {
   bool has_press_wiring(Object object) const;
 
   // ---- input (handled at once, between frames) ----
+  // What a press at a world point reaches: the topmost accepting image, or its nearest ancestor with a
+  // press handler wired; empty when nothing there has one. The one routing rule of press and slide.
+  Object press_target(Vec2 world_point);
   // Routes a press at a screen point to the topmost accepting image; returns the handler object.
   Object press_screen(Vec2 screen_point, int pointer = 0);
   Object press_world(Vec2 world_point, int pointer = 0);
   void release(int pointer = 0);
+  // A finger that is down moved: once a press there would no longer reach what it holds, it lets go
+  // (it does not press what it slides onto).
+  void slide_screen(Vec2 screen_point, int pointer = 0);
+  void slide_world(Vec2 world_point, int pointer = 0);
   void press_space() { space_down_ = true; }
   bool space_down_this_frame() const { return space_down_; }
   // The topmost image under a world point that accepts it (hooks asked), or empty.
@@ -223,7 +230,7 @@ class World {
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
-  std::map<int, Object> pointers_;              // pointer -> the object that took its press
+  std::map<int, Object> pointers_;                              // pointer -> the object that took its press
   std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;  // object pairs overlapping at the last check
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;

@@ -285,20 +285,8 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_up(int pointer) {
 
 // A finger that slides off what it pressed releases it (it does not press what it slides onto).
 EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
-  if (g_app == nullptr || !g_app->started) {
-    return;
-  }
-  host::World& w = g_app->world;
-  const host::Object pressed = w.pressed_object(pointer);
-  if (!pressed) {
-    return;
-  }
-  host::Object under = w.hit_test_world(w.camera().screen_to_world({x, y}));
-  while (under && !w.has_press_wiring(under)) {
-    under = under.parent();
-  }
-  if (!(under == pressed)) {
-    w.release(pointer);
+  if (g_app != nullptr && g_app->started) {
+    g_app->world.slide_screen({x, y}, pointer);
   }
 }
 

@@ -281,6 +281,34 @@ TEST(WorldInput, EachPointerReleasesWhatItPressed) {
   EXPECT_EQ(j, (std::vector<std::string>{"left:press", "right:press", "left:release", "right:release"}));
 }
 
+// A finger that slides keeps what it holds while a press there would still reach it (an unwired child
+// of the pressed object included), and lets go, without pressing anything, once it would not.
+TEST(WorldInput, SlideReleasesOnlyOnceThePressWouldNotReachWhatItHolds) {
+  host::HeadlessHost h;
+  std::vector<std::string> j;
+  h->build([&](host::World& w) {
+    for (const auto& [name, x] : {std::pair{"left", -2.0F}, std::pair{"right", 2.0F}}) {
+      Object b = make_button(w, name, {x, 0}, {2, 2});
+      auto& p = b.add<Probe>(&j, name);
+      w.on_press(b, &p, &Probe::Pressed);
+      w.on_release(b, &p, &Probe::Released);
+      make_button(w, std::string(name) + "-label", {x + 0.5F, 0}, {0.5F, 0.5F}, b);
+    }
+  });
+  j.clear();
+  h.press_at({-2.5F, 0}, 1);
+  h->slide_world({-1.5F, 0}, 1);  // onto the left button's own label
+  h->slide_world({-1.2F, 0.5F}, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press"}));
+  h->slide_world({2, 0}, 1);  // onto the right button
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press", "left:release"}));
+  EXPECT_FALSE(h->pressed_object(1));
+  h->slide_world({-2, 0}, 1);  // back again: the finger holds nothing any more
+  h.press_at({2, 0}, 2);
+  h->slide_world({5, 5}, 2);  // off everything
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press", "left:release", "right:press", "right:release"}));
+}
+
 TEST(WorldRoutines, WaitBetweenStepsAndDieWithTheirOwner) {
   host::HeadlessHost h;
   std::vector<double> times;
