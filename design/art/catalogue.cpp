@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "design/art/canvas.h"
+#include "keyboard/bullete_generator.h"
+#include "keyboard/key_table.h"
 
 namespace design {
 
@@ -910,38 +912,22 @@ Icon note_icon(void (*f)(Canvas&, P, float, bool, Rgba), Rgba col) {
 
 // ---- do-re-mi strip --------------------------------------------------------------------------------------
 
-// White keys G2 … F4: note letter (C = 0) and world column.
-struct WhiteKey {
-  int letter;
-  float x;
-};
-const std::array<WhiteKey, 14> kWhiteKeys{{{4, -7.4F},
-                                           {5, -6.1F},
-                                           {6, -5.0F},
-                                           {0, -3.9F},
-                                           {1, -2.7F},
-                                           {2, -1.6F},
-                                           {3, -0.5F},
-                                           {4, 0.6F},
-                                           {5, 1.8F},
-                                           {6, 3.0F},
-                                           {0, 4.0F},
-                                           {1, 5.2F},
-                                           {2, 6.3F},
-                                           {3, 7.4F}}};
-
 Canvas moji(bool japanese) {
   Canvas c(1600, 96, kMojiScale);
   const std::array<const char*, 7> kana_names{"do", "re", "mi", "fa", "so", "ra", "si"};
   const char latin_names[] = "CDEFGAB";
-  for (const WhiteKey& k : kWhiteKeys) {
-    const P o{(k.x + 8.0F) * 100.0F, 48};
-    const Rgba col = note_colour(k.letter);
+  // One bubble over each white key, on the column its effects are thrown from.
+  for (const KeyInfo& key : all_keys()) {
+    if (key.shape == ::KeyShape::G2S) {
+      continue;
+    }
+    const int note = static_cast<int>(std::string_view("CDEFGAB").find(key.note_name.front()));
+    const P o{(BulleteGenerator::column_x(key.column) + 8.0F) * 100.0F, 48};
+    const Rgba col = note_colour(note);
     const Shape b = circle(o, 41);
     c.shadow(b, {0, -3}, 3, with_alpha(kInk, 0.3F));
     inked(c, b, radial({o.x - 12, o.y + 14}, 60, shade(col, 0.4F), col), 3.5F, shade(col, -0.45F));
-    const Glyph g =
-        japanese ? kana(kana_names[static_cast<std::size_t>(k.letter)]) : latin(latin_names[k.letter]);
+    const Glyph g = japanese ? kana(kana_names[static_cast<std::size_t>(note)]) : latin(latin_names[note]);
     letter(c, g, o.x - 24, o.y - 25, 48, 50, 8, kWhite, kInk);
   }
   return c;

@@ -203,6 +203,29 @@ TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
   }
 }
 
+// The do-re-mi strip, laid 1600 canvas units wide over world x -8 … 8, has one bubble over each white key's
+// column and a gap between neighbours, so every letter sits over its own key.
+TEST(ArtCatalogue, DoremiBubblesSitOverTheWhiteKeyColumns) {
+  const std::vector<float> columns{-7.4F, -6.1F, -5.0F, -3.9F, -2.7F, -1.6F, -0.5F,
+                                   0.6F,  1.8F,  3.0F,  4.0F,  5.2F,  6.3F,  7.4F};
+  for (const char* name : {"MojiJ", "MojiE"}) {
+    const host::Texture& t = *get(name)->texture;
+    const auto pixel_x = [&](float world_x) {
+      return static_cast<int>((world_x + 8.0F) / 16.0F * static_cast<float>(t.width));
+    };
+    const int row = t.height / 2;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      // The bubble is 0.82 world units wide: opaque 0.35 either side of its column.
+      for (const float dx : {-0.35F, 0.0F, 0.35F}) {
+        EXPECT_EQ(t.alpha_at(pixel_x(columns[i] + dx), row), 255) << name << " bubble " << i << " " << dx;
+      }
+      if (i + 1 < columns.size()) {
+        EXPECT_EQ(t.alpha_at(pixel_x((columns[i] + columns[i + 1]) / 2), row), 0) << name << " gap " << i;
+      }
+    }
+  }
+}
+
 TEST(ArtPng, ChecksumsMatchKnownValues) {
   const std::string iend = "IEND";
   EXPECT_EQ(art_test::crc32(reinterpret_cast<const std::uint8_t*>(iend.data()), iend.size()), 0xAE426082U);
