@@ -10,6 +10,7 @@
 #include "host/ui.h"
 #include "keyboard/key_table.h"
 #include "tests/lessons/lesson_songs_data.h"
+#include "tests/support/key_expectations.h"
 #include "tests/support/lesson_scene.h"
 
 namespace {
@@ -46,9 +47,9 @@ struct KeyLesson {
   }
   // Every key shows its shape's released picture, except `except`, which shows `picture`.
   void expect_keys_released(const std::string& except = "", const std::string& picture = "") const {
-    for (const KeyInfo& info : all_keys()) {
-      const std::string note(info.note_name);
-      const std::string want = note == except ? picture : std::string(shape_name(info.shape)) + "Up";
+    for (const starkeys_test::ExpectedKey& k : starkeys_test::kExpectedKeys) {
+      const std::string note(k.note);
+      const std::string want = note == except ? picture : std::string(k.shape) + "Up";
       EXPECT_EQ(picture_name(key(note)), want) << note;
     }
   }
