@@ -263,31 +263,52 @@ TEST(KeyLesson, EasyTouchPlaysTheFirstNote) {
   EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{"piano/C3"});
 }
 
-// The language chosen on the title reaches the keyboard screen, and the toggle there switches the
-// instrument name and the do-re-mi letters.
-TEST(Language, ChosenOnTheTitleShowsOnTheKeyboard) {
+// The language chosen on the title reaches each keyboard screen: its instrument title starts in that
+// language, and the toggle there switches the instrument name and the do-re-mi letters both ways.
+struct ScreenTitle {
+  const char* scene;
+  const char* japanese;
+  const char* english;
+};
+class Language : public ::testing::TestWithParam<ScreenTitle> {};
+
+TEST_P(Language, ChosenOnTheTitleShowsOnTheKeyboardAndTheToggleSwitchesBothWays) {
+  const ScreenTitle& c = GetParam();
   Toy t;
   ASSERT_TRUE(t.h->load_scene_now("TitleScene"));
   t.h.step();
   t.h.tap(t.named("Japanese_Lang"));
-  t.h.tap(t.named("ONScene1"));
-  ASSERT_EQ(t.h->scene_name(), "SceneA1");
+  t.h->load_scene(c.scene);  // as the title's keyboard button does for the first screen
+  t.h.step();
+  ASSERT_EQ(t.h->scene_name(), c.scene);
   t.h.step();
   const host::Text* name = t.named("SoundText").get<host::Text>();
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text, "ピアノ");
+  EXPECT_EQ(name->text, c.japanese);
   const host::Image* letters = t.tagged("DoremiMoji").get<host::Image>();
   ASSERT_NE(letters, nullptr);
   EXPECT_EQ(letters->picture, design::picture("MojiJ"));
 
   t.h.tap(t.tagged("Lang"));
-  EXPECT_EQ(name->text, "Piano");
+  EXPECT_EQ(name->text, c.english);
   EXPECT_EQ(letters->picture, design::picture("MojiE"));
   EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, 2);
+
+  t.h.tap(t.tagged("Lang"));
+  EXPECT_EQ(name->text, c.japanese);
+  EXPECT_EQ(letters->picture, design::picture("MojiJ"));
+  EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, 4);
 }
 
+INSTANTIATE_TEST_SUITE_P(KeyboardScreens, Language,
+                         ::testing::Values(ScreenTitle{"SceneA1", "ピアノ", "Piano"},
+                                           ScreenTitle{"SceneA2", "でんしピアノ", "Electronic Piano"},
+                                           ScreenTitle{"SceneA3", "パイプオルガン", "pipe organ"},
+                                           ScreenTitle{"SceneA4", "グランドピアノ", "grand piano"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
 // The title's language toggle shows the device's language from the first frame, on either device.
-TEST(Language, TitleToggleShowsTheOpeningChoice) {
+TEST(TitleLanguage, TitleToggleShowsTheOpeningChoice) {
   for (const auto& [device, picture] : {std::pair{host::SystemLanguage::Japanese, "LangJ"},
                                         std::pair{host::SystemLanguage::French, "LangE"}}) {
     Toy t;
