@@ -13,8 +13,10 @@
 #include "design/scenes/parts.h"
 #include "design/toolkit.h"
 #include "drums/drums_se_maneger.h"
+#include "host/collider.h"
 #include "host/headless.h"
 #include "keyboard/bullete_generator.h"
+#include "keyboard/effects.h"
 #include "keyboard/key_table.h"
 #include "lessons/lesson_maneger.h"
 #include "lessons/mode_but.h"
@@ -262,6 +264,87 @@ TEST(KeyLesson, EasyTouchPlaysTheFirstNote) {
   t.h.step();
   EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{"piano/C3"});
 }
+
+// Every effect of the real screens, thrown from every key, is a clone of the template written out here,
+// carries that effect's component and removes itself (within ten seconds).
+struct EffectRow {
+  const char* note;
+  const char* light;  // kind 3
+  const char* shot;   // kind 4
+};
+const std::vector<EffectRow> kEffectRows{
+    {"G2", "LightOrenge", "BulletR05"}, {"G2S", "LightPink", "BulletR05S"},
+    {"A2", "LightOrenge", "BulletR06"}, {"A2S", "LightPink", "BulletR06S"},
+    {"B2", "LightOrenge", "BulletR07"}, {"C3", "LightOrenge", "BulletR01Template"},
+    {"C3S", "LightPink", "BulletR01S"}, {"D3", "LightOrenge", "BulletR02"},
+    {"D3S", "LightPink", "BulletR02S"}, {"E3", "LightOrenge", "BulletR03"},
+    {"F3", "LightOrenge", "BulletR04"}, {"F3S", "LightPink", "BulletR04S"},
+    {"G3", "LightOrenge", "BulletR05"}, {"G3S", "LightPink", "BulletR05S"},
+    {"A3", "LightOrenge", "BulletR06"}, {"A3S", "LightPink", "BulletR06S"},
+    {"B3", "LightOrenge", "BulletR07"}, {"C4", "LightOrenge", "BulletR01Template"},
+    {"C4S", "LightPink", "BulletR01S"}, {"D4", "LightOrenge", "BulletR02"},
+    {"D4S", "LightPink", "BulletR02S"}, {"E4", "LightOrenge", "BulletR03"},
+    {"F4", "LightOrenge", "BulletR04"},
+};
+
+// The effect component a clone of that template must carry.
+bool carries_its_effect(const host::Object& o) {
+  const std::string name = o.name();
+  if (name == "LarserATemplate") {
+    return o.get<LarserA>() != nullptr;
+  }
+  if (name == "LightOrenge") {
+    return o.get<LightOrenge>() != nullptr;
+  }
+  if (name == "LightPink") {
+    return o.get<LightPink>() != nullptr;
+  }
+  if (name == "SbA") {
+    return o.get<SbA>() != nullptr && o.get<host::CircleCollider2D>() != nullptr;
+  }
+  return o.get<BulletController>() != nullptr;  // BulletA01Template and the BulletR.. shots
+}
+
+class Effects : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Effects, EveryKindFromEveryKeyIsItsTemplatesCloneAndRemovesItself) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now(GetParam()));
+  t.h.step();
+  BulleteGenerator* spawner = t.h->find_component<BulleteGenerator>();
+  ASSERT_NE(spawner, nullptr);
+  const std::size_t objects_before = t.h->live_object_count();
+  for (const int kind : {1, 2, 3, 4, 11}) {
+    SCOPED_TRACE(kind);
+    spawner->BulletType = kind;
+    for (const EffectRow& row : kEffectRows) {
+      const std::string expected = kind == 1   ? "BulletA01Template"
+                                   : kind == 2 ? "LarserATemplate"
+                                   : kind == 3 ? row.light
+                                   : kind == 4 ? row.shot
+                                               : "SbA";
+      std::set<std::uint64_t> before;
+      t.h->for_each_object([&](host::Object o, int) { before.insert(o.id()); });
+      t.h.press(t.tagged(std::string("Key_") + row.note));
+      t.h.release();
+      std::vector<host::Object> fresh;
+      t.h->for_each_object([&](host::Object o, int) {
+        if (!before.contains(o.id())) {
+          fresh.push_back(o);
+        }
+      });
+      ASSERT_EQ(fresh.size(), 1U) << row.note;
+      EXPECT_EQ(fresh[0].name(), expected) << row.note;
+      EXPECT_TRUE(carries_its_effect(fresh[0])) << row.note << " " << fresh[0].name();
+    }
+    t.h.step(300);
+    EXPECT_EQ(t.h->live_object_count(), objects_before) << "every effect has removed itself";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Effects,
+                         ::testing::Values("SceneA1", "SceneA2", "SceneA3", "SceneA4", "SceneT1"),
+                         [](const auto& info) { return info.param; });
 
 // The language chosen on the title reaches each keyboard screen: its instrument title starts in that
 // language, and the toggle there switches the instrument name and the do-re-mi letters both ways.
