@@ -13,6 +13,18 @@ namespace host {
 
 class World;
 
+namespace detail {
+// The host lists a component kind joins when it is added to an object, so that drawing, press routing and
+// contacts find their components without asking each one its type.
+enum : std::uint8_t {
+  kImageRole = 1U << 0U,
+  kTextRole = 1U << 1U,
+  kLayoutRole = 1U << 2U,
+  kHitTestRole = 1U << 3U,
+  kColliderRole = 1U << 4U,
+};
+}  // namespace detail
+
 // A behaviour attached to an object. The host calls the steps below on its single thread:
 // awake at creation, start before the first frame step, update every frame, trigger and message
 // reports as they happen.
@@ -37,6 +49,8 @@ class Component {
   virtual void on_message(std::string_view /*name*/) {}
   // Host-internal: runs just before the component is deleted.
   virtual void on_remove() {}
+  // Host-internal: the roles (detail::k...Role) of the host's own kinds; behaviours have none.
+  virtual std::uint8_t roles() const { return 0; }
 
   // A timed routine owned by this component. `step` runs at once, then again each time the
   // wait it returned (seconds) has elapsed; it ends when it returns nullopt or the component goes.

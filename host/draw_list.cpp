@@ -12,12 +12,12 @@ void World::draw_list(DrawList& out) const {
       return;
     }
     const Object obj = handle(index);
-    const Image* image = get_component<Image>(obj);
-    const Text* text = get_component<Text>(obj);
+    const Image* image = with_role<Image>(index, detail::kImageRole);
+    const Text* text = with_role<Text>(index, detail::kTextRole);
     if (image == nullptr && text == nullptr) {
       return;
     }
-    const LayoutRect* rect = get_component<LayoutRect>(obj);
+    const LayoutRect* rect = with_role<LayoutRect>(index, detail::kLayoutRole);
     DrawItem item;
     item.object = obj;
     item.transform = node_world_transform(index);

@@ -33,46 +33,37 @@ void World::call_wires(std::vector<Wire> wires) {  // NOLINT(performance-unneces
   }
 }
 
+bool World::accepts_press(std::uint32_t index, Vec2 screen_point) const {
+  const Image* image = with_role<Image>(index, detail::kImageRole);
+  const Text* text = with_role<Text>(index, detail::kTextRole);
+  const bool image_target = image != nullptr && image->raycast_target;
+  const bool text_target = text != nullptr && text->raycast_target;
+  const LayoutRect* rect = with_role<LayoutRect>(index, detail::kLayoutRole);
+  if ((!image_target && !text_target) || rect == nullptr) {
+    return false;
+  }
+  const std::optional<Vec2> local = rect->screen_to_local(screen_point, &camera_);
+  if (!local || !rect->contains_local(*local)) {
+    return false;
+  }
+  for (const std::uint32_t slot : nodes_[index].components) {
+    const ComponentSlot& s = slots_[slot];
+    if ((s.roles & detail::kHitTestRole) != 0 && !s.removing &&
+        !static_cast<HitTestHook&>(*s.component).hit_test(screen_point, &camera_)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Object World::hit_test_world(Vec2 world_point) {
   std::vector<std::uint32_t>& order = hit_order_;
   order.clear();
   visit_hierarchy([&](std::uint32_t index, int) { order.push_back(index); });
   const Vec2 screen = camera_.world_to_screen(world_point);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const std::uint32_t index = *it;
-    if (!lookup_candidate(index)) {
-      continue;
-    }
-    const Object obj = handle(index);
-    const Image* image = get_component<Image>(obj);
-    const Text* text = get_component<Text>(obj);
-    const bool image_target = image != nullptr && image->raycast_target;
-    const bool text_target = text != nullptr && text->raycast_target;
-    if (!image_target && !text_target) {
-      continue;
-    }
-    const LayoutRect* rect = get_component<LayoutRect>(obj);
-    if (rect == nullptr) {
-      continue;
-    }
-    const std::optional<Vec2> local = rect->screen_to_local(screen, &camera_);
-    if (!local || !rect->contains_local(*local)) {
-      continue;
-    }
-    bool accepted = true;
-    for (const std::uint32_t slot : nodes_[index].components) {
-      if (slots_[slot].removing) {
-        continue;
-      }
-      if (auto* hook = dynamic_cast<HitTestHook*>(slots_[slot].component.get())) {
-        if (!hook->hit_test(screen, &camera_)) {
-          accepted = false;
-          break;
-        }
-      }
-    }
-    if (accepted) {
-      return obj;
+    if (lookup_candidate(*it) && accepts_press(*it, screen)) {
+      return handle(*it);
     }
   }
   return {};

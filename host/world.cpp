@@ -173,7 +173,8 @@ Component* World::add_component(Object object, std::unique_ptr<Component> compon
   s.component = std::move(component);
   n->components.push_back(slot);
   order_.push_back(slot);
-  if (dynamic_cast<BoxCollider2D*>(c) != nullptr || dynamic_cast<CircleCollider2D*>(c) != nullptr) {
+  s.roles = c->roles();
+  if ((s.roles & detail::kColliderRole) != 0) {
     collider_slots_.emplace_back(slot, s.generation);
   }
   if (n->is_template) {

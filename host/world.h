@@ -16,6 +16,7 @@
 #include "host/audio_system.h"
 #include "host/camera.h"
 #include "host/component.h"
+#include "host/contacts.h"
 #include "host/device.h"
 #include "host/draw_list.h"
 #include "host/object.h"
@@ -172,6 +173,7 @@ class World {
     std::unique_ptr<Component> component;
     std::uint32_t generation = 1;
     bool removing = false;
+    std::uint8_t roles = 0;  // the component's host roles, read once when it is added
   };
   struct Routine {
     std::uint32_t slot = 0;
@@ -209,6 +211,12 @@ class World {
   void visit_hierarchy(F&& visit) const;
   void collect_colliders();
   Affine node_world_transform(std::uint32_t index) const;
+  void report_contact(Object self, Object other);
+  // Whether a node's image or text takes a press at that point: inside its rectangle, every hook agreeing.
+  bool accepts_press(std::uint32_t index, Vec2 screen_point) const;
+  // The first live component of a node that has `role`, as the kind that declares it.
+  template <class T>
+  T* with_role(std::uint32_t index, std::uint8_t role) const;
   Component* find_component_if(const std::function<bool(Component*)>& match) const;
 
   std::vector<Node> nodes_;
@@ -230,8 +238,8 @@ class World {
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
-  std::map<int, Object> pointers_;                              // pointer -> the object that took its press
-  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;  // object pairs overlapping at the last check
+  std::map<int, Object> pointers_;  // pointer -> the object that took its press
+  detail::ContactTracker contacts_;
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
   mutable bool visit_stack_in_use_ = false;
@@ -264,6 +272,17 @@ T* World::get_component(const Object& object) const {
       if (auto* t = dynamic_cast<T*>(s.component.get())) {
         return t;
       }
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+T* World::with_role(std::uint32_t index, std::uint8_t role) const {
+  for (const std::uint32_t slot : nodes_[index].components) {
+    const ComponentSlot& s = slots_[slot];
+    if ((s.roles & role) != 0 && !s.removing) {
+      return static_cast<T*>(s.component.get());
     }
   }
   return nullptr;

@@ -223,7 +223,7 @@ TEST(WorldScenes, LoadAtEndOfFrameKeepsKeptObjectsAndNotifiesAfterObjectsExist) 
 TEST(WorldInput, TopmostImageTakesPressAncestorHandlerAndHookPassesThrough) {
   host::HeadlessHost h;
   std::vector<std::string> j;
-  struct Refuse : host::Behaviour<Refuse>, host::HitTestHook {
+  struct Refuse : host::Behaviour<Refuse, host::HitTestHook> {
     bool hit_test(host::Vec2, const host::Camera*) override { return false; }
   };
   Object below;
