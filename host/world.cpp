@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
-
-#include "host/collider.h"
-#include "host/ui.h"
 
 namespace host {
 

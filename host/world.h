@@ -129,7 +129,8 @@ class World {
   // Every live scene object (inactive ones too, templates and marked ones not), in hierarchy order.
   void for_each_object(const std::function<void(Object, int depth)>& visit) const;
 
-  // ---- internals used by handles ----
+ private:
+  // ---- internals: for handles (Object, Component, Ref) and the host's own files, not for components ----
   struct Node;
   Node* node(std::uint32_t index, std::uint32_t generation) const;
   Component* component_at(std::uint32_t slot, std::uint32_t generation) const;
@@ -168,7 +169,6 @@ class World {
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFU;
 
- private:
   struct ComponentSlot {
     std::unique_ptr<Component> component;
     std::uint32_t generation = 1;
@@ -256,6 +256,8 @@ class World {
 
   friend class Object;
   friend class Component;
+  friend Component* detail::resolve(World* world, std::uint32_t slot, std::uint32_t generation);
+  friend std::uint64_t detail::run_of(const World* world);
 };
 
 // ---- template definitions ----
