@@ -28,6 +28,9 @@ class Mixer {
 
   // Main thread. False if the ring is full (the command is dropped).
   bool push(const MixCommand& command) { return ring_.push(command); }
+  // Audio thread: applies a command now, for a front end that makes its commands on the audio thread
+  // itself, where the ring would cross no thread. It takes effect from the next render's first frame.
+  void apply(const MixCommand& command);
 
   // Audio thread. Writes frames * 2 floats, never allocates, never blocks.
   void render(float* interleaved_stereo, std::size_t frames);
@@ -47,8 +50,6 @@ class Mixer {
     float volume = 1.0F;
     std::uint64_t started = 0;  // start order, to find the oldest
   };
-
-  void apply(const MixCommand& command);
 
   CommandRing<MixCommand, 1024> ring_;
   std::array<Voice, kMaxVoices> voices_{};

@@ -7,6 +7,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/web/wire_format.h"
 #include "design/install.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
@@ -25,11 +27,6 @@
 #include "shell/scene_move.h"
 
 namespace {
-
-// Floats per draw record; main.js reads the same layout.
-constexpr int kRecord = 20;
-// Floats per mixer command record: kind, source, clip id, volume.
-constexpr int kCommand = 4;
 
 // Mixer commands go to the page instead of an in-process mixer; the page posts them to the worklet.
 class WebOutput : public host::AudioOutput {
@@ -47,11 +44,13 @@ class WebOutput : public host::AudioOutput {
       }
       clip = static_cast<float>(it->second);
     }
-    records.push_back(static_cast<float>(command.kind));
+    std::array<float, wire::kCommandFloats> rec{};
+    rec[wire::kCommandKind] = static_cast<float>(command.kind);
     // Source ids are small counters; a float carries them exactly below 2^24.
-    records.push_back(static_cast<float>(command.source));
-    records.push_back(clip);
-    records.push_back(command.volume);
+    rec[wire::kCommandSource] = static_cast<float>(command.source);
+    rec[wire::kCommandClip] = clip;
+    rec[wire::kCommandVolume] = command.volume;
+    records.insert(records.end(), rec.begin(), rec.end());
     return true;
   }
   std::uint64_t clock() const override { return frames; }
@@ -301,11 +300,12 @@ EMSCRIPTEN_KEEPALIVE void sk_space() {
   }
 }
 
-// Mixer commands recorded since the last call, kCommand floats each; count via sk_string_length.
+// Mixer commands recorded since the last call, one wire::kCommandFloats record each; count via
+// sk_string_length.
 // The page copies them out and calls sk_commands_clear.
 EMSCRIPTEN_KEEPALIVE const float* sk_commands() {
   App& a = app();
-  *sk_string_length() = static_cast<int>(a.output.records.size() / kCommand);
+  *sk_string_length() = static_cast<int>(a.output.records.size() / wire::kCommandFloats);
   return a.output.records.data();
 }
 EMSCRIPTEN_KEEPALIVE void sk_commands_clear() { app().output.records.clear(); }
@@ -332,10 +332,11 @@ EMSCRIPTEN_KEEPALIVE const char* sk_scene_name() {
   return put_string(app().world.scene_name(), sk_string_length());
 }
 
-// The draw list as kRecord floats per item (count via sk_string_length):
-//   0 kind (0 picture, 1 text)  1..6 transform a b c d e f (x' = a x + c y + e, y' = b x + d y + f)
-//   7..8 size  9..10 pivot  11..14 tint rgba  15 picture id (-1 none)  16 image type
-//   17 text offset  18 text byte length (in sk_draw_texts)  19 font size
+// The layouts and kinds of the command and draw records (string result, JSON): the page reads them at start.
+EMSCRIPTEN_KEEPALIVE const char* sk_wire() { return put_string(wire::describe(), sk_string_length()); }
+
+// The draw list as one wire::kDrawFloats record per item (count via sk_string_length); texts are bytes of
+// sk_draw_texts.
 EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
   App& a = app();
   a.world.draw_list(a.list);
@@ -344,27 +345,28 @@ EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
   for (const host::DrawItem& item : a.list) {
     const host::Affine& t = item.transform;
     const bool text = item.kind == host::DrawItem::Kind::Text;
-    const float rec[kRecord] = {text ? 1.0F : 0.0F,
-                                t.ax.x,
-                                t.ax.y,
-                                t.ay.x,
-                                t.ay.y,
-                                t.t.x,
-                                t.t.y,
-                                item.size.x,
-                                item.size.y,
-                                item.pivot.x,
-                                item.pivot.y,
-                                item.color.r,
-                                item.color.g,
-                                item.color.b,
-                                item.color.a,
-                                text ? -1.0F : static_cast<float>(picture_id(a, item.picture)),
-                                static_cast<float>(item.image_type),
-                                static_cast<float>(a.texts.size()),
-                                static_cast<float>(item.text.size()),
-                                item.font_size};
-    a.draw.insert(a.draw.end(), rec, rec + kRecord);
+    std::array<float, wire::kDrawFloats> rec{};
+    rec[wire::kDrawKind] = static_cast<float>(item.kind);
+    rec[wire::kA] = t.ax.x;
+    rec[wire::kB] = t.ax.y;
+    rec[wire::kC] = t.ay.x;
+    rec[wire::kD] = t.ay.y;
+    rec[wire::kE] = t.t.x;
+    rec[wire::kF] = t.t.y;
+    rec[wire::kWidth] = item.size.x;
+    rec[wire::kHeight] = item.size.y;
+    rec[wire::kPivotX] = item.pivot.x;
+    rec[wire::kPivotY] = item.pivot.y;
+    rec[wire::kRed] = item.color.r;
+    rec[wire::kGreen] = item.color.g;
+    rec[wire::kBlue] = item.color.b;
+    rec[wire::kAlpha] = item.color.a;
+    rec[wire::kPicture] = text ? -1.0F : static_cast<float>(picture_id(a, item.picture));
+    rec[wire::kImageType] = static_cast<float>(item.image_type);
+    rec[wire::kTextOffset] = static_cast<float>(a.texts.size());
+    rec[wire::kTextLength] = static_cast<float>(item.text.size());
+    rec[wire::kFontSize] = item.font_size;
+    a.draw.insert(a.draw.end(), rec.begin(), rec.end());
     a.texts += item.text;
   }
   *sk_string_length() = static_cast<int>(a.list.size());

@@ -1,7 +1,7 @@
 // The audio thread: the mixer's own wasm instance renders every 128-frame quantum. The page sends clip PCM
 // once per clip ({t:'clip'}) and batches of mixer commands ({t:'cmd'}), always in that order for a clip.
+// The command record's layout and kinds come with the options (app/web/wire_format.h, read by the page).
 
-const COMMAND = 4; // kind, source, clip, volume (web_main.cpp)
 const QUANTUM = 128;
 
 class MixerProcessor extends AudioWorkletProcessor {
@@ -19,6 +19,7 @@ class MixerProcessor extends AudioWorkletProcessor {
     });
     this.x = instance.exports;
     this.x._initialize();
+    this.wire = options.processorOptions.command; // { floats, fields: { kind, … }, kinds: { play, … } }
     this.firstSample = []; // clip id -> index of its first non-zero sample (frame)
     this.watch = []; // started notes whose first sample is still to be rendered (echo on)
     this.frames = []; // clip id -> length in frames
@@ -43,24 +44,26 @@ class MixerProcessor extends AudioWorkletProcessor {
       for (const id of m.ids) this.evicting.add(id);
     } else if (m.t === 'cmd') {
       const c = m.c;
-      for (let i = 0; i < c.length; i += COMMAND) {
-        const kind = c[i];
-        if (kind === 0) {
-          const ok = this.x.wm_play(c[i + 1], c[i + 2], c[i + 3]);
+      const { floats, fields: f, kinds } = this.wire;
+      for (let i = 0; i < c.length; i += floats) {
+        const kind = c[i + f.kind];
+        const source = c[i + f.source];
+        const id = c[i + f.clip];
+        if (kind === kinds.play) {
+          const ok = this.x.wm_play(source, id, c[i + f.volume]);
           // Applied at the next render; a voice never outlasts its clip.
-          const id = c[i + 2];
-          if (!this.playing.has(c[i + 1])) this.playing.set(c[i + 1], new Map());
-          this.playing.get(c[i + 1]).set(id, currentFrame + 2 * QUANTUM + (this.frames[id] ?? 0));
+          if (!this.playing.has(source)) this.playing.set(source, new Map());
+          this.playing.get(source).set(id, currentFrame + 2 * QUANTUM + (this.frames[id] ?? 0));
           if (m.echo) {
             // Commands apply at the start of the next render, so the note's first sample lands at its own
             // offset from there.
-            const first = this.firstSample[c[i + 2]] ?? 0;
-            this.watch.push({ stamp: m.stamp, clip: c[i + 2], ok, first, quanta: Math.floor(first / QUANTUM) });
+            const first = this.firstSample[id] ?? 0;
+            this.watch.push({ stamp: m.stamp, clip: id, ok, first, quanta: Math.floor(first / QUANTUM) });
           }
-        } else if (kind === 1) {
-          this.x.wm_stop(c[i + 1]);
-          this.playing.delete(c[i + 1]);
-        } else {
+        } else if (kind === kinds.stop) {
+          this.x.wm_stop(source);
+          this.playing.delete(source);
+        } else if (kind === kinds.stopAll) {
           this.x.wm_stop_all();
           this.playing.clear();
         }
