@@ -28,7 +28,7 @@ class ContactTracker {
  private:
   struct Shape {
     ColliderFootprint f;
-    Key object;
+    Key object = 0;
   };
   std::vector<Shape> shapes_;
   std::set<std::pair<Key, Key>> overlapping_;
