@@ -28,7 +28,10 @@ void AudioSource::play() {
   if (!clip || clip->frames() == 0) {
     return;
   }
-  audio.play(base + 1, clip, volume);
+  if (!audio.play(base + 1, clip, volume)) {
+    report_drop(*clip);
+    return;
+  }
   preset_until_ = audio.clock() + clip->frames();
   audio.record(std::move(e));
 }
@@ -44,7 +47,10 @@ void AudioSource::play_one_shot_at(const ClipRef& one_shot, std::uint64_t clock,
   AudioSystem& audio = world().audio();
   const bool later = clock > audio.clock();
   const std::uint64_t start = later ? clock : audio.clock();
-  audio.play(id(), one_shot, volume * volume_scale, later ? start : 0);
+  if (!audio.play(id(), one_shot, volume * volume_scale, later ? start : 0)) {
+    report_drop(*one_shot);
+    return;
+  }
   one_shots_until_ = std::max(one_shots_until_, start + one_shot->frames());
   audio.record(
       {SoundEvent::Kind::Play, world().frame(), world().time(), start, object().name(), one_shot->name});
@@ -61,6 +67,14 @@ void AudioSource::stop() {
   preset_until_ = 0;
   one_shots_until_ = 0;
   audio.record({SoundEvent::Kind::Stop, world().frame(), world().time(), audio.clock(), object().name(), {}});
+}
+
+void AudioSource::report_drop(const AudioClip& dropped) {
+  AudioSystem& audio = world().audio();
+  audio.record({SoundEvent::Kind::Dropped, world().frame(), world().time(), audio.clock(), object().name(),
+                dropped.name});
+  world().log("audio: " + object().name() + " could not start " + dropped.name +
+              " (the output refused it: its command ring is full or it does not have the clip)");
 }
 
 bool AudioSource::is_playing() const {

@@ -35,6 +35,7 @@ class AudioSource : public Behaviour<AudioSource> {
 
  private:
   std::uint32_t id();
+  void report_drop(const AudioClip& dropped);
   std::uint32_t id_ = 0;  // 0: not yet registered with the audio system
   std::uint64_t preset_until_ = 0;
   std::uint64_t one_shots_until_ = 0;

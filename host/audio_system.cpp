@@ -21,9 +21,9 @@ void AudioSystem::set_output(AudioOutput* output) {
   output_ = output != nullptr ? output : mixer_output_.get();
 }
 
-void AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at) {
+bool AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at) {
   if (!clip || clip->frames() == 0) {
-    return;
+    return false;
   }
   if (retained_index_.insert(clip.get()).second) {
     retained_.push_back(clip);
@@ -34,7 +34,7 @@ void AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, 
   c.clip = clip.get();
   c.volume = volume;
   c.start_at = start_at;
-  output_->push(c);
+  return output_->push(c);
 }
 
 void AudioSystem::stop(std::uint32_t source) {

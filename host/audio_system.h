@@ -20,9 +20,11 @@ class AudioOutput {
   virtual std::uint64_t clock() const = 0;
 };
 
-// One started or stopped sound, as a test or the runner reads it back.
+// One started, stopped or dropped sound, as a test or the runner reads it back. A dropped sound is one
+// the output refused (its command ring was full, or the front end does not have the clip): it never
+// sounds, and its source does not read as playing.
 struct SoundEvent {
-  enum class Kind { Play, Stop };
+  enum class Kind { Play, Stop, Dropped };
   Kind kind = Kind::Play;
   std::uint64_t frame = 0;  // host frame at the request
   double time = 0;          // host time at the request
@@ -44,8 +46,9 @@ class AudioSystem {
 
   std::uint32_t new_source_id() { return next_source_id_ += 2; }
   std::uint64_t clock() const { return output_->clock(); }
-  // start_at: the audio clock of the clip's first sample (0 or a past clock: at once).
-  void play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at = 0);
+  // start_at: the audio clock of the clip's first sample (0 or a past clock: at once). False if the
+  // output refused the command: the clip will not sound.
+  [[nodiscard]] bool play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at = 0);
   void stop(std::uint32_t source);
   // The mixer's master gain (Mixer::set_master_gain), sent the way notes are, to whichever mixer plays.
   void set_master_gain(float gain);

@@ -13,6 +13,18 @@ namespace host {
 
 class World;
 
+namespace detail {
+// The host lists a component kind joins when it is added to an object, so that drawing, press routing and
+// contacts find their components without asking each one its type.
+enum : std::uint8_t {
+  kImageRole = 1U << 0U,
+  kTextRole = 1U << 1U,
+  kLayoutRole = 1U << 2U,
+  kHitTestRole = 1U << 3U,
+  kColliderRole = 1U << 4U,
+};
+}  // namespace detail
+
 // A behaviour attached to an object. The host calls the steps below on its single thread:
 // awake at creation, start before the first frame step, update every frame, trigger and message
 // reports as they happen.
@@ -37,6 +49,8 @@ class Component {
   virtual void on_message(std::string_view /*name*/) {}
   // Host-internal: runs just before the component is deleted.
   virtual void on_remove() {}
+  // Host-internal: the roles (detail::k...Role) of the host's own kinds; behaviours have none.
+  virtual std::uint8_t roles() const { return 0; }
 
   // A timed routine owned by this component. `step` runs at once, then again each time the
   // wait it returned (seconds) has elapsed; it ends when it returns nullopt or the component goes.
@@ -72,11 +86,10 @@ class Behaviour : public Base {
 namespace detail {
 // Defined with the World; declared here so that a handle works wherever its component type is known.
 Component* resolve(World* world, std::uint32_t slot, std::uint32_t generation);
-std::uint64_t run_of(const World* world);
 }  // namespace detail
 
-// A handle to a component; reads as empty once the component (or its object) is gone, or in a
-// later run. Copying it is cheap.
+// A handle to a component; reads as empty once the component (or its object) is gone, or its run
+// has ended. Copying it is cheap.
 template <class T>
 class Ref {
  public:
@@ -114,7 +127,7 @@ Ref<T>::Ref(T* component) {
 
 template <class T>
 T* Ref<T>::get() const {
-  if (world_ == nullptr || run_ != current_run()) {
+  if (world_ == nullptr || !run_alive(run_)) {
     return nullptr;
   }
   return static_cast<T*>(detail::resolve(world_, slot_, generation_));

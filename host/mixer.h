@@ -44,6 +44,9 @@ class Mixer {
 
   // Main thread. False if the ring is full (the command is dropped).
   bool push(const MixCommand& command) { return ring_.push(command); }
+  // Audio thread: applies a command now, for a front end that makes its commands on the audio thread
+  // itself, where the ring would cross no thread. It takes effect from the next render's first frame.
+  void apply(const MixCommand& command);
 
   // Audio thread. Writes frames * 2 floats, never allocates, never blocks.
   void render(float* interleaved_stereo, std::size_t frames);
@@ -69,7 +72,6 @@ class Mixer {
     bool sounding() const { return clip != nullptr && fade_left < 0; }
   };
 
-  void apply(const MixCommand& command);
   Voice& free_voice();
   void fade_out(Voice& voice) const;
   static void mix_voice(Voice& voice, float* out, std::size_t frames);

@@ -1,38 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <utility>
 
 namespace host {
 
-// Each World is one run of the application. Class-wide fields of components must start fresh in
-// every run (a test is a run) and must never see an object of an earlier run.
-std::uint64_t current_run();
+class World;
 
-// A class-wide value that resets to its initial value at the start of every run.
+// Each World is one run of the application, with its own id. Runs live side by side: a handle or a
+// class-wide field asks the registry whether its run is still alive instead of comparing against one
+// "current" run, so a second World (a tool, a test's helper host) never silences the first.
+std::uint64_t open_run();
+void close_run(std::uint64_t run);
+bool run_alive(std::uint64_t run);
+
+namespace detail {
+std::uint64_t run_of(const World* world);
+}  // namespace detail
+
+// A class-wide value kept per live run: each run starts from the initial value and never sees the
+// value of another run, earlier or side by side.
 template <class T>
 class RunLocal {
  public:
-  explicit RunLocal(T initial) : initial_(std::move(initial)), value_(initial_) {}
+  explicit RunLocal(T initial) : initial_(std::move(initial)) {}
 
-  T& get() {
-    if (run_ != current_run()) {
-      value_ = initial_;
-      run_ = current_run();
+  // The value of `world`'s run. The reference stays valid while that run lives.
+  T& in(const World& world) {
+    const std::uint64_t run = detail::run_of(&world);
+    auto it = values_.find(run);
+    if (it == values_.end()) {
+      // A map, so adding a run or dropping ended ones never moves the values of live runs.
+      for (auto old = values_.begin(); old != values_.end();) {
+        old = run_alive(old->first) ? std::next(old) : values_.erase(old);
+      }
+      it = values_.emplace(run, initial_).first;
     }
-    return value_;
-  }
-  T& operator*() { return get(); }
-  T* operator->() { return &get(); }
-  RunLocal& operator=(T value) {
-    get() = std::move(value);
-    return *this;
+    return it->second;
   }
 
  private:
   T initial_;
-  T value_;
-  std::uint64_t run_ = 0;
+  std::map<std::uint64_t, T> values_;
 };
 
 }  // namespace host

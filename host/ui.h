@@ -28,6 +28,9 @@ class LayoutRect : public Behaviour<LayoutRect> {
   // Fails (nullopt) when the point cannot be mapped (a degenerate transform).
   std::optional<Vec2> screen_to_local(Vec2 screen_point, const Camera* camera) const;
   bool contains_local(Vec2 local) const;
+
+ protected:
+  std::uint8_t roles() const override { return detail::kLayoutRole; }
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
@@ -41,6 +44,9 @@ class Image : public Behaviour<Image> {
   bool raycast_target = true;  // takes part in press routing
 
   Color tint() const { return material ? color * material->color : color; }
+
+ protected:
+  std::uint8_t roles() const override { return detail::kImageRole; }
 };
 
 class Text : public Behaviour<Text> {
@@ -49,13 +55,19 @@ class Text : public Behaviour<Text> {
   Color color;
   float font_size = 36;  // canvas units
   bool raycast_target = false;
+
+ protected:
+  std::uint8_t roles() const override { return detail::kTextRole; }
 };
 
 // An image's hit-test hook: asked, for a press inside the image's rectangle, whether it really hits.
-class HitTestHook {
+// A component: derive as Behaviour<YourHook, HitTestHook>.
+class HitTestHook : public Component {
  public:
-  virtual ~HitTestHook() = default;
   virtual bool hit_test(Vec2 screen_point, const Camera* camera) = 0;
+
+ protected:
+  std::uint8_t roles() const override { return detail::kHitTestRole; }
 };
 
 }  // namespace host

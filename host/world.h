@@ -16,6 +16,7 @@
 #include "host/audio_system.h"
 #include "host/camera.h"
 #include "host/component.h"
+#include "host/contacts.h"
 #include "host/device.h"
 #include "host/draw_list.h"
 #include "host/object.h"
@@ -86,10 +87,17 @@ class World {
   bool has_press_wiring(Object object) const;
 
   // ---- input (handled at once, between frames) ----
+  // What a press at a world point reaches: the topmost accepting image, or its nearest ancestor with a
+  // press handler wired; empty when nothing there has one. The one routing rule of press and slide.
+  Object press_target(Vec2 world_point);
   // Routes a press at a screen point to the topmost accepting image; returns the handler object.
   Object press_screen(Vec2 screen_point, int pointer = 0);
   Object press_world(Vec2 world_point, int pointer = 0);
   void release(int pointer = 0);
+  // A finger that is down moved: once a press there would no longer reach what it holds, it lets go
+  // (it does not press what it slides onto).
+  void slide_screen(Vec2 screen_point, int pointer = 0);
+  void slide_world(Vec2 world_point, int pointer = 0);
   void press_space() { space_down_ = true; }
   bool space_down_this_frame() const { return space_down_; }
   // The topmost image under a world point that accepts it (hooks asked), or empty.
@@ -124,7 +132,8 @@ class World {
   // Every live scene object (inactive ones too, templates and marked ones not), in hierarchy order.
   void for_each_object(const std::function<void(Object, int depth)>& visit) const;
 
-  // ---- internals used by handles ----
+ private:
+  // ---- internals: for handles (Object, Component, Ref) and the host's own files, not for components ----
   struct Node;
   Node* node(std::uint32_t index, std::uint32_t generation) const;
   Component* component_at(std::uint32_t slot, std::uint32_t generation) const;
@@ -163,11 +172,11 @@ class World {
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFU;
 
- private:
   struct ComponentSlot {
     std::unique_ptr<Component> component;
     std::uint32_t generation = 1;
     bool removing = false;
+    std::uint8_t roles = 0;  // the component's host roles, read once when it is added
   };
   struct Routine {
     std::uint32_t slot = 0;
@@ -205,6 +214,12 @@ class World {
   void visit_hierarchy(F&& visit) const;
   void collect_colliders();
   Affine node_world_transform(std::uint32_t index) const;
+  void report_contact(Object self, Object other);
+  // Whether a node's image or text takes a press at that point: inside its rectangle, every hook agreeing.
+  bool accepts_press(std::uint32_t index, Vec2 screen_point) const;
+  // The first live component of a node that has `role`, as the kind that declares it.
+  template <class T>
+  T* with_role(std::uint32_t index, std::uint8_t role) const;
   Component* find_component_if(const std::function<bool(Component*)>& match) const;
 
   std::vector<Node> nodes_;
@@ -226,8 +241,8 @@ class World {
   std::vector<std::uint32_t> built_slots_;  // components waiting for awake during a build
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
-  std::map<int, Object> pointers_;              // pointer -> the object that took its press
-  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;  // object pairs overlapping at the last check
+  std::map<int, Object> pointers_;  // pointer -> the object that took its press
+  detail::ContactTracker contacts_;
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;
   mutable bool visit_stack_in_use_ = false;
@@ -245,6 +260,8 @@ class World {
 
   friend class Object;
   friend class Component;
+  friend Component* detail::resolve(World* world, std::uint32_t slot, std::uint32_t generation);
+  friend std::uint64_t detail::run_of(const World* world);
 };
 
 // ---- template definitions ----
@@ -261,6 +278,17 @@ T* World::get_component(const Object& object) const {
       if (auto* t = dynamic_cast<T*>(s.component.get())) {
         return t;
       }
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+T* World::with_role(std::uint32_t index, std::uint8_t role) const {
+  for (const std::uint32_t slot : nodes_[index].components) {
+    const ComponentSlot& s = slots_[slot];
+    if ((s.roles & role) != 0 && !s.removing) {
+      return static_cast<T*>(s.component.get());
     }
   }
   return nullptr;

@@ -7,7 +7,7 @@
 
 template <class Derived, Instrument kWhich>
 void InstrumentTitle<Derived, kWhich>::start() {
-  const SceneMove* state = SceneMove::live();
+  const SceneMove* state = SceneMove::live(this->world());
   host::Text* text = SoundText.get();
   if (state == nullptr || text == nullptr) {
     return;

@@ -74,7 +74,7 @@ void KeyDown::press(std::optional<std::uint64_t> clock) {
   }
   show(key, shape_slot(static_cast<int>(info->shape)));
   if (info->sets_atari) {
-    KeyAtari = std::string(info->note_name);
+    KeyAtari.in(world()) = std::string(info->note_name);
   }
 }
 
@@ -110,7 +110,7 @@ void KeyDown2::press(std::optional<std::uint64_t> clock) {
   }
   show(key, spriteAto);
   if (info->sets_atari) {
-    KeyAtari = std::string(info->note_name);
+    KeyAtari.in(world()) = std::string(info->note_name);
   }
 }
 

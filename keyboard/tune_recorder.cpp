@@ -10,8 +10,8 @@
 
 namespace {
 
-Take* live_take() {
-  SceneMove* state = SceneMove::live();
+Take* live_take(const host::World& world) {
+  SceneMove* state = SceneMove::live(world);
   return state != nullptr ? &state->take : nullptr;
 }
 
@@ -44,7 +44,7 @@ int open_presses(const Take& take, const std::string& key) {
 }  // namespace
 
 void TuneRecorder::toggle_recording() {
-  Take* take = live_take();
+  Take* take = live_take(world());
   if (take == nullptr) {
     return;
   }
@@ -57,7 +57,7 @@ void TuneRecorder::toggle_recording() {
 }
 
 void TuneRecorder::toggle_playback() {
-  Take* take = live_take();
+  Take* take = live_take(world());
   if (take == nullptr) {
     return;
   }
@@ -100,7 +100,7 @@ void TuneRecorder::key_event(const host::Object& key, std::int32_t note, bool pr
   if (mode_ != Mode::Recording) {
     return;
   }
-  Take* take = live_take();
+  Take* take = live_take(world());
   if (take == nullptr) {
     return;
   }
@@ -134,7 +134,7 @@ void TuneRecorder::update() {
   if (mode_ != Mode::Playing) {
     return;
   }
-  const Take* take = live_take();
+  const Take* take = live_take(world());
   if (take == nullptr || take->events.empty()) {
     stop();
     show_buttons();

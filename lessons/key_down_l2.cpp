@@ -24,17 +24,17 @@ const LessonSong* normal_song(std::int32_t l_no) {
 }  // namespace
 
 void KeyDownL2::KeyTauch() {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
   if (state->Lmode == kNormal && state->EL_count == 1) {
-    expect_first_key(normal_song(state->L_no), *L_Key);
+    expect_first_key(normal_song(state->L_no), L_Key.in(world()));
   }
   auto* player = world().find_component<SoundManager>();
   const std::string tag = object().tag();
-  world().log("KeyDownL2: press " + tag + ", expected " + *L_Key);
-  if (find_key(tag) == nullptr || tag != *L_Key) {
+  world().log("KeyDownL2: press " + tag + ", expected " + L_Key.in(world()));
+  if (find_key(tag) == nullptr || tag != L_Key.in(world())) {
     return;
   }
   auto* image = object().get<host::Image>();
@@ -54,14 +54,14 @@ void KeyDownL2::KeyTauch() {
 void KeyDownL2::KeyUp() {
   const std::string tag = object().tag();
   world().log("KeyDownL2: release " + tag);
-  if (find_key(tag) != nullptr && tag == *L_Key) {
+  if (find_key(tag) != nullptr && tag == L_Key.in(world())) {
     auto* image = object().get<host::Image>();
     if (image == nullptr) {
       return;
     }
     image->picture = spriteMae;
   }
-  const SceneMove* state = SceneMove::live();
+  const SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -70,12 +70,12 @@ void KeyDownL2::KeyUp() {
   if (song == nullptr) {
     return;
   }
-  if (!light_step_key(world(), *song, n, false, *L_Key, keyobject_L,
+  if (!light_step_key(world(), *song, n, false, L_Key.in(world()), keyobject_L,
                       {&G2red, &A2red, &B2red, &C3red, &D3red, &E3red, &G2Sred, &F4red})) {
     return;
   }
   if (song->is_end_step(n)) {
-    L_Key = std::string("nai");
+    L_Key.in(world()) = "nai";
     show_congratulation_panel(world(), omedeP, panelobject_O);
   }
 }

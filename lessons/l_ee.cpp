@@ -24,7 +24,7 @@ void LEe::eazyTauchL01() {
   if (player == nullptr) {
     return;
   }
-  const SceneMove* state = SceneMove::live();
+  const SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -59,7 +59,7 @@ void LEe::eazyTauchL01UP() {
     }
     image->picture = shape_picture(key->shape, {&G2Up, &A2Up, &B2Up, &C3Up, &D3Up, &E3Up, &G2SUp, &F4Up});
   }
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr || state->EL_count == std::numeric_limits<std::int32_t>::max()) {
     return;
   }

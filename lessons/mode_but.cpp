@@ -27,7 +27,7 @@ bool set_text(const host::Ref<host::Text>& text, std::string_view value) {
 }  // namespace
 
 void ModeBut::start() {
-  const SceneMove* state = SceneMove::live();
+  const SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -52,7 +52,7 @@ void ModeBut::easyLbutdoun() { choose_mode(kEasy, "EASY", "簡単モード"); }
 void ModeBut::nomalLbutdoun() { choose_mode(kNormal, "NORMAL", "ノーマルモード"); }
 
 void ModeBut::choose_mode(int mode, const char* english, const char* japanese) {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -84,7 +84,7 @@ void ModeBut::koburo() { choose_song(8); }
 
 void ModeBut::choose_song(int number) {
   const LessonSong* song = find_lesson_song(number);
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (song == nullptr || state == nullptr) {
     return;
   }

@@ -10,7 +10,7 @@
 // passes through to whatever lies below. Needs an Image and a LayoutRect on its own object.
 //
 // One test reads one pixel and allocates nothing: it runs on the press path of every irregular button.
-class RaycastMask : public host::Behaviour<RaycastMask>, public host::HitTestHook {
+class RaycastMask : public host::Behaviour<RaycastMask, host::HitTestHook> {
  public:
   host::Ref<host::Image> _image;  // taken at start
   host::PictureRef _sprite;       // the image's picture, taken afresh at every test

@@ -9,8 +9,8 @@
 void LockGuard::start() { update(); }
 
 void LockGuard::update() {
-  if (padlock && padlock.active_self() != parent::settings().locked) {
-    padlock.set_active(parent::settings().locked);
+  if (padlock && padlock.active_self() != parent::settings(world()).locked) {
+    padlock.set_active(parent::settings(world()).locked);
   }
 }
 
@@ -38,7 +38,7 @@ void HoldButton::update() {
     if (held_ >= kHoldSeconds - 1e-6) {
       done_ = true;
       if (action == Action::ToggleLock) {
-        parent::set_locked(!parent::settings().locked);
+        parent::set_locked(world(), !parent::settings(world()).locked);
       } else if (panel) {
         panel.set_active(!panel.active_self());
       }
@@ -46,7 +46,7 @@ void HoldButton::update() {
     show_ring();
   }
   if (face) {
-    const host::PictureRef& want = parent::settings().locked ? locked : unlocked;
+    const host::PictureRef& want = parent::settings(world()).locked ? locked : unlocked;
     if (want && face->picture != want) {
       face->picture = want;
     }

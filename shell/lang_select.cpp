@@ -19,7 +19,7 @@ void paint(const host::Ref<host::Text>& label, host::Color color) {
 }  // namespace
 
 bool Lang_select::set_language(std::int32_t code) {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return false;
   }
@@ -52,7 +52,7 @@ void Lang_select::Russian_Lang() { set_language(lang::kRussian); }
 void Lang_select::Spanish_Lang() { set_language(lang::kSpanish); }
 
 void Lang_select::start() {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }

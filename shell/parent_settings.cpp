@@ -14,21 +14,23 @@ int valid_step(int step) { return step >= 0 && step < static_cast<int>(kVolumeCa
 
 }  // namespace
 
-const Settings& settings() { return *g_settings; }
+const Settings& settings(const host::World& world) { return g_settings.in(world); }
 
-void set_locked(bool locked) { g_settings->locked = locked; }
+void set_locked(const host::World& world, bool locked) { g_settings.in(world).locked = locked; }
 
 float master_gain(int step) {
   return host::Mixer::kDefaultMasterGain * kVolumeCaps[static_cast<std::size_t>(valid_step(step))];
 }
 
 void set_volume_step(host::World& world, int step) {
-  g_settings->volume_step = valid_step(step);
-  world.audio().set_master_gain(master_gain(g_settings->volume_step));
+  Settings& s = g_settings.in(world);
+  s.volume_step = valid_step(step);
+  world.audio().set_master_gain(master_gain(s.volume_step));
 }
 
 bool press_allowed(host::Object handler) {
-  return !g_settings->locked || handler.get<LockGuard>() == nullptr;
+  const host::World* world = handler.world();
+  return world == nullptr || !g_settings.in(*world).locked || handler.get<LockGuard>() == nullptr;
 }
 
 }  // namespace parent

@@ -20,10 +20,10 @@ struct Settings {
   int volume_step = 0;  // index into kVolumeCaps
 };
 
-// This run's settings.
-const Settings& settings();
+// The settings of `world`'s run.
+const Settings& settings(const host::World& world);
 
-void set_locked(bool locked);
+void set_locked(const host::World& world, bool locked);
 // Sets the step and sends the matching master gain to the mixer. A step outside kVolumeCaps reads as 0.
 void set_volume_step(host::World& world, int step);
 // The master gain of a step (the mixer's default gain times the step's cap).

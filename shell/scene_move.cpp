@@ -3,8 +3,9 @@
 #include "host/world.h"
 
 void SceneMove::awake() {
-  if (!*instance) {
-    instance = host::Ref<SceneMove>(this);
+  host::Ref<SceneMove>& live = instance.in(world());
+  if (!live) {
+    live = host::Ref<SceneMove>(this);
     world().keep_across_loads(object());
     return;
   }

@@ -24,8 +24,8 @@ class SceneMove : public host::Behaviour<SceneMove> {
   // The last tune recorded on a keyboard screen (empty until one is), for the whole run.
   Take take;
 
-  // The live app state, or null (a scene started without one).
-  static SceneMove* live() { return instance->get(); }
+  // The live app state of that run, or null (a scene started without one).
+  static SceneMove* live(const host::World& world) { return instance.in(world).get(); }
 
  protected:
   void awake() override;

@@ -17,7 +17,8 @@ using button_pictures::show;
 // nothing for any other value.
 void show_by_language(host::Object object, const host::PictureRef& english,
                       const host::PictureRef& japanese) {
-  const SceneMove* state = SceneMove::live();
+  const host::World* world = object.world();
+  const SceneMove* state = world != nullptr ? SceneMove::live(*world) : nullptr;
   if (state == nullptr) {
     return;
   }
@@ -55,7 +56,7 @@ void DoremiBut::ActiveDoremiPanel() {
 }
 
 void DoremiBut::TLanguChange() {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -76,7 +77,7 @@ void DoremiBut::LanguChange3() { switch_language(Instrument::PipeOrgan); }
 void DoremiBut::LanguChange4() { switch_language(Instrument::GrandPiano); }
 
 void DoremiBut::switch_language(Instrument instrument) {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -130,7 +131,7 @@ bool DoremiBut::translate_title(bool to_english) {
 // ---------------------------------------------------------------- DoemiOnBut
 
 void DoemiOnBut::start() {
-  const SceneMove* state = SceneMove::live();
+  const SceneMove* state = SceneMove::live(world());
   if (state == nullptr) {
     return;
   }
@@ -154,7 +155,7 @@ void DoemiOnBut::start() {
 void DoemiOnBut::changeSprite() { flip(object(), chFlg, spriteMae, spriteAto); }
 
 void DoemiOnBut::ActiveDoremiPanel() {
-  SceneMove* state = SceneMove::live();
+  SceneMove* state = SceneMove::live(world());
   if (state != nullptr && toggle_panel(DoremiPanel, state->Panel_On)) {
     changeSprite();
   }

@@ -68,7 +68,7 @@ void OmotyaS::PlayBgmNote(NoteBgm note) {
   }
   const auto index = static_cast<std::int32_t>(note);
   if (index >= 0 && index < kTitledTrackCount) {
-    const SceneMove* state = SceneMove::live();
+    const SceneMove* state = SceneMove::live(world());
     host::Text* title = Bgmtitle.get();
     if (state == nullptr || title == nullptr) {
       return;

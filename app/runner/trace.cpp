@@ -61,6 +61,8 @@ void Tracer::print_sounds() {
     const host::SoundEvent& e = events[sounds_seen_];
     if (e.kind == host::SoundEvent::Kind::Play) {
       out_ << e.frame << " sound " << e.source << ' ' << e.clip << '\n';
+    } else if (e.kind == host::SoundEvent::Kind::Dropped) {
+      out_ << e.frame << " dropped " << e.source << ' ' << e.clip << '\n';
     } else {
       out_ << e.frame << " stop " << e.source << '\n';
     }

@@ -7,6 +7,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/web/wire_format.h"
 #include "design/install.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
@@ -26,14 +28,6 @@
 #include "shell/scene_move.h"
 
 namespace {
-
-// Floats per draw record; main.js reads the same layout.
-constexpr int kRecord = 20;
-// Floats per mixer command record: kind, source, clip id, volume.
-constexpr int kCommand = 4;
-// A record of this kind goes just before a Play that is to start later: its clip and volume fields carry
-// the start's audio clock frame, low 24 bits and the rest, each exact in a float.
-constexpr float kStartAtRecord = 4;  // after the mixer's own kinds (Play .. MasterGain)
 
 // Mixer commands go to the page instead of an in-process mixer; the page posts them to the worklet.
 class WebOutput : public host::AudioOutput {
@@ -51,17 +45,21 @@ class WebOutput : public host::AudioOutput {
       }
       clip = static_cast<float>(it->second);
       if (command.start_at != 0) {
-        records.push_back(kStartAtRecord);
-        records.push_back(static_cast<float>(command.source));
-        records.push_back(static_cast<float>(command.start_at & 0xFFFFFFU));
-        records.push_back(static_cast<float>(command.start_at >> 24U));
+        std::array<float, wire::kCommandFloats> at{};
+        at[wire::kCommandKind] = static_cast<float>(wire::kStartAtKind);
+        at[wire::kCommandSource] = static_cast<float>(command.source);
+        at[wire::kCommandClip] = static_cast<float>(command.start_at & 0xFFFFFFU);
+        at[wire::kCommandVolume] = static_cast<float>(command.start_at >> 24U);
+        records.insert(records.end(), at.begin(), at.end());
       }
     }
-    records.push_back(static_cast<float>(command.kind));
+    std::array<float, wire::kCommandFloats> rec{};
+    rec[wire::kCommandKind] = static_cast<float>(command.kind);
     // Source ids are small counters; a float carries them exactly below 2^24.
-    records.push_back(static_cast<float>(command.source));
-    records.push_back(clip);
-    records.push_back(command.volume);
+    rec[wire::kCommandSource] = static_cast<float>(command.source);
+    rec[wire::kCommandClip] = clip;
+    rec[wire::kCommandVolume] = command.volume;
+    records.insert(records.end(), rec.begin(), rec.end());
     return true;
   }
   std::uint64_t clock() const override { return frames; }
@@ -264,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
 
 // The parents' settings for the page to keep: bit 0 the child lock, bits 1 and up the volume step.
 EMSCRIPTEN_KEEPALIVE int sk_parent_settings() {
-  const parent::Settings& s = parent::settings();
+  const parent::Settings& s = parent::settings(app().world);
   return (s.locked ? 1 : 0) | (s.volume_step << 1);
 }
 
@@ -273,7 +271,7 @@ EMSCRIPTEN_KEEPALIVE void sk_set_parent_settings(int locked, int volume_step) {
   if (g_app == nullptr || !g_app->started) {
     return;
   }
-  parent::set_locked(locked != 0);
+  parent::set_locked(g_app->world, locked != 0);
   parent::set_volume_step(g_app->world, volume_step);
 }
 
@@ -310,20 +308,8 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_up(int pointer) {
 
 // A finger that slides off what it pressed releases it (it does not press what it slides onto).
 EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
-  if (g_app == nullptr || !g_app->started) {
-    return;
-  }
-  host::World& w = g_app->world;
-  const host::Object pressed = w.pressed_object(pointer);
-  if (!pressed) {
-    return;
-  }
-  host::Object under = w.hit_test_world(w.camera().screen_to_world({x, y}));
-  while (under && !w.has_press_wiring(under)) {
-    under = under.parent();
-  }
-  if (!(under == pressed)) {
-    w.release(pointer);
+  if (g_app != nullptr && g_app->started) {
+    g_app->world.slide_screen({x, y}, pointer);
   }
 }
 
@@ -338,11 +324,12 @@ EMSCRIPTEN_KEEPALIVE void sk_space() {
   }
 }
 
-// Mixer commands recorded since the last call, kCommand floats each; count via sk_string_length.
+// Mixer commands recorded since the last call, one wire::kCommandFloats record each; count via
+// sk_string_length.
 // The page copies them out and calls sk_commands_clear.
 EMSCRIPTEN_KEEPALIVE const float* sk_commands() {
   App& a = app();
-  *sk_string_length() = static_cast<int>(a.output.records.size() / kCommand);
+  *sk_string_length() = static_cast<int>(a.output.records.size() / wire::kCommandFloats);
   return a.output.records.data();
 }
 EMSCRIPTEN_KEEPALIVE void sk_commands_clear() { app().output.records.clear(); }
@@ -369,10 +356,11 @@ EMSCRIPTEN_KEEPALIVE const char* sk_scene_name() {
   return put_string(app().world.scene_name(), sk_string_length());
 }
 
-// The draw list as kRecord floats per item (count via sk_string_length):
-//   0 kind (0 picture, 1 text)  1..6 transform a b c d e f (x' = a x + c y + e, y' = b x + d y + f)
-//   7..8 size  9..10 pivot  11..14 tint rgba  15 picture id (-1 none)  16 image type
-//   17 text offset  18 text byte length (in sk_draw_texts)  19 font size
+// The layouts and kinds of the command and draw records (string result, JSON): the page reads them at start.
+EMSCRIPTEN_KEEPALIVE const char* sk_wire() { return put_string(wire::describe(), sk_string_length()); }
+
+// The draw list as one wire::kDrawFloats record per item (count via sk_string_length); texts are bytes of
+// sk_draw_texts.
 EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
   App& a = app();
   a.world.draw_list(a.list);
@@ -381,27 +369,28 @@ EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
   for (const host::DrawItem& item : a.list) {
     const host::Affine& t = item.transform;
     const bool text = item.kind == host::DrawItem::Kind::Text;
-    const float rec[kRecord] = {text ? 1.0F : 0.0F,
-                                t.ax.x,
-                                t.ax.y,
-                                t.ay.x,
-                                t.ay.y,
-                                t.t.x,
-                                t.t.y,
-                                item.size.x,
-                                item.size.y,
-                                item.pivot.x,
-                                item.pivot.y,
-                                item.color.r,
-                                item.color.g,
-                                item.color.b,
-                                item.color.a,
-                                text ? -1.0F : static_cast<float>(picture_id(a, item.picture)),
-                                static_cast<float>(item.image_type),
-                                static_cast<float>(a.texts.size()),
-                                static_cast<float>(item.text.size()),
-                                item.font_size};
-    a.draw.insert(a.draw.end(), rec, rec + kRecord);
+    std::array<float, wire::kDrawFloats> rec{};
+    rec[wire::kDrawKind] = static_cast<float>(item.kind);
+    rec[wire::kA] = t.ax.x;
+    rec[wire::kB] = t.ax.y;
+    rec[wire::kC] = t.ay.x;
+    rec[wire::kD] = t.ay.y;
+    rec[wire::kE] = t.t.x;
+    rec[wire::kF] = t.t.y;
+    rec[wire::kWidth] = item.size.x;
+    rec[wire::kHeight] = item.size.y;
+    rec[wire::kPivotX] = item.pivot.x;
+    rec[wire::kPivotY] = item.pivot.y;
+    rec[wire::kRed] = item.color.r;
+    rec[wire::kGreen] = item.color.g;
+    rec[wire::kBlue] = item.color.b;
+    rec[wire::kAlpha] = item.color.a;
+    rec[wire::kPicture] = text ? -1.0F : static_cast<float>(picture_id(a, item.picture));
+    rec[wire::kImageType] = static_cast<float>(item.image_type);
+    rec[wire::kTextOffset] = static_cast<float>(a.texts.size());
+    rec[wire::kTextLength] = static_cast<float>(item.text.size());
+    rec[wire::kFontSize] = item.font_size;
+    a.draw.insert(a.draw.end(), rec.begin(), rec.end());
     a.texts += item.text;
   }
   *sk_string_length() = static_cast<int>(a.list.size());

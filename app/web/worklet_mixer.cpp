@@ -1,6 +1,7 @@
 // The mixer as a standalone WebAssembly module for the page's AudioWorklet. The worklet owns the clip
 // PCM (sent once per clip after the browser decodes it); the main thread sends only commands that name
-// clips by id. Everything here runs on the audio thread, one call at a time.
+// clips by id. Everything here runs on the audio thread, one call at a time, so commands are applied to
+// the mixer directly: its ring is for front ends whose commands come from another thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,7 +74,8 @@ __attribute__((export_name("wm_play"))) int wm_play(std::uint32_t source, std::u
   c.source = source;
   c.clip = clip;
   c.volume = volume;
-  return mixer().push(c) ? 1 : 0;
+  mixer().apply(c);
+  return 1;
 }
 
 // Starts clip `id` on `source` with its first sample on mixer frame `start_at` (frames rendered since this
@@ -97,13 +99,15 @@ __attribute__((export_name("wm_stop"))) int wm_stop(std::uint32_t source) {
   host::MixCommand c;
   c.kind = host::MixCommand::Kind::StopSource;
   c.source = source;
-  return mixer().push(c) ? 1 : 0;
+  mixer().apply(c);
+  return 1;
 }
 
 __attribute__((export_name("wm_stop_all"))) int wm_stop_all() {
   host::MixCommand c;
   c.kind = host::MixCommand::Kind::StopAll;
-  return mixer().push(c) ? 1 : 0;
+  mixer().apply(c);
+  return 1;
 }
 
 __attribute__((export_name("wm_master_gain"))) void wm_master_gain(float gain) {

@@ -124,7 +124,7 @@ void add_effect_buttons(Screen& screen) {
 // When the panel starts hidden (Panel_On 0 from an earlier screen), the pair is swapped so the first
 // press, which shows the panel, shows the "shown" picture.
 host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
-  const SceneMove* state = SceneMove::live();
+  const SceneMove* state = SceneMove::live(screen.world());
   const bool shown = state == nullptr || state->Panel_On != 0;
 
   host::Object panel =

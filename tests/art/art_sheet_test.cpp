@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "design/art/catalogue.h"
 #include "host/picture_library.h"
-#include "tests/art/png_writer.h"
+#include "tools/art_sheet/png_writer.h"
 
 namespace {
 
@@ -203,159 +201,53 @@ TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
   }
 }
 
+// The do-re-mi strip, laid 1600 canvas units wide over world x -8 … 8, has one bubble over each white key's
+// column and a gap between neighbours, so every letter sits over its own key.
+TEST(ArtCatalogue, DoremiBubblesSitOverTheWhiteKeyColumns) {
+  const std::vector<float> columns{-7.4F, -6.1F, -5.0F, -3.9F, -2.7F, -1.6F, -0.5F,
+                                   0.6F,  1.8F,  3.0F,  4.0F,  5.2F,  6.3F,  7.4F};
+  for (const char* name : {"MojiJ", "MojiE"}) {
+    const host::Texture& t = *get(name)->texture;
+    const auto pixel_x = [&](float world_x) {
+      return static_cast<int>((world_x + 8.0F) / 16.0F * static_cast<float>(t.width));
+    };
+    const int row = t.height / 2;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      // The bubble is 0.82 world units wide: opaque 0.35 either side of its column.
+      for (const float dx : {-0.35F, 0.0F, 0.35F}) {
+        EXPECT_EQ(t.alpha_at(pixel_x(columns[i] + dx), row), 255) << name << " bubble " << i << " " << dx;
+      }
+      if (i + 1 < columns.size()) {
+        EXPECT_EQ(t.alpha_at(pixel_x((columns[i] + columns[i + 1]) / 2), row), 0) << name << " gap " << i;
+      }
+    }
+  }
+}
+
 TEST(ArtPng, ChecksumsMatchKnownValues) {
   const std::string iend = "IEND";
-  EXPECT_EQ(art_test::crc32(reinterpret_cast<const std::uint8_t*>(iend.data()), iend.size()), 0xAE426082U);
+  EXPECT_EQ(art_sheet::crc32(reinterpret_cast<const std::uint8_t*>(iend.data()), iend.size()), 0xAE426082U);
   const std::string wiki = "Wikipedia";
-  EXPECT_EQ(art_test::adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398U);
+  EXPECT_EQ(art_sheet::adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398U);
   // A picture larger than one stored block splits into several.
   const std::vector<std::uint8_t> pixels(200 * 100 * 4, 7);
-  const std::vector<std::uint8_t> png = art_test::encode_png(200, 100, pixels);
+  const std::vector<std::uint8_t> png = art_sheet::encode_png(200, 100, pixels);
   EXPECT_EQ(png.size(), 8 + 25 + 12 + 2 + (200 * 4 + 1) * 100 + 5 * 2 + 4 + 12);
 }
 
-// Lays every distinct texture out on a checkerboard and writes it as a PNG when STARKEYS_ART_SHEET is set
-// (to that path if it ends in .png, else to art_sheet.png here). Always reports the pixel memory.
-TEST(ArtSheet, ContactSheet) {
-  std::vector<host::PictureRef> pics;
+// Every distinct texture counted once: the catalogue's pixels stay within a tablet's budget.
+TEST(ArtCatalogue, PixelMemoryStaysUnderSixteenMegabytes) {
   std::set<const host::Texture*> textures;
   std::size_t bytes = 0;
   for (const std::string& name : design::picture_names()) {
     const host::PictureRef p = get(name);
     if (textures.insert(p->texture.get()).second) {
-      pics.push_back(p);
       bytes += p->texture->rgba.size();
     }
   }
   std::printf("%zu pictures, %zu textures, %.2f MB of pixels\n", design::picture_names().size(),
               textures.size(), static_cast<double>(bytes) / (1024.0 * 1024.0));
   EXPECT_LT(bytes, 16U * 1024U * 1024U);
-
-  const char* env = std::getenv("STARKEYS_ART_SHEET");
-  if (env == nullptr) {
-    return;
-  }
-  constexpr int kWidth = 1680;
-  constexpr int kPad = 10;
-  struct Place {
-    int x, y;
-  };
-  std::vector<Place> places;
-  int x = kPad;
-  int y = kPad;
-  int row_h = 0;
-  for (const host::PictureRef& p : pics) {
-    const int w = p->texture->width;
-    if (x + w + kPad > kWidth) {
-      x = kPad;
-      y += row_h + kPad;
-      row_h = 0;
-    }
-    places.push_back({x, y});
-    x += w + kPad;
-    row_h = std::max(row_h, p->texture->height);
-  }
-  int height = y + row_h + kPad;
-  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(kWidth) * height * 4);
-  for (int yy = 0; yy < height; ++yy) {
-    for (int xx = 0; xx < kWidth; ++xx) {
-      const std::uint8_t v = ((xx / 12 + yy / 12) % 2) == 0 ? 200 : 230;
-      std::uint8_t* d = &sheet[(static_cast<std::size_t>(yy) * kWidth + xx) * 4];
-      d[0] = d[1] = d[2] = v;
-      d[3] = 255;
-    }
-  }
-  for (std::size_t i = 0; i < pics.size(); ++i) {
-    const host::Texture& t = *pics[i]->texture;
-    std::printf("%3zu %-16s %4d x %-4d at %d,%d\n", i, pics[i]->name.c_str(), t.width, t.height, places[i].x,
-                places[i].y);
-    for (int ty = 0; ty < t.height; ++ty) {
-      const int sy = places[i].y + (t.height - 1 - ty);  // texture rows are bottom-up
-      for (int tx = 0; tx < t.width; ++tx) {
-        const std::uint8_t* s = &t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
-        std::uint8_t* d = &sheet[(static_cast<std::size_t>(sy) * kWidth + places[i].x + tx) * 4];
-        for (int k = 0; k < 3; ++k) {
-          d[k] = static_cast<std::uint8_t>((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
-        }
-      }
-    }
-  }
-  // A keyboard row as the screens lay it out: white keys from seam to seam, black keys on the seams, with a
-  // pressed white key, a pressed black key and a red lesson key among them.
-  {
-    struct K {
-      const char* name;
-      float x;
-      bool black;
-    };
-    const std::vector<K> keys{
-        {"G2", -7.4F, false}, {"G2S", -6.8F, true}, {"A2", -6.1F, false}, {"A2S", -5.5F, true},
-        {"B2", -5.0F, false}, {"C3", -3.9F, false}, {"C3S", -3.5F, true}, {"D3", -2.7F, false},
-        {"D3S", -2.2F, true}, {"E3", -1.6F, false}, {"F3", -0.5F, false}, {"F3S", -0.1F, true},
-        {"G3", 0.6F, false},  {"G3S", 1.2F, true},  {"A3", 1.8F, false},  {"A3S", 2.4F, true},
-        {"B3", 3.0F, false},  {"C4", 4.0F, false},  {"C4S", 4.4F, true},  {"D4", 5.2F, false},
-        {"D4S", 5.7F, true},  {"E4", 6.3F, false},  {"F4", 7.4F, false}};
-    const std::map<std::string, std::string> shape{
-        {"G2", "G2"}, {"A2", "A2"}, {"B2", "B2"}, {"C3", "C3"}, {"D3", "D3"}, {"E3", "E3"}, {"F3", "C3"},
-        {"G3", "D3"}, {"A3", "A2"}, {"B3", "B2"}, {"C4", "C3"}, {"D4", "D3"}, {"E4", "E3"}, {"F4", "F4"}};
-    const int top = height;
-    height += 440 + kPad;
-    sheet.resize(static_cast<std::size_t>(kWidth) * height * 4, 255);
-    const auto blit = [&](const host::Texture& t, float x0, float w, float h) {
-      for (int sy = 0; sy < static_cast<int>(h); ++sy) {
-        for (int sx = 0; sx < static_cast<int>(w); ++sx) {
-          const int tx =
-              std::min(t.width - 1, static_cast<int>((static_cast<float>(sx) + 0.5F) * t.width / w));
-          const int ty =
-              t.height - 1 -
-              std::min(t.height - 1, static_cast<int>((static_cast<float>(sy) + 0.5F) * t.height / h));
-          const std::uint8_t* s = &t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
-          const int dx = static_cast<int>(x0) + sx + 40;
-          if (dx < 0 || dx >= kWidth) {
-            continue;
-          }
-          std::uint8_t* d = &sheet[(static_cast<std::size_t>(top + sy) * kWidth + dx) * 4];
-          for (int k = 0; k < 3; ++k) {
-            d[k] = static_cast<std::uint8_t>((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
-          }
-        }
-      }
-    };
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i].black) {
-        continue;
-      }
-      const auto seam = [&](std::size_t j, int dir) {
-        const std::size_t n = j + static_cast<std::size_t>(dir);
-        if (n >= keys.size()) {
-          return keys[j].x + 0.6F * static_cast<float>(dir);
-        }
-        if (keys[n].black) {
-          return keys[n].x;
-        }
-        return (keys[j].x + keys[n].x) / 2;
-      };
-      const float l = i == 0 ? -8.0F : seam(i, -1);
-      const float r = seam(i, 1);
-      const std::string s = shape.at(keys[i].name);
-      const std::string pic = std::string(keys[i].name) == "E3"   ? s + "C01"
-                              : std::string(keys[i].name) == "G3" ? s + "red"
-                                                                  : s + "A01";
-      blit(*get(pic)->texture, (l + 8.0F) * 100.0F, (r - l) * 100.0F, 440);
-    }
-    for (const K& k : keys) {
-      if (k.black) {
-        const std::string pic = std::string(k.name) == "A3S" ? "G2SB01" : "G2SA01";
-        blit(*get(pic)->texture, (k.x + 8.0F) * 100.0F - 35, 70, 281);
-      }
-    }
-  }
-  std::string path = env;
-  if (path.size() < 4 || path.substr(path.size() - 4) != ".png") {
-    path = "art_sheet.png";
-  }
-  ASSERT_TRUE(art_test::write_png(path, kWidth, height, sheet));
-  std::printf("wrote %s (%d x %d)\n", path.c_str(), kWidth, height);
 }
 
 }  // namespace

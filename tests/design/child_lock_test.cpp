@@ -24,7 +24,7 @@ struct Toy {
     EXPECT_TRUE(h->load_scene_now("TitleScene"));
     h.step();
     h.tap(named("English_Lang"));
-    EXPECT_EQ(SceneMove::live()->New_Lang, 2);
+    EXPECT_EQ(SceneMove::live(h.world())->New_Lang, 2);
     if (scene != "TitleScene") {
       h->load_scene(scene);
       h.step(2);
@@ -79,7 +79,7 @@ TEST(ChildLock, AThreeSecondHoldSwitchesTheLockAndAShorterOneDoesNothing) {
   for (const Case& c : cases) {
     Toy t("SceneA1");
     for (const int frames : c.holds) t.hold(t.named("LockButton"), frames);
-    EXPECT_EQ(parent::settings().locked, c.locked) << c.holds.size() << " holds, the first " << c.holds[0];
+    EXPECT_EQ(parent::settings(t.h.world()).locked, c.locked) << c.holds.size() << " holds, the first " << c.holds[0];
     EXPECT_EQ(t.named("LockButton").get<host::Image>()->picture->name, c.locked ? "LockClosed" : "LockOpen");
   }
 }
@@ -104,10 +104,10 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
     SCOPED_TRACE(scene);
     Toy t(scene);
     t.hold(t.named("LockButton"), kHoldFrames);
-    ASSERT_TRUE(parent::settings().locked);
+    ASSERT_TRUE(parent::settings(t.h.world()).locked);
     const std::vector<host::Object> held = t.held_buttons();
     EXPECT_GE(held.size(), 5U);
-    const std::int32_t lang = SceneMove::live()->New_Lang;
+    const std::int32_t lang = SceneMove::live(t.h.world())->New_Lang;
     std::vector<std::string> pictures;  // a language toggle shows its language
     pictures.reserve(held.size());
     for (const host::Object& b : held) pictures.push_back(b.get<host::Image>()->picture->name);
@@ -120,7 +120,7 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
       EXPECT_EQ(t.h->scene_name(), scene) << b.name();
       EXPECT_FALSE(t.h->pending_scene()) << b.name();
     }
-    EXPECT_EQ(SceneMove::live()->New_Lang, lang);
+    EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, lang);
     for (std::size_t i = 0; i < held.size(); ++i) {
       EXPECT_EQ(held[i].get<host::Image>()->picture->name, pictures[i]) << held[i].name();
     }
@@ -135,10 +135,10 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
   t.h.release();
 
   t.hold(t.named("LockButton"), kHoldFrames);  // unlocked
-  ASSERT_FALSE(parent::settings().locked);
+  ASSERT_FALSE(parent::settings(t.h.world()).locked);
   for (const host::Object& b : t.held_buttons()) EXPECT_FALSE(t.padlock_shows(b)) << b.name();
   t.h.tap(t.h->find_by_tag("Lang"));
-  EXPECT_EQ(SceneMove::live()->New_Lang, 4) << "the toggle works again";
+  EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, 4) << "the toggle works again";
   t.h.tap(t.named("ONTitle"));
   t.h.step();
   EXPECT_EQ(t.h->scene_name(), "TitleScene");
@@ -150,7 +150,7 @@ TEST(ChildLock, TheLockOutlastsSceneChanges) {
   t.h->load_scene("SceneA3");  // as a front end or a carrying load might
   t.h.step(2);
   ASSERT_EQ(t.h->scene_name(), "SceneA3");
-  EXPECT_TRUE(parent::settings().locked);
+  EXPECT_TRUE(parent::settings(t.h.world()).locked);
   EXPECT_EQ(t.named("LockButton").get<host::Image>()->picture->name, "LockClosed");
   for (const host::Object& b : t.held_buttons()) EXPECT_TRUE(t.padlock_shows(b)) << b.name();
 }
@@ -160,8 +160,8 @@ TEST(ChildLock, TheLockOutlastsSceneChanges) {
 TEST(ChildLock, AHundredThousandEventsNeverLeaveALockedKeyboard) {
   Toy t("SceneA2");
   t.hold(t.named("LockButton"), kHoldFrames);
-  ASSERT_TRUE(parent::settings().locked);
-  const std::int32_t lang = SceneMove::live()->New_Lang;
+  ASSERT_TRUE(parent::settings(t.h.world()).locked);
+  const std::int32_t lang = SceneMove::live(t.h.world())->New_Lang;
   std::mt19937 random(20261223);
   std::uniform_real_distribution<float> x(-8.9F, 8.9F);
   std::uniform_real_distribution<float> y(-5.0F, 5.0F);
@@ -179,8 +179,8 @@ TEST(ChildLock, AHundredThousandEventsNeverLeaveALockedKeyboard) {
     ASSERT_EQ(t.h->scene_name(), "SceneA2") << "event " << event;
     ASSERT_FALSE(t.h->pending_scene()) << "event " << event;
   }
-  EXPECT_EQ(SceneMove::live()->New_Lang, lang);
-  EXPECT_TRUE(parent::settings().locked);
+  EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, lang);
+  EXPECT_TRUE(parent::settings(t.h.world()).locked);
 }
 
 // The parents' panel, behind the same hold: four volume caps, sent to the mixer as its master gain.
@@ -209,7 +209,7 @@ TEST(ParentPanel, AHeldButtonOpensItAndEachStepSetsTheMasterGain) {
   EXPECT_FALSE(t.named("ParentPanel"));
   t.h->load_scene("SceneA2");
   t.h.step(2);
-  EXPECT_EQ(parent::settings().volume_step, 3) << "kept for the run";
+  EXPECT_EQ(parent::settings(t.h.world()).volume_step, 3) << "kept for the run";
   EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.175F);
 }
 
@@ -220,7 +220,7 @@ TEST(ParentPanel, AStepOutsideTheCapsFallsBackToTheDefault) {
     parent::set_volume_step(t.h.world(), 2);
     parent::set_volume_step(t.h.world(), step);
     t.h.step();
-    EXPECT_EQ(parent::settings().volume_step, 0) << step;
+    EXPECT_EQ(parent::settings(t.h.world()).volume_step, 0) << step;
     EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.5F) << step;
   }
 }

@@ -13,8 +13,10 @@
 #include "design/scenes/parts.h"
 #include "design/toolkit.h"
 #include "drums/drums_se_maneger.h"
+#include "host/collider.h"
 #include "host/headless.h"
 #include "keyboard/bullete_generator.h"
+#include "keyboard/effects.h"
 #include "keyboard/key_table.h"
 #include "lessons/lesson_maneger.h"
 #include "lessons/mode_but.h"
@@ -87,7 +89,7 @@ void expect_contents(Toy& t, const std::string& scene) {
                     scene == "Scene2";
   EXPECT_EQ(t.tagged("Lang").get<DoremiBut>() != nullptr, lang);
   EXPECT_EQ(t.tagged("TitleLangBut").get<DoremiBut>() != nullptr, scene == "TitleScene");
-  EXPECT_NE(SceneMove::live(), nullptr);
+  EXPECT_NE(SceneMove::live(t.h.world()), nullptr);
 }
 
 class EveryScene : public ::testing::TestWithParam<std::string> {};
@@ -146,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(Keyboards, KeyVoice,
                                            Voice{"SceneA3", "organ/C3"}, Voice{"SceneA4", "grand/C3"},
                                            Voice{"SceneT1", "piano/C3"}),
                          [](const auto& info) { return info.param.scene; });
+
+// A second host that comes and goes (a tool, a helper in a test) leaves the first toy playing.
+TEST(Runs, KeyStillSoundsAfterAShortLivedSecondHost) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now("SceneA1"));
+  t.h.step();
+  { const Toy other; }
+  t.h.tap(t.tagged("Key_C3"));
+  EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{"piano/C3"});
+}
 
 // Every key takes a press on its own column: black keys near the top edge, white keys near the bottom,
 // so the keys lie at the effect columns, black ones on top, without hiding one another.
@@ -255,31 +267,133 @@ TEST(KeyLesson, EasyTouchPlaysTheFirstNote) {
   EXPECT_EQ(t.h.clips_started("SoundManager"), std::vector<std::string>{"piano/C3"});
 }
 
-// The language chosen on the title reaches the keyboard screen, and the toggle there switches the
-// instrument name and the do-re-mi letters.
-TEST(Language, ChosenOnTheTitleShowsOnTheKeyboard) {
+// Every effect of the real screens, thrown from every key, is a clone of the template written out here,
+// carries that effect's component and removes itself (within ten seconds).
+struct EffectRow {
+  const char* note;
+  const char* light;  // kind 3
+  const char* shot;   // kind 4
+};
+const std::vector<EffectRow> kEffectRows{
+    {"G2", "LightOrenge", "BulletR05"}, {"G2S", "LightPink", "BulletR05S"},
+    {"A2", "LightOrenge", "BulletR06"}, {"A2S", "LightPink", "BulletR06S"},
+    {"B2", "LightOrenge", "BulletR07"}, {"C3", "LightOrenge", "BulletR01Template"},
+    {"C3S", "LightPink", "BulletR01S"}, {"D3", "LightOrenge", "BulletR02"},
+    {"D3S", "LightPink", "BulletR02S"}, {"E3", "LightOrenge", "BulletR03"},
+    {"F3", "LightOrenge", "BulletR04"}, {"F3S", "LightPink", "BulletR04S"},
+    {"G3", "LightOrenge", "BulletR05"}, {"G3S", "LightPink", "BulletR05S"},
+    {"A3", "LightOrenge", "BulletR06"}, {"A3S", "LightPink", "BulletR06S"},
+    {"B3", "LightOrenge", "BulletR07"}, {"C4", "LightOrenge", "BulletR01Template"},
+    {"C4S", "LightPink", "BulletR01S"}, {"D4", "LightOrenge", "BulletR02"},
+    {"D4S", "LightPink", "BulletR02S"}, {"E4", "LightOrenge", "BulletR03"},
+    {"F4", "LightOrenge", "BulletR04"},
+};
+
+// The effect component a clone of that template must carry.
+bool carries_its_effect(const host::Object& o) {
+  const std::string name = o.name();
+  if (name == "LarserATemplate") {
+    return o.get<LarserA>() != nullptr;
+  }
+  if (name == "LightOrenge") {
+    return o.get<LightOrenge>() != nullptr;
+  }
+  if (name == "LightPink") {
+    return o.get<LightPink>() != nullptr;
+  }
+  if (name == "SbA") {
+    return o.get<SbA>() != nullptr && o.get<host::CircleCollider2D>() != nullptr;
+  }
+  return o.get<BulletController>() != nullptr;  // BulletA01Template and the BulletR.. shots
+}
+
+class Effects : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Effects, EveryKindFromEveryKeyIsItsTemplatesCloneAndRemovesItself) {
+  Toy t;
+  ASSERT_TRUE(t.h->load_scene_now(GetParam()));
+  t.h.step();
+  BulleteGenerator* spawner = t.h->find_component<BulleteGenerator>();
+  ASSERT_NE(spawner, nullptr);
+  const std::size_t objects_before = t.h->live_object_count();
+  for (const int kind : {1, 2, 3, 4, 11}) {
+    SCOPED_TRACE(kind);
+    spawner->BulletType = kind;
+    for (const EffectRow& row : kEffectRows) {
+      const std::string expected = kind == 1   ? "BulletA01Template"
+                                   : kind == 2 ? "LarserATemplate"
+                                   : kind == 3 ? row.light
+                                   : kind == 4 ? row.shot
+                                               : "SbA";
+      std::set<std::uint64_t> before;
+      t.h->for_each_object([&](host::Object o, int) { before.insert(o.id()); });
+      t.h.press(t.tagged(std::string("Key_") + row.note));
+      t.h.release();
+      std::vector<host::Object> fresh;
+      t.h->for_each_object([&](host::Object o, int) {
+        if (!before.contains(o.id())) {
+          fresh.push_back(o);
+        }
+      });
+      ASSERT_EQ(fresh.size(), 1U) << row.note;
+      EXPECT_EQ(fresh[0].name(), expected) << row.note;
+      EXPECT_TRUE(carries_its_effect(fresh[0])) << row.note << " " << fresh[0].name();
+    }
+    t.h.step(300);
+    EXPECT_EQ(t.h->live_object_count(), objects_before) << "every effect has removed itself";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Effects,
+                         ::testing::Values("SceneA1", "SceneA2", "SceneA3", "SceneA4", "SceneT1"),
+                         [](const auto& info) { return info.param; });
+
+// The language chosen on the title reaches each keyboard screen: its instrument title starts in that
+// language, and the toggle there switches the instrument name and the do-re-mi letters both ways.
+struct ScreenTitle {
+  const char* scene;
+  const char* japanese;
+  const char* english;
+};
+class Language : public ::testing::TestWithParam<ScreenTitle> {};
+
+TEST_P(Language, ChosenOnTheTitleShowsOnTheKeyboardAndTheToggleSwitchesBothWays) {
+  const ScreenTitle& c = GetParam();
   Toy t;
   ASSERT_TRUE(t.h->load_scene_now("TitleScene"));
   t.h.step();
   t.h.tap(t.named("Japanese_Lang"));
-  t.h.tap(t.named("ONScene1"));
-  ASSERT_EQ(t.h->scene_name(), "SceneA1");
+  t.h->load_scene(c.scene);  // as the title's keyboard button does for the first screen
+  t.h.step();
+  ASSERT_EQ(t.h->scene_name(), c.scene);
   t.h.step();
   const host::Text* name = t.named("SoundText").get<host::Text>();
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text, "ピアノ");
+  EXPECT_EQ(name->text, c.japanese);
   const host::Image* letters = t.tagged("DoremiMoji").get<host::Image>();
   ASSERT_NE(letters, nullptr);
   EXPECT_EQ(letters->picture, design::picture("MojiJ"));
 
   t.h.tap(t.tagged("Lang"));
-  EXPECT_EQ(name->text, "Piano");
+  EXPECT_EQ(name->text, c.english);
   EXPECT_EQ(letters->picture, design::picture("MojiE"));
-  EXPECT_EQ(SceneMove::live()->New_Lang, 2);
+  EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, 2);
+
+  t.h.tap(t.tagged("Lang"));
+  EXPECT_EQ(name->text, c.japanese);
+  EXPECT_EQ(letters->picture, design::picture("MojiJ"));
+  EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, 4);
 }
 
+INSTANTIATE_TEST_SUITE_P(KeyboardScreens, Language,
+                         ::testing::Values(ScreenTitle{"SceneA1", "ピアノ", "Piano"},
+                                           ScreenTitle{"SceneA2", "でんしピアノ", "Electronic Piano"},
+                                           ScreenTitle{"SceneA3", "パイプオルガン", "pipe organ"},
+                                           ScreenTitle{"SceneA4", "グランドピアノ", "grand piano"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
 // The title's language toggle shows the device's language from the first frame, on either device.
-TEST(Language, TitleToggleShowsTheOpeningChoice) {
+TEST(TitleLanguage, TitleToggleShowsTheOpeningChoice) {
   for (const auto& [device, picture] : {std::pair{host::SystemLanguage::Japanese, "LangJ"},
                                         std::pair{host::SystemLanguage::French, "LangE"}}) {
     Toy t;

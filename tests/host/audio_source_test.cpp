@@ -40,6 +40,50 @@ TEST(AudioSource, PlayingFromStartUntilLastSampleHeard) {
   EXPECT_EQ(s.h.sounds()[0].clip, "note");
 }
 
+// An output that takes no command: a front end that does not have the clip.
+class RefusingOutput : public host::AudioOutput {
+ public:
+  bool push(const host::MixCommand& /*command*/) override { return false; }
+  std::uint64_t clock() const override { return 0; }
+};
+
+// A sound the output refuses never reads as playing and is reported, whether the front end lacks the clip
+// or the mixer's command ring is full (over a thousand sounds asked for in one frame).
+TEST(AudioSource, ADroppedSoundIsReportedAndDoesNotReadAsPlaying) {
+  for (const bool ring_full : {false, true}) {
+    SCOPED_TRACE(ring_full ? "ring full" : "output refuses");
+    SourceScene s;
+    RefusingOutput refusing;
+    Object crowd;
+    if (ring_full) {
+      crowd = s.h->create("crowd");
+      auto& loud = crowd.add<host::AudioSource>();
+      for (int i = 0; i < 1024; ++i) {
+        loud.play_one_shot(s.note);
+      }
+      ASSERT_TRUE(loud.is_playing());
+    } else {
+      s.h->audio().set_output(&refusing);
+    }
+    s.h.clear_sounds();
+    s.source->play();
+    EXPECT_FALSE(s.source->is_playing());
+    s.source->play_one_shot(s.note);
+    EXPECT_FALSE(s.source->is_playing());
+    ASSERT_EQ(s.h.sounds().size(), 2U);
+    for (const host::SoundEvent& e : s.h.sounds()) {
+      EXPECT_EQ(e.kind, host::SoundEvent::Kind::Dropped);
+      EXPECT_EQ(e.source, "speaker");
+    }
+    EXPECT_EQ(s.h.sounds()[0].clip, "song");
+    EXPECT_EQ(s.h.sounds()[1].clip, "note");
+    EXPECT_TRUE(s.h.clips_started("speaker").empty());
+    ASSERT_FALSE(s.h.log_lines().empty());
+    EXPECT_NE(s.h.log_lines().back().find("speaker could not start note"), std::string::npos);
+    s.h->audio().set_output(nullptr);
+  }
+}
+
 TEST(AudioSource, StopEndsOneShotsAndPresetAndTheMixerFallsSilent) {
   SourceScene s;
   s.h.capture_audio(true);

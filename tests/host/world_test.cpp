@@ -223,7 +223,7 @@ TEST(WorldScenes, LoadAtEndOfFrameKeepsKeptObjectsAndNotifiesAfterObjectsExist) 
 TEST(WorldInput, TopmostImageTakesPressAncestorHandlerAndHookPassesThrough) {
   host::HeadlessHost h;
   std::vector<std::string> j;
-  struct Refuse : host::Behaviour<Refuse>, host::HitTestHook {
+  struct Refuse : host::Behaviour<Refuse, host::HitTestHook> {
     bool hit_test(host::Vec2, const host::Camera*) override { return false; }
   };
   Object below;
@@ -316,6 +316,34 @@ TEST(WorldInput, APressFilterSwallowsRefusedPressesAndTheirReleases) {
   EXPECT_EQ(h.press_at({-2, 0}, 1), group);
   h.release(1);
   EXPECT_EQ(j.back(), "held:release");
+}
+
+// A finger that slides keeps what it holds while a press there would still reach it (an unwired child
+// of the pressed object included), and lets go, without pressing anything, once it would not.
+TEST(WorldInput, SlideReleasesOnlyOnceThePressWouldNotReachWhatItHolds) {
+  host::HeadlessHost h;
+  std::vector<std::string> j;
+  h->build([&](host::World& w) {
+    for (const auto& [name, x] : {std::pair{"left", -2.0F}, std::pair{"right", 2.0F}}) {
+      Object b = make_button(w, name, {x, 0}, {2, 2});
+      auto& p = b.add<Probe>(&j, name);
+      w.on_press(b, &p, &Probe::Pressed);
+      w.on_release(b, &p, &Probe::Released);
+      make_button(w, std::string(name) + "-label", {x + 0.5F, 0}, {0.5F, 0.5F}, b);
+    }
+  });
+  j.clear();
+  h.press_at({-2.5F, 0}, 1);
+  h->slide_world({-1.5F, 0}, 1);  // onto the left button's own label
+  h->slide_world({-1.2F, 0.5F}, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press"}));
+  h->slide_world({2, 0}, 1);  // onto the right button
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press", "left:release"}));
+  EXPECT_FALSE(h->pressed_object(1));
+  h->slide_world({-2, 0}, 1);  // back again: the finger holds nothing any more
+  h.press_at({2, 0}, 2);
+  h->slide_world({5, 5}, 2);  // off everything
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press", "left:release", "right:press", "right:release"}));
 }
 
 TEST(WorldRoutines, WaitBetweenStepsAndDieWithTheirOwner) {
@@ -418,12 +446,32 @@ TEST(WorldRuns, ClassWideFieldsStartFreshInEachRun) {
   {
     host::HeadlessHost h;
     h->build([&](host::World& w) { kept = &w.create("o").add<Probe>(); });
-    *shared = "G3";
+    shared.in(h.world()) = "G3";
     EXPECT_TRUE(kept);
   }
   host::HeadlessHost next;
-  EXPECT_EQ(*shared, "C2");
+  EXPECT_EQ(shared.in(next.world()), "C2");
   EXPECT_FALSE(kept) << "a handle from an earlier run reads as empty";
+}
+
+TEST(WorldRuns, TwoWorldsSideBySideKeepTheirOwnHandlesAndFields) {
+  static host::RunLocal<std::string> shared{"C2"};
+  host::HeadlessHost first;
+  host::Ref<Probe> in_first;
+  first->build([&](host::World& w) { in_first = &w.create("o").add<Probe>(); });
+  shared.in(first.world()) = "G3";
+  {
+    host::HeadlessHost second;
+    host::Ref<Probe> in_second;
+    second->build([&](host::World& w) { in_second = &w.create("o").add<Probe>(); });
+    EXPECT_TRUE(in_first) << "a second world leaves the first one's handles alone";
+    EXPECT_TRUE(in_second);
+    EXPECT_EQ(shared.in(second.world()), "C2");
+    shared.in(second.world()) = "F3";
+    EXPECT_EQ(shared.in(first.world()), "G3");
+  }
+  EXPECT_TRUE(in_first) << "the second world going leaves the first one's handles alone";
+  EXPECT_EQ(shared.in(first.world()), "G3");
 }
 
 TEST(WorldTransform, RotateAboutOwnAxesAndTranslateAlongThem) {

@@ -7,6 +7,7 @@
 #include "host/ui.h"
 #include "keyboard/key_down.h"
 #include "keyboard/key_table.h"
+#include "tests/support/key_expectations.h"
 #include "tests/support/keyboard_scene.h"
 
 namespace {
@@ -18,27 +19,27 @@ using starkeys_test::KeyKind;
 // The name of the picture a key shows, "<none>" without one.
 constexpr auto& picture_of = starkeys_test::picture_name;
 
-TEST(KeyTable, TagsNotesAndSharedShapePictures) {
-  ASSERT_EQ(all_keys().size(), 23U);
-  for (std::size_t i = 0; i < all_keys().size(); ++i) {
+using starkeys_test::ExpectedKey;
+using starkeys_test::kExpectedKeys;
+
+TEST(KeyTable, TagsNotesShapesAndPicturesOfAll23Keys) {
+  ASSERT_EQ(all_keys().size(), kExpectedKeys.size());
+  for (std::size_t i = 0; i < kExpectedKeys.size(); ++i) {
+    const ExpectedKey& want = kExpectedKeys[i];
     const KeyInfo& k = all_keys()[i];
-    EXPECT_EQ(k.tag, "Key_" + std::string(k.note_name));
+    SCOPED_TRACE(want.tag);
+    EXPECT_EQ(k.tag, want.tag);
+    EXPECT_EQ(k.note_name, want.note);
+    EXPECT_EQ(shape_name(k.shape), want.shape);
+    EXPECT_EQ(k.pressed_picture, want.pressed);
+    EXPECT_EQ(k.released_picture, want.released);
+    EXPECT_EQ(k.sets_atari, want.sets_atari);
     EXPECT_EQ(static_cast<std::size_t>(k.sound), i);
     EXPECT_EQ(static_cast<std::size_t>(k.column), i);
-    EXPECT_EQ(SoundManager::NoteName(k.sound), k.note_name);
-    EXPECT_EQ(find_key(k.tag), &k);
-    EXPECT_EQ(find_key_by_note(k.note_name), &k);
-    EXPECT_EQ(k.pressed_picture, pressed_picture(k.shape));
-    EXPECT_EQ(k.released_picture, released_picture(k.shape));
+    EXPECT_EQ(SoundManager::NoteName(k.sound), want.note);
+    EXPECT_EQ(find_key(want.tag), &k);
+    EXPECT_EQ(find_key_by_note(want.note), &k);
   }
-  // Shapes are shared across octaves and by all black keys.
-  EXPECT_EQ(find_key("Key_F3")->shape, KeyShape::C3);
-  EXPECT_EQ(find_key("Key_C4")->pressed_picture, "C3C01");
-  EXPECT_EQ(find_key("Key_G3")->released_picture, "D3A01");
-  EXPECT_EQ(find_key("Key_A3S")->pressed_picture, "G2SB01");
-  EXPECT_EQ(find_key("Key_A3S")->released_picture, "G2SA01");
-  EXPECT_EQ(find_key("Key_F4")->pressed_picture, "F4C01");
-  EXPECT_EQ(shape_name(KeyShape::G2S), "G2S");
   EXPECT_EQ(find_key("Key_E3S"), nullptr);
   EXPECT_EQ(find_key("key_C3"), nullptr);
   EXPECT_EQ(find_key("C3"), nullptr);
@@ -53,13 +54,13 @@ struct KeyCase {
 
 std::string key_case_name(const ::testing::TestParamInfo<KeyCase>& info) {
   return std::string(info.param.kind == KeyKind::KeyDown ? "KeyDown_" : "KeyDown2_") +
-         std::string(all_keys()[info.param.row].note_name);
+         std::string(kExpectedKeys[info.param.row].note);
 }
 
 std::vector<KeyCase> all_key_cases() {
   std::vector<KeyCase> out;
   for (const KeyKind kind : {KeyKind::KeyDown, KeyKind::KeyDown2}) {
-    for (std::size_t i = 0; i < all_keys().size(); ++i) {
+    for (std::size_t i = 0; i < kExpectedKeys.size(); ++i) {
       out.push_back({kind, i});
     }
   }
@@ -69,29 +70,29 @@ std::vector<KeyCase> all_key_cases() {
 class EveryKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(EveryKey, PressSoundsItsNoteShowsPressedPictureAndReleaseRestores) {
-  const KeyInfo& info = all_keys()[GetParam().row];
+  const ExpectedKey& want = kExpectedKeys[GetParam().row];
   host::HeadlessHost h;
-  auto kb = build_keyboard_scene(h.world(), KeyboardOptions{.keys = GetParam().kind});
+  build_keyboard_scene(h.world(), KeyboardOptions{.keys = GetParam().kind});
   h.step();
-  const host::Object key = kb.keys[GetParam().row];
-  EXPECT_EQ(picture_of(key), info.released_picture);
+  const host::Object key = h->find_by_tag(want.tag);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(picture_of(key), want.released);
 
   EXPECT_EQ(h.press(key), key);
-  EXPECT_EQ(h.clips_started("NotePlayer"),
-            (std::vector<std::string>{"piano/" + std::string(info.note_name)}));
-  EXPECT_EQ(picture_of(key), info.pressed_picture);  // at once, before any frame
+  EXPECT_EQ(h.clips_started("NotePlayer"), (std::vector<std::string>{"piano/" + std::string(want.note)}));
+  EXPECT_EQ(picture_of(key), want.pressed);  // at once, before any frame
   h.step(3);
-  EXPECT_EQ(picture_of(key), info.pressed_picture);  // held until the release
+  EXPECT_EQ(picture_of(key), want.pressed);  // held until the release
   h.release();
-  EXPECT_EQ(picture_of(key), info.released_picture);
+  EXPECT_EQ(picture_of(key), want.released);
 
-  const std::string expected_atari = info.sets_atari ? std::string(info.note_name) : "C2";
+  const std::string expected_atari = want.sets_atari ? std::string(want.note) : "C2";
   if (GetParam().kind == KeyKind::KeyDown) {
-    EXPECT_EQ(*KeyDown::KeyAtari, expected_atari);
-    EXPECT_EQ(*KeyDown2::KeyAtari, "C2");
+    EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), expected_atari);
+    EXPECT_EQ(KeyDown2::KeyAtari.in(h.world()), "C2");
   } else {
-    EXPECT_EQ(*KeyDown2::KeyAtari, expected_atari);
-    EXPECT_EQ(*KeyDown::KeyAtari, "C2");
+    EXPECT_EQ(KeyDown2::KeyAtari.in(h.world()), expected_atari);
+    EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "C2");
   }
 }
 
@@ -101,18 +102,18 @@ TEST(KeyDown, AtariKeepsTheLastOfC3ToA3AcrossOtherKeysAndIsSharedByAllKeys) {
   host::HeadlessHost h;
   auto kb = build_keyboard_scene(h.world());
   h.step();
-  EXPECT_EQ(*KeyDown::KeyAtari, "C2");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "C2");
   h.tap(kb.key("G3"));
-  EXPECT_EQ(*KeyDown::KeyAtari, "G3");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "G3");
   for (const char* other : {"B3", "C4", "G2", "A3S", "D4"}) {
     h.tap(kb.key(other));
-    EXPECT_EQ(*KeyDown::KeyAtari, "G3") << other;
+    EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "G3") << other;
   }
   h.tap(kb.key("F3"));
-  EXPECT_EQ(*KeyDown::KeyAtari, "F3");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "F3");
   // Kept across a scene load (class-wide for the run).
   h->build([](host::World& w) { w.create("Empty"); });
-  EXPECT_EQ(*KeyDown::KeyAtari, "F3");
+  EXPECT_EQ(KeyDown::KeyAtari.in(h.world()), "F3");
 }
 
 TEST(KeyDown, AtariStartsFreshInEveryRun) {
@@ -121,10 +122,10 @@ TEST(KeyDown, AtariStartsFreshInEveryRun) {
     auto kb = build_keyboard_scene(h.world());
     h.step();
     h.tap(kb.key("D3"));
-    ASSERT_EQ(*KeyDown::KeyAtari, "D3");
+    ASSERT_EQ(KeyDown::KeyAtari.in(h.world()), "D3");
   }
   host::HeadlessHost next;
-  EXPECT_EQ(*KeyDown::KeyAtari, "C2");
+  EXPECT_EQ(KeyDown::KeyAtari.in(next.world()), "C2");
 }
 
 TEST(KeyDown, ChordReleasedInReverseOrderRestoresBothPictures) {

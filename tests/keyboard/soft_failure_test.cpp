@@ -133,7 +133,9 @@ TEST_P(SoftFailure, PressEndsAtTheBrokenStepAndKeepsWhatCameBefore) {
     EXPECT_NEAR(stray.position().y, 60.0F, 1e-4);
   }
   EXPECT_EQ(picture_of(key), c.pressed);
-  EXPECT_EQ(c.options.keys == KeyKind::KeyDown2 ? *KeyDown2::KeyAtari : *KeyDown::KeyAtari, c.atari);
+  EXPECT_EQ(c.options.keys == KeyKind::KeyDown2 ? KeyDown2::KeyAtari.in(h.world())
+                                                : KeyDown::KeyAtari.in(h.world()),
+            c.atari);
 
   // Nothing breaks later either: frames go on and the release still runs.
   h.step(40);

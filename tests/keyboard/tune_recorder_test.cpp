@@ -44,7 +44,7 @@ struct Toy {
   void tap(std::string_view name) { h.tap(named(name)); }
   std::string record_picture() { return picture_name(named("TakeRecord")); }
   std::string play_picture() { return picture_name(named("TakePlay")); }
-  const Take& take() { return SceneMove::live()->take; }
+  const Take& take() { return SceneMove::live(h.world())->take; }
 
   // Presses a key on its own column (black keys high, white keys low), as a finger would.
   void press(std::string_view note, int pointer = 0) {

@@ -10,6 +10,7 @@
 #include "host/ui.h"
 #include "keyboard/key_table.h"
 #include "tests/lessons/lesson_songs_data.h"
+#include "tests/support/key_expectations.h"
 #include "tests/support/lesson_scene.h"
 
 namespace {
@@ -46,9 +47,9 @@ struct KeyLesson {
   }
   // Every key shows its shape's released picture, except `except`, which shows `picture`.
   void expect_keys_released(const std::string& except = "", const std::string& picture = "") const {
-    for (const KeyInfo& info : all_keys()) {
-      const std::string note(info.note_name);
-      const std::string want = note == except ? picture : std::string(shape_name(info.shape)) + "Up";
+    for (const starkeys_test::ExpectedKey& k : starkeys_test::kExpectedKeys) {
+      const std::string note(k.note);
+      const std::string want = note == except ? picture : std::string(k.shape) + "Up";
       EXPECT_EQ(picture_name(key(note)), want) << note;
     }
   }
@@ -114,12 +115,12 @@ TEST(ChooseSongEdges, ScreenStartsOnTheEasyNameWhateverModeWasLeft) {
     host::HeadlessHost h;
     starkeys_test::build_key_lesson_scene(h.world(), lang);
     h.step();
-    SceneMove::live()->Lmode = kNormal;  // an earlier normal lesson
+    SceneMove::live(h.world())->Lmode = kNormal;  // an earlier normal lesson
     // The lesson screen again; the app state lives on.
     const starkeys_test::KeyLessonScene s = starkeys_test::build_key_lesson_scene(h.world(), lang);
     h.step();
     EXPECT_EQ(s.mode_label->text, easy);
-    EXPECT_EQ(SceneMove::live()->Lmode, kNormal) << "starting the screen chooses no mode";
+    EXPECT_EQ(SceneMove::live(h.world())->Lmode, kNormal) << "starting the screen chooses no mode";
   }
 }
 
@@ -346,7 +347,7 @@ TEST(NormalLessonEdges, BeforeAnyNormalLessonNoKeyResponds) {
     t.h.tap(key);
   }
   EXPECT_TRUE(t.notes_played().empty());
-  EXPECT_EQ(KeyDownL2::L_Key.get(), "C2");
+  EXPECT_EQ(KeyDownL2::L_Key.in(t.h.world()), "C2");
 }
 
 TEST(NormalLessonEdges, WithoutANotePlayerTheRightKeyShowsPressedButDoesNotAdvance) {

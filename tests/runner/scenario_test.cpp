@@ -9,7 +9,10 @@
 
 #include "app/runner/script.h"
 #include "app/runner/session.h"
+#include "app/runner/trace.h"
 #include "design/install.h"
+#include "host/audio_source.h"
+#include "host/headless.h"
 
 namespace {
 
@@ -102,6 +105,27 @@ INSTANTIATE_TEST_SUITE_P(Runner, ScriptErrors,
                                          BadScript{"scene SceneA1\npress 1.5 as 2\n", 2, "no active object"},
                                          BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}),
                          [](const auto& info) { return offending_line_name(info.param); });
+
+// An output that takes no command, as a front end without the clip.
+class RefusingOutput : public host::AudioOutput {
+ public:
+  bool push(const host::MixCommand& /*command*/) override { return false; }
+  std::uint64_t clock() const override { return 0; }
+};
+
+TEST(Trace, ASoundTheOutputRefusesShowsAsDropped) {
+  host::HeadlessHost h;
+  host::AudioSource* source = nullptr;
+  h->build([&](host::World& w) { source = &w.create("speaker").add<host::AudioSource>(); });
+  std::ostringstream out;
+  app::Tracer tracer(h.world(), out);
+  RefusingOutput refusing;
+  h->audio().set_output(&refusing);
+  source->play_one_shot(host::make_tone("note", 0.5, 440));
+  tracer.observe();
+  EXPECT_EQ(out.str(), "0 dropped speaker note\n");
+  h->audio().set_output(nullptr);
+}
 
 TEST(Trace, NumbersHaveAtMostThreeDecimalsAndNoTrailingZeros) {
   EXPECT_EQ(app::format_number(-3.9), "-3.9");

@@ -62,10 +62,10 @@ TEST(LangSelectOpening, FirstStartTakesTheDeviceLanguage) {
     h.set_language(c.device);
     LanguageScreen s;
     h->build([&](host::World& w) { s = add_language_screen(w); });
-    EXPECT_EQ(SceneMove::live()->New_Lang, 0);
+    EXPECT_EQ(SceneMove::live(h.world())->New_Lang, 0);
     h.step();
-    EXPECT_EQ(SceneMove::live()->New_Lang, c.code);
-    EXPECT_EQ(SceneMove::live()->L_flag, 1);
+    EXPECT_EQ(SceneMove::live(h.world())->New_Lang, c.code);
+    EXPECT_EQ(SceneMove::live(h.world())->L_flag, 1);
     // Only the label in force turns red; the other keeps the designer's colour.
     EXPECT_TRUE(same(s.english->color, c.english_red ? kRed : kDesigned));
     EXPECT_TRUE(same(s.japanese->color, c.english_red ? kDesigned : kRed));
@@ -90,11 +90,11 @@ TEST(LangSelectOpening, SetFlagKeepsKnownCodesAndBringsOthersBackToEnglish) {
     h.set_language(host::SystemLanguage::Japanese);  // must not matter once a language was chosen
     LanguageScreen s;
     h->build([&](host::World& w) { s = add_language_screen(w); });
-    SceneMove::live()->New_Lang = c.before;
-    SceneMove::live()->L_flag = 1;
+    SceneMove::live(h.world())->New_Lang = c.before;
+    SceneMove::live(h.world())->L_flag = 1;
     h.step();
-    EXPECT_EQ(SceneMove::live()->New_Lang, c.after);
-    EXPECT_EQ(SceneMove::live()->L_flag, 1);
+    EXPECT_EQ(SceneMove::live(h.world())->New_Lang, c.after);
+    EXPECT_EQ(SceneMove::live(h.world())->L_flag, 1);
     EXPECT_TRUE(same(s.english->color, c.red == Red::English ? kRed : kDesigned));
     EXPECT_TRUE(same(s.japanese->color, c.red == Red::Japanese ? kRed : kDesigned));
   }
@@ -126,10 +126,10 @@ TEST(LangSelectHandlers, EachHandlerSetsItsCodeAndOnlyEnglishAndJapaneseRecolour
     // Undo the opening choice's red, so each handler's own colouring shows.
     s.english->color = kDesigned;
     s.japanese->color = kDesigned;
-    SceneMove::live()->L_flag = 0;
+    SceneMove::live(h.world())->L_flag = 0;
     (s.select.get()->*c.handler)();
-    EXPECT_EQ(SceneMove::live()->New_Lang, c.code);
-    EXPECT_EQ(SceneMove::live()->L_flag, 1);
+    EXPECT_EQ(SceneMove::live(h.world())->New_Lang, c.code);
+    EXPECT_EQ(SceneMove::live(h.world())->L_flag, 1);
     EXPECT_TRUE(same(s.english->color, c.english));
     EXPECT_TRUE(same(s.japanese->color, c.japanese));
   }
@@ -143,7 +143,7 @@ TEST(LangSelectHandlers, EmptyLabelSkipsOnlyItsOwnColour) {
   s.select->Japanese_T = {};
   s.english->color = kDesigned;
   s.select->Japanese_Lang();
-  EXPECT_EQ(SceneMove::live()->New_Lang, 4);
+  EXPECT_EQ(SceneMove::live(h.world())->New_Lang, 4);
   EXPECT_TRUE(same(s.english->color, kWhite));
   EXPECT_TRUE(same(s.japanese->color, kDesigned));
 }
@@ -154,7 +154,7 @@ TEST(LangSelectHandlers, WithoutAppStateNothingChanges) {
   h->build([&](host::World& w) { s = add_language_screen(w, /*with_state=*/false); });
   h.step();
   s.select->English_Lang();
-  EXPECT_EQ(SceneMove::live(), nullptr);
+  EXPECT_EQ(SceneMove::live(h.world()), nullptr);
   EXPECT_TRUE(same(s.english->color, kDesigned));
   EXPECT_TRUE(same(s.japanese->color, kDesigned));
 }
@@ -168,14 +168,14 @@ TEST(LangSelectRevisit, ChoiceSurvivesReturningToTheScreen) {
   h->register_scene("Elsewhere", [](host::World& w) { w.create("Nothing"); });
   ASSERT_TRUE(h->load_scene_now("Language"));
   h.step();
-  ASSERT_EQ(SceneMove::live()->New_Lang, 4);
+  ASSERT_EQ(SceneMove::live(h.world())->New_Lang, 4);
 
   s.select->Korean_Lang();
   h->load_scene("Elsewhere");
   h.step();
   h->load_scene("Language");
   h.step(2);
-  EXPECT_EQ(SceneMove::live()->New_Lang, 5);
+  EXPECT_EQ(SceneMove::live(h.world())->New_Lang, 5);
   EXPECT_TRUE(same(s.english->color, kDesigned));
   EXPECT_TRUE(same(s.japanese->color, kDesigned));
 
@@ -183,10 +183,10 @@ TEST(LangSelectRevisit, ChoiceSurvivesReturningToTheScreen) {
   s.select->Japanese_Lang();
   h->load_scene("Elsewhere");
   h.step();
-  SceneMove::live()->New_Lang = 2;
+  SceneMove::live(h.world())->New_Lang = 2;
   h->load_scene("Language");
   h.step(2);
-  EXPECT_EQ(SceneMove::live()->New_Lang, 2);
+  EXPECT_EQ(SceneMove::live(h.world())->New_Lang, 2);
   EXPECT_TRUE(same(s.english->color, kRed));
   EXPECT_TRUE(same(s.japanese->color, kDesigned));
 }

@@ -47,7 +47,7 @@ class InstrumentScreen : public ::testing::Test {
       w.on_press(toggle_object, &t, press);
       toggle = &t;
     });
-    state = SceneMove::live();  // a rebuilt screen keeps the first app state
+    state = SceneMove::live(h.world());  // a rebuilt screen keeps the first app state
   }
 
   void press_toggle() {
@@ -298,7 +298,7 @@ TEST(LabelLanguage, CodesOtherThanTwoAndFourChangeNothing) {
     toggle->LanguChange();
     toggle->LanguChange4();
     toggle->TLanguChange();
-    EXPECT_EQ(SceneMove::live()->New_Lang, code);
+    EXPECT_EQ(SceneMove::live(h.world())->New_Lang, code);
     EXPECT_EQ(picture_name(toggle->object()), "DesignedFlag");
     EXPECT_EQ(toggle->SoundText->text, "designer name");
     EXPECT_EQ(toggle->BgmText->text, "ジングルベル");
@@ -414,8 +414,8 @@ TEST(LabelLanguage, PanelButtonAppliesTheKeptPanelStateAtStart) {
     });
     ASSERT_TRUE(h->load_scene_now("First"));
     h.step();
-    SceneMove::live()->New_Lang = c.code;
-    SceneMove::live()->Panel_On = c.panel_on;
+    SceneMove::live(h.world())->New_Lang = c.code;
+    SceneMove::live(h.world())->Panel_On = c.panel_on;
     h->load_scene("Keyboard");
     h.step(2);
     EXPECT_EQ(picture_name(letters), c.letters);
@@ -444,16 +444,16 @@ TEST(LabelLanguage, PanelButtonTogglesTheAppStatesSwitch) {
   DoemiOnBut& on = *b.get<DoemiOnBut>();
   on.ActiveDoremiPanel();
   EXPECT_FALSE(panel.active_self());
-  EXPECT_EQ(SceneMove::live()->Panel_On, 0);
+  EXPECT_EQ(SceneMove::live(h.world())->Panel_On, 0);
   EXPECT_EQ(picture_name(b), "PanelMae");
   on.ActiveDoremiPanel();
   EXPECT_TRUE(panel.active_self());
-  EXPECT_EQ(SceneMove::live()->Panel_On, 1);
+  EXPECT_EQ(SceneMove::live(h.world())->Panel_On, 1);
   EXPECT_EQ(picture_name(b), "PanelAto");
-  SceneMove::live()->Panel_On = 2;
+  SceneMove::live(h.world())->Panel_On = 2;
   on.ActiveDoremiPanel();
   EXPECT_TRUE(panel.active_self());
-  EXPECT_EQ(SceneMove::live()->Panel_On, 2);
+  EXPECT_EQ(SceneMove::live(h.world())->Panel_On, 2);
   EXPECT_EQ(picture_name(b), "PanelAto");
 }
 

@@ -3,8 +3,6 @@
 import createStarKeys from './starkeys.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
-const RECORD = 20; // floats per draw record (web_main.cpp, sk_draw)
-const COMMAND = 4; // floats per mixer command (kind, source, clip, volume)
 const RATE = 48000;
 const ASPECT = 16 / 9;
 const HALF_HEIGHT = 5; // the camera shows world y from -5 to 5
@@ -20,6 +18,7 @@ const decoder = new TextDecoder();
 
 let M = null; // the wasm module
 let lengthSlot = 0; // index of sk_string_length's int in HEAP32
+let wire = null; // the command and draw record layouts and kinds, read from the module (wire_format.h)
 let running = false;
 let mixerBytes = null;
 let bank = null; // sounds/bank.json
@@ -237,7 +236,7 @@ async function startAudio() {
     numberOfInputs: 0,
     numberOfOutputs: 1,
     outputChannelCount: [2],
-    processorOptions: { wasm: mixerBytes },
+    processorOptions: { wasm: mixerBytes, command: wire.command },
   });
   node.port.onmessage = (e) => {
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
@@ -253,15 +252,16 @@ function flush(stamp) {
   const ptr = M._sk_commands();
   const n = M.HEAP32[lengthSlot];
   if (n === 0) return;
-  const c = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n * COMMAND);
+  const { floats, fields: f, kinds } = wire.command;
+  const c = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n * floats);
   M._sk_commands_clear();
   const at = performance.now();
-  for (let i = 0; i < n; i++) {
-    const kind = c[i * COMMAND];
-    if (kind === 0 && probe.plays.length < 5000) {
-      probe.plays.push({ clip: bank.clips[c[i * COMMAND + 2]].name, source: c[i * COMMAND + 1], at, stamp });
-    } else if (kind === 1 && probe.stops.length < 5000) {
-      probe.stops.push({ source: c[i * COMMAND + 1], at, stamp });
+  for (let i = 0; i < n * floats; i += floats) {
+    const kind = c[i + f.kind];
+    if (kind === kinds.play && probe.plays.length < 5000) {
+      probe.plays.push({ clip: bank.clips[c[i + f.clip]].name, source: c[i + f.source], at, stamp });
+    } else if (kind === kinds.stop && probe.stops.length < 5000) {
+      probe.stops.push({ source: c[i + f.source], at, stamp });
     }
   }
   post({ t: 'cmd', c, stamp, echo: probe.echo }, [c.buffer]);
@@ -371,50 +371,51 @@ function draw() {
   g.fillRect(view.x, view.y, view.w, view.h);
   g.textAlign = 'center';
   g.textBaseline = 'middle';
+  const { floats, fields: d, kinds, imageTypes } = wire.draw;
   for (let i = 0; i < count; i++) {
     // Fresh view each item: a texture upload may grow the wasm memory.
-    const f = M.HEAPF32.subarray((ptr >> 2) + i * RECORD, (ptr >> 2) + (i + 1) * RECORD);
-    const a = f[14];
+    const f = M.HEAPF32.subarray((ptr >> 2) + i * floats, (ptr >> 2) + (i + 1) * floats);
+    const a = f[d.alpha];
     if (!(a > 0)) continue;
-    const w = f[7];
-    const h = f[8];
-    const x0 = -f[9] * w;
-    const y1 = (1 - f[10]) * h; // top edge, y up
+    const w = f[d.width];
+    const h = f[d.height];
+    const x0 = -f[d.pivotX] * w;
+    const y1 = (1 - f[d.pivotY]) * h; // top edge, y up
     // World -> canvas (y down), then the item's transform, then flip so the item draws upright.
     g.setTransform(s, 0, 0, -s, view.x + view.w / 2, view.y + view.h / 2);
-    g.transform(f[1], f[2], f[3], f[4], f[5], f[6]);
+    g.transform(f[d.a], f[d.b], f[d.c], f[d.d], f[d.e], f[d.f]);
     g.scale(1, -1);
     g.globalAlpha = Math.min(1, a);
-    if (f[0] === 1) {
-      const len = f[18];
+    if (f[d.kind] === kinds.text) {
+      const len = f[d.textLength];
       if (len === 0) continue;
-      const off = textBase + f[17];
+      const off = textBase + f[d.textOffset];
       const text = decoder.decode(M.HEAPU8.subarray(off, off + len));
-      const size = f[19];
+      const size = f[d.fontSize];
       g.font = `bold ${size}px ${FONT}`;
-      g.fillStyle = color(f[11], f[12], f[13], 1);
+      g.fillStyle = color(f[d.red], f[d.green], f[d.blue], 1);
       const lines = text.split('\n');
       const cy = -y1 + h / 2 - ((lines.length - 1) * size * 1.15) / 2;
       lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
       continue;
     }
-    const id = f[15];
+    const id = f[d.picture];
     if (id < 0) {
-      g.fillStyle = color(f[11], f[12], f[13], 1);
+      g.fillStyle = color(f[d.red], f[d.green], f[d.blue], 1);
       g.fillRect(x0, -y1, w, h);
       continue;
     }
     const p = picture(id);
-    const white = f[11] > 0.995 && f[12] > 0.995 && f[13] > 0.995;
+    const white = f[d.red] > 0.995 && f[d.green] > 0.995 && f[d.blue] > 0.995;
     let src = p.src;
     let sx = p.x;
     let sy = p.y;
     if (!white) {
-      src = tintedCopy(id, p, f[11], f[12], f[13]);
+      src = tintedCopy(id, p, f[d.red], f[d.green], f[d.blue]);
       sx = 0;
       sy = 0;
     }
-    const sliced = f[16] === 1 && p.border.some((v) => v > 0);
+    const sliced = f[d.imageType] === imageTypes.sliced && p.border.some((v) => v > 0);
     if (sliced) drawSliced(src, sx, sy, p.w, p.h, p.border, x0, -y1, w, h);
     else if (p.w > 0 && p.h > 0) g.drawImage(src, sx, sy, p.w, p.h, x0, -y1, w, h);
   }
@@ -567,6 +568,7 @@ async function boot() {
   mixerBytes = mix;
   bank = bankJson;
   lengthSlot = M._sk_string_length() >> 2;
+  wire = JSON.parse(str(M._sk_wire()));
   bank.clips.forEach((clip, i) => {
     const id = M._sk_add_clip(put(clip.name), clip.channels, clip.frames);
     if (id !== i) throw new Error('sound bank: clip ' + clip.name + ' registered as ' + id);

@@ -1,11 +1,8 @@
 // The audio thread: the mixer's own wasm instance renders every 128-frame quantum. The page sends clip PCM
 // once per clip ({t:'clip'}) and batches of mixer commands ({t:'cmd'}), always in that order for a clip.
+// The command record's layout and kinds come with the options (app/web/wire_format.h, read by the page).
 
-const COMMAND = 4; // kind, source, clip, volume (web_main.cpp)
 const QUANTUM = 128;
-// Kind 4 goes before a Play that starts later: its clip and volume fields hold the start frame on the
-// AudioContext's clock (low 24 bits, then the rest).
-const START_AT = 4;
 const FADE_FRAMES = 240; // 5 ms: a stop's fade-out (mixer.h)
 
 class MixerProcessor extends AudioWorkletProcessor {
@@ -23,6 +20,7 @@ class MixerProcessor extends AudioWorkletProcessor {
     });
     this.x = instance.exports;
     this.x._initialize();
+    this.wire = options.processorOptions.command; // { floats, fields: { kind, … }, kinds: { play, … } }
     this.firstSample = []; // clip id -> index of its first non-zero sample (frame)
     this.watch = []; // started notes whose first sample is still to be rendered (echo on)
     this.frames = []; // clip id -> length in frames
@@ -49,39 +47,41 @@ class MixerProcessor extends AudioWorkletProcessor {
       for (const id of m.ids) this.evicting.add(id);
     } else if (m.t === 'cmd') {
       const c = m.c;
-      let startAt = null; // context frame of the next Play's first sample, from a START_AT record
-      for (let i = 0; i < c.length; i += COMMAND) {
-        const kind = c[i];
-        if (kind === START_AT) {
-          startAt = c[i + 3] * 16777216 + c[i + 2];
-        } else if (kind === 0) {
+      const { floats, fields: f, kinds } = this.wire;
+      let startAt = null; // context frame of the next Play's first sample, from a startAt record
+      for (let i = 0; i < c.length; i += floats) {
+        const kind = c[i + f.kind];
+        const source = c[i + f.source];
+        const id = c[i + f.clip];
+        if (kind === kinds.startAt) {
+          startAt = c[i + f.volume] * 16777216 + c[i + f.clip];
+        } else if (kind === kinds.play) {
           // Frames after the start of the next render (when commands apply) at which the clip begins.
           let delay = 0;
           let ok;
           if (startAt !== null && this.offset !== null) {
             const at = startAt - this.offset;
             delay = Math.max(0, at - this.rendered);
-            ok = this.x.wm_play_at(c[i + 1], c[i + 2], c[i + 3], at);
+            ok = this.x.wm_play_at(source, id, c[i + f.volume], at);
           } else {
-            ok = this.x.wm_play(c[i + 1], c[i + 2], c[i + 3]);
+            ok = this.x.wm_play(source, id, c[i + f.volume]);
           }
           startAt = null;
           // A voice never outlasts its clip.
-          const id = c[i + 2];
-          if (!this.playing.has(c[i + 1])) this.playing.set(c[i + 1], new Map());
-          this.playing.get(c[i + 1]).set(id, currentFrame + 2 * QUANTUM + delay + (this.frames[id] ?? 0));
+          if (!this.playing.has(source)) this.playing.set(source, new Map());
+          this.playing.get(source).set(id, currentFrame + 2 * QUANTUM + delay + (this.frames[id] ?? 0));
           if (m.echo) {
             // The note's first sample lands at its own offset from its start.
-            const lead = this.firstSample[c[i + 2]] ?? 0;
+            const lead = this.firstSample[id] ?? 0;
             const first = delay + lead;
-            this.watch.push({ stamp: m.stamp, clip: c[i + 2], ok, first, quanta: Math.floor(first / QUANTUM), lead });
+            this.watch.push({ stamp: m.stamp, clip: id, ok, first, quanta: Math.floor(first / QUANTUM), lead });
           }
-        } else if (kind === 1) {
-          this.x.wm_stop(c[i + 1]);
-          this.fadesOut(this.playing.get(c[i + 1]));
-        } else if (kind === 3) {
-          this.x.wm_master_gain(c[i + 3]); // master gain (a parent's volume cap)
-        } else if (kind === 2) {
+        } else if (kind === kinds.stop) {
+          this.x.wm_stop(source);
+          this.fadesOut(this.playing.get(source));
+        } else if (kind === kinds.masterGain) {
+          this.x.wm_master_gain(c[i + f.volume]); // a parent's volume cap
+        } else if (kind === kinds.stopAll) {
           this.x.wm_stop_all();
           for (const clips of this.playing.values()) this.fadesOut(clips);
         }

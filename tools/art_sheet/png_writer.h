@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace art_test {
+namespace art_sheet {
 
 // Writes 8-bit RGBA pixels (rows top-down) as a PNG with stored (uncompressed) deflate blocks.
 // Returns false when the file cannot be written.
@@ -17,4 +17,4 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 std::uint32_t adler32(const std::uint8_t* data, std::size_t size);
 
-}  // namespace art_test
+}  // namespace art_sheet

@@ -1,10 +1,10 @@
-#include "tests/art/png_writer.h"
+#include "tools/art_sheet/png_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 
-namespace art_test {
+namespace art_sheet {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool write_png(const std::string& path, int width, int height, const std::vector
   return static_cast<bool>(f);
 }
 
-}  // namespace art_test
+}  // namespace art_sheet

@@ -9,7 +9,7 @@ namespace {
 class EarlyWriter : public host::Behaviour<EarlyWriter> {
  protected:
   void start() override {
-    if (SceneMove* s = SceneMove::live()) {
+    if (SceneMove* s = SceneMove::live(world())) {
       s->New_Lang = 4;
       s->L_flag = 1;
       s->Lmode = 2;
@@ -24,16 +24,16 @@ class EarlyWriter : public host::Behaviour<EarlyWriter> {
 
 TEST(AppState, StartSetsThirtyFpsAndFiveFieldsButKeepsLanguageAndFlag) {
   host::HeadlessHost h;
-  EXPECT_EQ(SceneMove::live(), nullptr);
+  EXPECT_EQ(SceneMove::live(h.world()), nullptr);
   h->build([](host::World& w) {
     w.create("Writer").add<EarlyWriter>();  // created first: starts before the app state
     w.create("AppState").add<SceneMove>();
   });
-  ASSERT_NE(SceneMove::live(), nullptr);
-  EXPECT_EQ(SceneMove::live()->New_Lang, 0);
-  EXPECT_EQ(SceneMove::live()->L_flag, 0);
+  ASSERT_NE(SceneMove::live(h.world()), nullptr);
+  EXPECT_EQ(SceneMove::live(h.world())->New_Lang, 0);
+  EXPECT_EQ(SceneMove::live(h.world())->L_flag, 0);
   h.step();
-  const SceneMove& s = *SceneMove::live();
+  const SceneMove& s = *SceneMove::live(h.world());
   EXPECT_EQ(h->target_frame_rate(), 30);
   EXPECT_EQ(s.Lang, 1);
   EXPECT_EQ(s.Panel_On, 1);
@@ -57,7 +57,7 @@ TEST(AppState, SurvivesLoadsAndATwinInALaterSceneDisappearsLeavingTheValues) {
   });
   ASSERT_TRUE(h->load_scene_now("First"));
   h.step();
-  SceneMove* live = SceneMove::live();
+  SceneMove* live = SceneMove::live(h.world());
   ASSERT_NE(live, nullptr);
   live->New_Lang = 2;
   live->L_flag = 1;
@@ -73,7 +73,7 @@ TEST(AppState, SurvivesLoadsAndATwinInALaterSceneDisappearsLeavingTheValues) {
     EXPECT_FALSE(h->find_by_name("FirstOnly"));
     EXPECT_FALSE(h->find_by_name("Twin"));
     h.step(2);
-    ASSERT_EQ(SceneMove::live(), live);
+    ASSERT_EQ(SceneMove::live(h.world()), live);
     EXPECT_TRUE(h->find_by_name("AppState"));
     EXPECT_FALSE(h->find_by_name("Twin"));
     EXPECT_EQ(h->find_component<SceneMove>(), live);
@@ -90,10 +90,10 @@ TEST(AppState, EveryRunStartsEmpty) {
   {
     host::HeadlessHost h;
     h->build([](host::World& w) { w.create("AppState").add<SceneMove>(); });
-    ASSERT_NE(SceneMove::live(), nullptr);
+    ASSERT_NE(SceneMove::live(h.world()), nullptr);
   }
   host::HeadlessHost next;
-  EXPECT_EQ(SceneMove::live(), nullptr);
+  EXPECT_EQ(SceneMove::live(next.world()), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// Frames and panels: text-button pills, the menu panel, the touch area, the logo, the do-re-mi strip.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/art/kit.h"
+#include "keyboard/bullete_generator.h"
+#include "keyboard/key_table.h"
+
+namespace design::art {
+
+namespace {
+
+Canvas pill(bool on) {
+  Canvas c(240, 96);
+  const Shape s = round_rect(6, 12, 234, 90, 39);
+  const Rgba col = rgb(0xFF8A00);
+  const Rgba rim = rgb(0x2E8BFF);
+  c.shadow(s, {0, on ? -2.0F : -5.0F}, 4, with_alpha(kInk, 0.35F));
+  if (on) {
+    c.fill(s, vgrad(s, shade(col, 0.3F), col));
+    c.outline(s, 8, shade(col, -0.3F));
+  } else {
+    c.fill(s, vgrad(s, kWhite, rgb(0xE8F2FF)));
+    c.outline(s, 8, rim);
+  }
+  c.outline(s, 3, kInk);
+  return c;
+}
+
+Canvas panel() {
+  Canvas c(160, 160);
+  const Shape s = round_rect(8, 10, 152, 152, 36);
+  c.shadow(s, {0, -4}, 5, with_alpha(kInk, 0.3F));
+  c.fill(s, vgrad(s, kWhite, rgb(0xF2F8FF)));
+  c.outline(s, 8, rgb(0x8FD3FF));
+  c.outline(s, 3, kInk);
+  return c;
+}
+Canvas touch_area() {
+  Canvas c(64, 64);
+  const Shape s = round_rect(2, 2, 62, 62, 20);
+  c.fill(s, rgb(0xFFFFFF, 0.14F));
+  c.outline(s, 3, rgb(0xFFFFFF, 0.45F));
+  return c;
+}
+
+// The title decoration: a rainbow over a little keyboard, between two clouds.
+Canvas logo() {
+  Canvas c(400, 180);
+  const P o{200, 14};
+  for (int i = 0; i < 7; ++i) {
+    const float r = 150 - static_cast<float>(i) * 12;
+    c.fill(intersect(arc(o, r, 0, 180, 12.5F), rect(0, 24, 400, 180)), note_colour(i));
+  }
+  for (const P at : {P{70, 34}, P{330, 34}}) {
+    const Shape cl =
+        unite({circle({at.x - 34, at.y}, 25), circle({at.x, at.y + 14}, 34), circle({at.x + 34, at.y}, 25),
+               round_rect(at.x - 59, at.y - 25, at.x + 59, at.y, 12)});
+    inked(c, cl, kWhite, 3);
+  }
+  icon_keys(c, {200, 50}, 38, -1);
+  for (const P at : {P{40, 140}, P{360, 140}, P{200, 150}}) {
+    inked(c, grow(star(at, 5, 15, 6.5F), 1.5F), rgb(0xFFD21F), 2.5F, rgb(0x7A4B00));
+  }
+  return c;
+}
+
+Canvas moji(bool japanese) {
+  Canvas c(1600, 96, kMojiScale);
+  const std::array<const char*, 7> kana_names{"do", "re", "mi", "fa", "so", "ra", "si"};
+  const char latin_names[] = "CDEFGAB";
+  // One bubble over each white key, on the column its effects are thrown from.
+  for (const KeyInfo& key : all_keys()) {
+    if (key.shape == ::KeyShape::G2S) {
+      continue;
+    }
+    const int note = static_cast<int>(std::string_view("CDEFGAB").find(key.note_name.front()));
+    const P o{(BulleteGenerator::column_x(key.column) + 8.0F) * 100.0F, 48};
+    const Rgba col = note_colour(note);
+    const Shape b = circle(o, 41);
+    c.shadow(b, {0, -3}, 3, with_alpha(kInk, 0.3F));
+    inked(c, b, radial({o.x - 12, o.y + 14}, 60, shade(col, 0.4F), col), 3.5F, shade(col, -0.45F));
+    const Glyph g = japanese ? kana(kana_names[static_cast<std::size_t>(note)]) : latin(latin_names[note]);
+    letter(c, g, o.x - 24, o.y - 25, 48, 50, 8, kWhite, kInk);
+  }
+  return c;
+}
+
+}  // namespace
+
+void add_panel_pictures(PictureTable& cat) {
+  cat.add("Pill", [] { return pill(false); }, {48, 44, 48, 44});
+  cat.add("PillOn", [] { return pill(true); }, {48, 44, 48, 44});
+  cat.add_alias("BtnLang", "Pill", {48, 44, 48, 44});
+  cat.add("Panel", panel, {48, 48, 48, 48});
+  cat.add("TouchArea", touch_area, {24, 24, 24, 24});
+  cat.add("Logo", logo);
+
+  cat.add("MojiJ", [] { return moji(true); });
+  cat.add("MojiE", [] { return moji(false); });
+}
+
+}  // namespace design::art
