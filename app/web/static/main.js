@@ -277,8 +277,8 @@ function decodeAgainAt(newRate) {
 }
 
 // A context the browser suspended or interrupted on its own (another app's sound, a call, the screen
-// locking) comes back only from a user gesture: every press asks, inside its handler. The press's note is
-// posted at once and sounds as soon as the context runs.
+// locking) comes back only from a user gesture: every press asks, inside its handler (and its release, the
+// gesture of a touch). The press's note is posted at once and sounds as soon as the context runs.
 function wake() {
   if (audio && audio.ctx.state !== 'running' && !document.hidden) {
     // A refusal leaves the context as it was; the next press asks again.
@@ -573,6 +573,9 @@ function onMove(e) {
 }
 
 function onUp(e) {
+  // A touch counts as a user gesture only at its release: a press that could not wake the sound tries again
+  // here, and its note sounds from then on.
+  if (e.type === 'pointerup') wake();
   if (!pressed.delete(e.pointerId)) return;
   M._sk_pointer_up(e.pointerId);
   flush(e.timeStamp);
