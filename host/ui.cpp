@@ -35,7 +35,7 @@ std::optional<Vec2> LayoutRect::screen_to_local(Vec2 screen_point, const Camera*
 }
 
 void ScreenAnchor::follow() {
-  LayoutRect* rect = object().get<LayoutRect>();
+  auto* rect = object().get<LayoutRect>();
   if (rect == nullptr) {
     return;
   }
