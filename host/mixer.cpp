@@ -9,15 +9,25 @@ namespace host {
 namespace {
 
 constexpr float kCeiling = 0.98F;
-// One-pole release toward unity gain, time constant 100 ms: per-frame coefficient 1 - exp(-1 / 4800),
-// which to float precision is 1/4800 - 1/(2 * 4800^2).
-constexpr double kReleaseFrames = 0.1 * kMixRate;
-constexpr float kRelease = static_cast<float>(1.0 / kReleaseFrames - 0.5 / (kReleaseFrames * kReleaseFrames));
+// One-pole release toward unity gain, time constant 100 ms: per-frame coefficient 1 - exp(-1 / N) for
+// N = 0.1 s of frames (4800 at 48 kHz), which to float precision is 1/N - 1/(2 N^2).
+float release_coefficient(int rate) {
+  const double frames = 0.1 * rate;
+  return static_cast<float>(1.0 / frames - 0.5 / (frames * frames));
+}
 
 // NaN and ±Inf read as silence; the comparison is false for NaN.
 inline float finite_or_zero(float x) { return std::fabs(x) <= FLT_MAX ? x : 0.0F; }
 
 }  // namespace
+
+Mixer::Mixer() : release_(release_coefficient(kMixRate)) {}
+
+void Mixer::set_sample_rate(int rate) {
+  if (rate > 0) {
+    release_ = release_coefficient(rate);
+  }
+}
 
 int Mixer::active_voices() const {
   int count = 0;
@@ -122,7 +132,7 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     if (!(peak <= FLT_MAX)) {  // the sum overflowed: drop the frame rather than emit NaN
       left = right = peak = 0.0F;
     }
-    gain += (1.0F - gain) * kRelease;
+    gain += (1.0F - gain) * release_;
     if (peak * gain > kCeiling) {
       gain = kCeiling / peak;
     }

@@ -19,12 +19,17 @@ struct MixCommand {
   float volume = 1.0F;
 };
 
-// Renders every playing voice into interleaved stereo at kMixRate. One producer (the main thread)
-// pushes commands; one consumer (the audio thread, or the headless host) renders. Commands are
+// Renders every playing voice into interleaved stereo at kMixRate (or the rate set). One producer (the main
+// thread) pushes commands; one consumer (the audio thread, or the headless host) renders. Commands are
 // applied at the start of the next render call, so a note pushed now starts on that call's first frame.
 class Mixer {
  public:
   static constexpr int kMaxVoices = 64;  // beyond this the oldest voice is stolen
+
+  Mixer();
+  // Before rendering: the rate it renders at (kMixRate unless a device runs at another), so the limiter
+  // keeps its timing. Clips must be at that rate too.
+  void set_sample_rate(int rate);
 
   // Main thread. False if the ring is full (the command is dropped).
   bool push(const MixCommand& command) { return ring_.push(command); }
@@ -54,6 +59,7 @@ class Mixer {
   std::array<Voice, kMaxVoices> voices_{};
   std::uint64_t start_counter_ = 0;
   float limiter_gain_ = 1.0F;
+  float release_;  // per-frame limiter release toward unity
   int peak_voices_ = 0;
   std::atomic<std::uint64_t> frames_rendered_{0};
 };

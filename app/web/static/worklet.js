@@ -19,6 +19,7 @@ class MixerProcessor extends AudioWorkletProcessor {
     });
     this.x = instance.exports;
     this.x._initialize();
+    this.x.wm_set_rate(sampleRate); // the context's own rate: clips arrive decoded at it
     this.firstSample = []; // clip id -> index of its first non-zero sample (frame)
     this.watch = []; // started notes whose first sample is still to be rendered (echo on)
     this.frames = []; // clip id -> length in frames
