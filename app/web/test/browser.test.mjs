@@ -188,41 +188,48 @@ describe('browsers', { concurrency: true }, () => {
       });
 
       test('the language follows the browser, and Japanese glyphs render', async () => {
-        for (const locale of engine.locales) {
-          await withTab({ locale }, async (tab) => {
-            const japanese = locale === 'ja-JP';
-            await nextFrames(tab, 4); // the labels take their colours in the first frame steps
-            assert.equal(await tab.eval(() => document.documentElement.lang), locale.slice(0, 2));
-            // The title's label of the language in force is red.
-            const red = (d) => d && d.color[0] > 0.8 && d.color[1] < 0.4 && d.color[2] < 0.4;
-            const englishLabel = await item(tab, 'English_LangLabel');
-            const japaneseLabel = await item(tab, 'Japanese_LangLabel');
-            assert.ok(englishLabel && japaneseLabel, 'both language labels are drawn');
-            assert.equal(red(englishLabel), !japanese, `English label red in ${locale}`);
-            assert.equal(red(japaneseLabel), japanese, `Japanese label red in ${locale}`);
-            // A font with the glyph draws something other than the missing-glyph box of a noncharacter.
-            const differs = await tab.eval(() => {
-              const paint = (s) => {
-                const c = document.createElement('canvas');
-                c.width = c.height = 64;
-                const g = c.getContext('2d');
-                g.font = "48px 'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', sans-serif";
-                g.fillText(s, 4, 52);
-                return g.getImageData(0, 0, 64, 64).data;
-              };
-              const a = paint('星');
-              const b = paint('\u{10FFFD}');
-              return a.some((v, i) => v !== b[i]);
-            });
-            assert.ok(differs, 'a font with Japanese glyphs is present');
-            saveArtifact(`title-${locale}-${name}.png`, await tab.screenshot());
-            // The keyboard screen names its instrument in that language.
-            await startAudio(tab);
-            await enter(tab, 'SceneA1');
-            const title = (await item(tab, 'SoundText')).text;
-            assert.equal(isJapanese(title), japanese, `instrument title "${title}" in ${locale}`);
-            saveArtifact(`keyboard-${locale}-${name}.png`, await tab.screenshot());
-          });
+        // Firefox takes its language at launch: English from a second one.
+        const english = name === 'firefox' ? await engines.firefox({ language: 'en-US' }) : null;
+        const runs = [...(english ? [[english, 'en-US']] : []), ...engine.locales.map((l) => [engine, l])];
+        try {
+          for (const [on, locale] of runs) {
+            await withTab({ locale }, async (tab) => {
+              const japanese = locale === 'ja-JP';
+              await nextFrames(tab, 4); // the labels take their colours in the first frame steps
+              assert.equal(await tab.eval(() => document.documentElement.lang), locale.slice(0, 2));
+              // The title's label of the language in force is red.
+              const red = (d) => d && d.color[0] > 0.8 && d.color[1] < 0.4 && d.color[2] < 0.4;
+              const englishLabel = await item(tab, 'English_LangLabel');
+              const japaneseLabel = await item(tab, 'Japanese_LangLabel');
+              assert.ok(englishLabel && japaneseLabel, 'both language labels are drawn');
+              assert.equal(red(englishLabel), !japanese, `English label red in ${locale}`);
+              assert.equal(red(japaneseLabel), japanese, `Japanese label red in ${locale}`);
+              // A font with the glyph draws something other than the missing-glyph box of a noncharacter.
+              const differs = await tab.eval(() => {
+                const paint = (s) => {
+                  const c = document.createElement('canvas');
+                  c.width = c.height = 64;
+                  const g = c.getContext('2d');
+                  g.font = "48px 'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', sans-serif";
+                  g.fillText(s, 4, 52);
+                  return g.getImageData(0, 0, 64, 64).data;
+                };
+                const a = paint('星');
+                const b = paint('\u{10FFFD}');
+                return a.some((v, i) => v !== b[i]);
+              });
+              assert.ok(differs, 'a font with Japanese glyphs is present');
+              saveArtifact(`title-${locale}-${name}.png`, await tab.screenshot());
+              // The keyboard screen names its instrument in that language.
+              await startAudio(tab);
+              await enter(tab, 'SceneA1');
+              const title = (await item(tab, 'SoundText')).text;
+              assert.equal(isJapanese(title), japanese, `instrument title "${title}" in ${locale}`);
+              saveArtifact(`keyboard-${locale}-${name}.png`, await tab.screenshot());
+            }, on);
+          }
+        } finally {
+          await english?.stop();
         }
       });
 

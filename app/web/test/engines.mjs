@@ -90,19 +90,23 @@ async function startChromium({ autoplay = true } = {}) {
 
 // ---- Firefox: puppeteer-core over WebDriver BiDi ----
 
-async function startFirefox() {
+// The page's language is the browser's: one language per launch.
+async function startFirefox({ language = 'ja-JP' } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
     headless: true,
     // Without a sound device only the mock audio backend lets resume() settle.
-    extraPrefsFirefox: { 'media.cubeb.force_mock_context': true, 'intl.accept_languages': 'ja-JP, ja' },
+    extraPrefsFirefox: {
+      'media.cubeb.force_mock_context': true,
+      'intl.accept_languages': `${language}, ${language.slice(0, 2)}`,
+    },
   });
   const bidi = browser.connection;
   return {
     name: 'firefox',
     scriptedFingers: false,
-    locales: ['ja-JP'],
+    locales: [language],
     async open(url, { viewport = { width: 1280, height: 720 }, dpr = 1 } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -229,7 +233,7 @@ async function startWebKit() {
   return {
     name: 'webkit',
     scriptedFingers: true,
-    locales: ['ja-JP'],
+    locales: ['ja-JP'], // LANG of the driver (the only generated locale besides C)
     // One window for the engine: a tab is the page loaded in it.
     async open(url, { viewport = { width: 1280, height: 720 } } = {}) {
       if (open) throw new Error('webkit: one tab at a time');
