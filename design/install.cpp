@@ -96,6 +96,7 @@ void install(host::World& world, ClipSource clips) {
       Screen screen(w, *shared);
       screen.app_state();
       build(screen, name);
+      screen.anchor_edges();
     });
   }
 }

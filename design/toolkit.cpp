@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "design/art/catalogue.h"
 #include "keyboard/bullete_generator.h"
@@ -57,6 +58,58 @@ host::Object Screen::make(const ImageDef& def, host::Object parent, bool is_temp
     o.set_active(false);
   }
   return o;
+}
+
+void Screen::anchor_edges() {
+  // Which edge a span [low, high] belongs to: 0 the low edge, 1 the high one, 0.5 neither.
+  const auto edge = [](float low, float high, float half) {
+    const bool near_low = low <= -half + kEdgeBand;
+    const bool near_high = high >= half - kEdgeBand;
+    return near_low == near_high ? 0.5F : (near_low ? 0.0F : 1.0F);
+  };
+  struct Box {
+    float left, bottom, right, top;
+  };
+  const auto box_of = [](const host::LayoutRect& rect) {
+    const host::Vec2 p = rect.anchored_position();
+    const float left = p.x - rect.pivot.x * rect.size.x;
+    const float bottom = p.y - rect.pivot.y * rect.size.y;
+    return Box{left, bottom, left + rect.size.x, bottom + rect.size.y};
+  };
+  const auto is_key = [](host::Object o) { return o.tag().rfind("Key_", 0) == 0; };
+  // The keyboard and whatever lies on it (the letter panel) stay together.
+  std::optional<Box> keys;
+  for (host::Object o : canvas_.children()) {
+    const auto* rect = o.get<host::LayoutRect>();
+    if (rect != nullptr && is_key(o)) {
+      const Box b = box_of(*rect);
+      keys = keys ? Box{std::min(keys->left, b.left), std::min(keys->bottom, b.bottom),
+                        std::max(keys->right, b.right), std::max(keys->top, b.top)}
+                  : b;
+    }
+  }
+  for (host::Object o : canvas_.children()) {
+    const auto* rect = o.get<host::LayoutRect>();
+    if (rect == nullptr || is_key(o)) {
+      continue;
+    }
+    const auto [left, bottom, right, top] = box_of(*rect);
+    const bool covers = left <= -kCanvasHalfWidth && right >= kCanvasHalfWidth &&
+                        bottom <= -kCanvasHalfHeight && top >= kCanvasHalfHeight;
+    if (covers && o.get<host::Image>() != nullptr && rect->pivot.x == 0.5F && rect->pivot.y == 0.5F) {
+      o.add<host::ScreenAnchor>().fill = true;
+      continue;
+    }
+    if (keys && left < keys->right && right > keys->left && bottom < keys->top && top > keys->bottom) {
+      continue;
+    }
+    // Only to the top or bottom edge: a row that reaches a side edge (the navigation row) would come apart
+    // at the sides of a wide screen, so the sides show more background instead.
+    const float y = edge(bottom, top, kCanvasHalfHeight);
+    if (y != 0.5F) {
+      o.add<host::ScreenAnchor>().anchor = {0.5F, y};
+    }
+  }
 }
 
 host::Object Screen::image(const ImageDef& def, host::Object parent) { return make(def, parent, false); }

@@ -40,6 +40,9 @@ inline constexpr float kCanvasHalfWidth = 889;  // 16:9 at a half height of 500
 inline constexpr float kCanvasHalfHeight = 500;
 // The smallest button side a small child's finger can aim at (0.8 world units).
 inline constexpr float kMinButton = 80;
+// An element whose rectangle comes this close to the top or bottom of the 16:9 area (and not to the
+// opposite one) belongs to that edge.
+inline constexpr float kEdgeBand = 120;
 
 struct RectDef {
   host::Vec2 position{};  // anchored position: the pivot's place in the parent
@@ -109,6 +112,11 @@ class Screen {
 
   // Every scene carries an app state, so any scene can be the first one loaded.
   void app_state();
+
+  // Called once the scene is built: on a screen of another shape than 16:9, a full-screen background
+  // grows to cover it and an element near the top or bottom edge follows that edge. The keyboard stays:
+  // key effects and stars are placed in world units by its columns and heights.
+  void anchor_edges();
 
   host::ClipRef clip(std::string_view name) const;
   static host::PictureRef picture(std::string_view name);

@@ -9,10 +9,12 @@ namespace host {
 namespace {
 
 constexpr float kCeiling = 0.98F;
-// One-pole release toward unity gain, time constant 100 ms: per-frame coefficient 1 - exp(-1 / 4800),
-// which to float precision is 1/4800 - 1/(2 * 4800^2).
-constexpr double kReleaseFrames = 0.1 * kMixRate;
-constexpr float kRelease = static_cast<float>(1.0 / kReleaseFrames - 0.5 / (kReleaseFrames * kReleaseFrames));
+// One-pole release toward unity gain, time constant 100 ms: per-frame coefficient 1 - exp(-1 / N) for
+// N = 0.1 s of frames (4800 at 48 kHz), which to float precision is 1/N - 1/(2 N^2).
+float release_coefficient(int rate) {
+  const double frames = 0.1 * rate;
+  return static_cast<float>(1.0 / frames - 0.5 / (frames * frames));
+}
 
 // NaN and ±Inf read as silence; the comparison is false for NaN.
 inline float finite_or_zero(float x) { return std::fabs(x) <= FLT_MAX ? x : 0.0F; }
@@ -25,9 +27,17 @@ float clamped_gain(float gain) { return std::clamp(finite_or_zero(gain), 0.0F, 1
 }  // namespace
 
 Mixer::Mixer(float master_gain)
-    : master_gain_(clamped_gain(master_gain)), applied_gain_(master_gain_.load()) {}
+    : master_gain_(clamped_gain(master_gain)),
+      applied_gain_(master_gain_.load()),
+      release_(release_coefficient(kMixRate)) {}
 
 void Mixer::set_master_gain(float gain) { master_gain_.store(clamped_gain(gain), std::memory_order_relaxed); }
+
+void Mixer::set_sample_rate(int rate) {
+  if (rate > 0) {
+    release_ = release_coefficient(rate);
+  }
+}
 
 int Mixer::active_voices() const {
   int count = 0;
@@ -218,7 +228,7 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     if (!(peak <= FLT_MAX)) {  // the sum overflowed: drop the frame rather than emit NaN
       left = right = peak = 0.0F;
     }
-    gain += (1.0F - gain) * kRelease;
+    gain += (1.0F - gain) * release_;
     if (peak * gain > kCeiling) {
       gain = kCeiling / peak;
     }

@@ -22,8 +22,8 @@ struct MixCommand {
   std::uint64_t start_at = 0;
 };
 
-// Renders every playing voice into interleaved stereo at kMixRate. One producer (the main thread)
-// pushes commands; one consumer (the audio thread, or the headless host) renders. Commands are
+// Renders every playing voice into interleaved stereo at kMixRate (or the rate set). One producer (the main
+// thread) pushes commands; one consumer (the audio thread, or the headless host) renders. Commands are
 // applied at the start of the next render call, so a note pushed now starts on that call's first frame,
 // or on the frame its start_at names, to the sample. Nothing is cut: a stopped or stolen voice fades out
 // over kFadeFrames, and a clip whose first sample would be a jump fades in over as many.
@@ -41,6 +41,10 @@ class Mixer {
   // gain over kFadeFrames, so a change does not click.
   void set_master_gain(float gain);
   float master_gain() const { return master_gain_.load(std::memory_order_relaxed); }
+
+  // Before rendering: the rate it renders at (kMixRate unless a device runs at another), so the limiter
+  // keeps its timing. Clips must be at that rate too.
+  void set_sample_rate(int rate);
 
   // Main thread. False if the ring is full (the command is dropped).
   bool push(const MixCommand& command) { return ring_.push(command); }
@@ -83,6 +87,7 @@ class Mixer {
   float applied_gain_;
   std::uint64_t start_counter_ = 0;
   float limiter_gain_ = 1.0F;
+  float release_;  // per-frame limiter release toward unity
   int peak_voices_ = 0;
   std::atomic<std::uint64_t> frames_rendered_{0};
 };

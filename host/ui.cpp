@@ -34,6 +34,32 @@ std::optional<Vec2> LayoutRect::screen_to_local(Vec2 screen_point, const Camera*
   return Vec2{(dx * t.ay.y - dy * t.ay.x) / det, (dy * t.ax.x - dx * t.ax.y) / det};
 }
 
+void ScreenAnchor::follow() {
+  auto* rect = object().get<LayoutRect>();
+  if (rect == nullptr) {
+    return;
+  }
+  const Camera& camera = world().camera();
+  const Vec2 visible = camera.visible_half_extent();
+  const Vec2 extra{visible.x - camera.half_height * Camera::kDesignAspect, visible.y - camera.half_height};
+  if (extra.x == applied_.x && extra.y == applied_.y) {
+    return;
+  }
+  // World units to the rectangle's (parent's) units.
+  const Affine parent = object().parent().world_transform();
+  const float sx = parent.ax.x != 0 ? parent.ax.x : 1;
+  const float sy = parent.ay.y != 0 ? parent.ay.y : 1;
+  const Vec2 change{extra.x - applied_.x, extra.y - applied_.y};
+  applied_ = extra;
+  if (fill) {
+    rect->size = {rect->size.x + 2 * change.x / sx, rect->size.y + 2 * change.y / sy};
+    return;
+  }
+  const Vec2 p = rect->anchored_position();
+  rect->set_anchored_position(
+      {p.x + (2 * anchor.x - 1) * change.x / sx, p.y + (2 * anchor.y - 1) * change.y / sy});
+}
+
 bool LayoutRect::contains_local(Vec2 local) const {
   const float left = -pivot.x * size.x;
   const float bottom = -pivot.y * size.y;

@@ -33,6 +33,25 @@ class LayoutRect : public Behaviour<LayoutRect> {
   std::uint8_t roles() const override { return detail::kLayoutRole; }
 };
 
+// Keeps a screen element at its edge of the screen whatever the screen's shape. Its rectangle is designed
+// for the camera's design area (16:9); a screen that shows more world moves it by as far as its edge lies
+// beyond that area. `anchor` per axis: 0 the left / bottom edge, 0.5 stays, 1 the right / top edge.
+// `fill` instead grows the rectangle by the whole extra view, so a background covers any screen.
+// On the design shape it changes nothing. Parents are assumed unrotated (a scene's Canvas).
+class ScreenAnchor : public Behaviour<ScreenAnchor> {
+ public:
+  Vec2 anchor{0.5F, 0.5F};
+  bool fill = false;
+
+ protected:
+  void start() override { follow(); }
+  void update() override { follow(); }
+
+ private:
+  void follow();
+  Vec2 applied_{};  // extra view (world units, per side) the placement has been moved for
+};
+
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 
 class Image : public Behaviour<Image> {

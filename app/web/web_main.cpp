@@ -20,6 +20,7 @@
 
 #include "app/web/wire_format.h"
 #include "design/install.h"
+#include "host/audio_source.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
 #include "host/ui.h"
@@ -313,9 +314,38 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
   }
 }
 
+// The name of the object a press at that screen point would go to, or an empty string (for tests: the
+// press mapping without pressing anything).
+EMSCRIPTEN_KEEPALIVE const char* sk_hit_name(float x, float y) {
+  std::string name;
+  if (g_app != nullptr && g_app->started) {
+    host::World& w = g_app->world;
+    host::Object under = w.hit_test_world(w.camera().screen_to_world({x, y}));
+    while (under && !w.has_press_wiring(under)) {
+      under = under.parent();
+    }
+    name = under.name();
+  }
+  return put_string(std::move(name), sk_string_length());
+}
+
 // The name of the object that pointer's press went to, or an empty string (for tests).
 EMSCRIPTEN_KEEPALIVE const char* sk_pressed_name(int pointer) {
   return put_string(app().world.pressed_object(pointer).name(), sk_string_length());
+}
+
+// The page is going away from the screen: every sound stops as if its source had been stopped, so a song
+// that was playing ends and its button flips back on the next frame.
+EMSCRIPTEN_KEEPALIVE void sk_stop_sounds() {
+  if (g_app == nullptr || !g_app->started) {
+    return;
+  }
+  g_app->world.for_each_object([](host::Object o, int) {
+    auto* source = o.get<host::AudioSource>();
+    if (source != nullptr && source->is_playing()) {
+      source->stop();
+    }
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void sk_space() {
@@ -459,6 +489,8 @@ EMSCRIPTEN_KEEPALIVE const char* sk_describe() {
     append_json_string(out, item.object.name());
     out += ",\"tag\":";
     append_json_string(out, item.object.tag());
+    out += ",\"pressable\":";
+    out += a.world.has_press_wiring(item.object) ? "true" : "false";
     out += ",\"kind\":\"";
     out += item.kind == host::DrawItem::Kind::Text ? "text" : "picture";
     out += "\",\"picture\":";

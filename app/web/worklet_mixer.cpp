@@ -114,6 +114,9 @@ __attribute__((export_name("wm_master_gain"))) void wm_master_gain(float gain) {
   mixer().set_master_gain(gain);
 }
 
+// The context's rate, before the first render (the clips are decoded at it).
+__attribute__((export_name("wm_set_rate"))) void wm_set_rate(int rate) { mixer().set_sample_rate(rate); }
+
 // Renders one quantum and returns the interleaved stereo frames.
 __attribute__((export_name("wm_render"))) float* wm_render() {
   mixer().render(g_out, host::kRenderQuantum);

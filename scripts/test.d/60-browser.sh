@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Browser tests of the web app in headless Chromium with touch (app/web/test/browser.test.mjs): bakes the
-# sound bank so the page plays real sounds, builds build/web/site, installs playwright-core (npm ci; it
-# drives Debian's chromium, no browser download) and runs the tests with node's test runner.
-# Screenshots land in build/web/artifacts/.
+# Browser tests of the web app (app/web/test/*.test.mjs): the same cases in headless Chromium
+# (playwright-core), Firefox (puppeteer-core over WebDriver BiDi) and WebKitGTK (WebKitWebDriver under
+# xvfb-run), all Debian's own browsers, no browser download. Bakes the sound bank so the page plays real
+# sounds, builds build/web/site, installs the npm drivers (npm ci) and runs every browser test file with
+# node's test runner, side by side (serve.test.mjs needs no browser: 50-server.sh runs it).
+# STARKEYS_ENGINES=chromium,firefox picks engines for browser.test.mjs. Screenshots land in build/web/artifacts/.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -10,4 +12,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 ./scripts/build-web
 (cd app/web && npm ci --no-audit --no-fund)
 rm -rf build/web/artifacts
-node --test --test-reporter=spec app/web/test/browser.test.mjs
+tests=()
+for f in app/web/test/*.test.mjs; do
+  [[ "$f" == */serve.test.mjs ]] || tests+=("$f")
+done
+node --test --test-reporter=spec "${tests[@]}"

@@ -258,6 +258,29 @@ TEST_F(MixerTest, LimiterKeepsLoudStormInRangeAndRecovers) {
   }
 }
 
+// At whatever rate a device runs, the limiter closes 1 - 1/e of its gap to unity in 100 ms.
+class MixerRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(MixerRate, LimiterReleaseTakesAHundredMillisecondsAtAnyRate) {
+  const int rate = GetParam();
+  Mixer mixer(1.0F);
+  mixer.set_sample_rate(rate);
+  // The loud clip fades in (its first sample is a jump) and ends on a full-level frame.
+  const ClipRef loud = constant(2.0F, Mixer::kFadeFrames);
+  const ClipRef quiet = constant(0.1F, static_cast<std::size_t>(rate));
+  std::vector<float> out(2 * static_cast<std::size_t>(rate));
+  mixer.push({MixCommand::Kind::Play, 1, loud.get(), 1.0F});
+  mixer.render(out.data(), Mixer::kFadeFrames);
+  EXPECT_NEAR(out[2 * (Mixer::kFadeFrames - 1)], 0.98F, 1e-6F);  // limited to the ceiling: the gain is 0.49
+  mixer.push({MixCommand::Kind::Play, 2, quiet.get(), 1.0F});
+  const auto tenth = static_cast<std::size_t>(rate / 10);
+  mixer.render(out.data(), tenth);
+  const float gain = out[2 * (tenth - 1)] / 0.1F;
+  EXPECT_NEAR(gain, 1.0F - 0.51F * std::exp(-1.0F), 1e-3F);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceRates, MixerRate, ::testing::Values(48000, 44100, 22050));
+
 TEST_F(MixerTest, NonFiniteSamplesReadAsSilence) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const ClipRef bad = clip_of(1, {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf, 0.25F});

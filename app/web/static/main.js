@@ -3,9 +3,9 @@
 import createStarKeys from './starkeys.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
-const RATE = 48000;
+const RATE = 48000; // the bank's rate, and the core's audio clock
 const ASPECT = 16 / 9;
-const HALF_HEIGHT = 5; // the camera shows world y from -5 to 5
+const HALF_HEIGHT = 5; // the camera keeps world y from -5 to 5 and x by 16:9 in view, and shows more around it
 
 const canvas = document.getElementById('stage');
 const g = canvas.getContext('2d', { alpha: false });
@@ -22,8 +22,10 @@ let wire = null; // the command and draw record layouts and kinds, read from the
 let running = false;
 let mixerBytes = null;
 let bank = null; // sounds/bank.json
-let audio = null; // { ctx, node } once the first touch started sound
-const view = { x: 0, y: 0, w: 1, h: 1, dpr: 1 }; // the 16:9 viewport in canvas pixels
+let audio = null; // { ctx, node, gain } once the first touch started sound
+let rate = RATE; // clips are decoded at this rate: the bank's until sound starts, then the context's own
+// The whole canvas, in canvas pixels; s: canvas pixels per world unit (the core's camera does the same).
+const view = { x: 0, y: 0, w: 1, h: 1, dpr: 1, s: 1 };
 const pressed = new Set(); // pointer ids the core holds a press for
 
 // What tests and the measuring script read; nothing in the app depends on it.
@@ -47,16 +49,20 @@ const probe = {
     const item = probe.describe().find((d) => d.name === name || d.tag === name);
     if (!item) return null;
     const [x0, y0, x1, y1] = item.box;
-    const s = view.h / (2 * HALF_HEIGHT);
-    const cx = view.x + view.w / 2 + ((x0 + x1) / 2) * s;
-    const cy = view.y + view.h / 2 - (y0 + (y1 - y0) * fy) * s;
-    return { x: cx / view.dpr, y: cy / view.dpr, item };
+    return { ...probe.toCss((x0 + x1) / 2, y0 + (y1 - y0) * fy), item };
   },
+  // A world point in CSS pixels.
+  toCss: (x, y) => ({ x: (view.x + view.w / 2 + x * view.s) / view.dpr, y: (view.y + view.h / 2 - y * view.s) / view.dpr }),
+  // The object a press at a CSS point would go to (nothing is pressed).
+  hit: (x, y) => str(M._sk_hit_name(...toScreen({ clientX: x, clientY: y }))),
   clipName: (id) => bank.clips[id]?.name,
   // Names of what the fingers down now hold pressed in the core.
   held: () => [...pressed].map((id) => str(M._sk_pressed_name(id))).filter(Boolean),
   audioState: () => (audio ? audio.ctx.state : 'none'),
   sampleRate: () => (audio ? audio.ctx.sampleRate : 0),
+  // Suspends the context as the browser would on its own (another app's sound, a call).
+  suspendAudio: () => audio.ctx.suspend(),
+  output: () => audio && audio.gain, // the mixer's output, before the destination
   decode: (name) => decodeForTest(name),
 };
 window.starkeys = probe;
@@ -128,15 +134,17 @@ function fetchClip(id) {
   return p.then((bytes) => bytes.slice(clip.offset, clip.offset + clip.length));
 }
 
-// PCM of one clip at 48 kHz, interleaved, exactly as long as the bank says (decoders may round the end).
+// PCM of one clip at `rate`, interleaved, exactly as long as the bank says (decoders may round the end).
 async function decodeClip(id) {
   const clip = bank.clips[id];
-  // An offline context decodes before any touch (a live AudioContext would need one) and at 48 kHz.
-  decodeContext ??= new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: RATE });
+  // An offline context decodes before any touch (a live AudioContext would need one); the browser
+  // resamples the bank to the context's rate.
+  decodeContext ??= new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: rate });
   const buffer = await decodeContext.decodeAudioData(await fetchClip(id));
   const channels = clip.channels;
-  const data = new Float32Array(clip.frames * channels);
-  const n = Math.min(buffer.length, clip.frames);
+  const frames = Math.round((clip.frames * decodeContext.sampleRate) / RATE);
+  const data = new Float32Array(frames * channels);
+  const n = Math.min(buffer.length, frames);
   for (let c = 0; c < channels; c++) {
     const src = buffer.getChannelData(Math.min(c, buffer.numberOfChannels - 1));
     if (channels === 1) data.set(src.subarray(0, n));
@@ -149,6 +157,8 @@ function readyClip(id) {
   let p = clipReady.get(id);
   if (!p) {
     p = decodeClip(id).then((data) => {
+      // Decoded for a rate the context turned out not to have: the clip is being decoded again.
+      if (clipReady.get(id) !== p) return readyClip(id);
       post({ t: 'clip', id, channels: bank.clips[id].channels, data }, [data.buffer]);
       M._sk_clip_ready(id);
     });
@@ -226,11 +236,13 @@ function post(message, transfer) {
 async function startAudio() {
   if (audio || startAudio.started) return;
   startAudio.started = true;
-  // Created inside the touch handler, so the browser lets it run.
-  const ctx = new AudioContext({ latencyHint: 'interactive', sampleRate: RATE });
+  // Created inside the touch handler, so the browser lets it run. At the device's own rate: many tablets run
+  // at 44.1 kHz, and some refuse any other rate.
+  const ctx = new AudioContext({ latencyHint: 'interactive' });
   ctx.resume();
   startScreen.classList.add('hidden');
   mark('audio-start');
+  if (ctx.sampleRate !== rate) decodeAgainAt(ctx.sampleRate);
   await ctx.audioWorklet.addModule('worklet.js');
   const node = new AudioWorkletNode(ctx, 'starkeys-mixer', {
     numberOfInputs: 0,
@@ -241,10 +253,64 @@ async function startAudio() {
   node.port.onmessage = (e) => {
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
-  node.connect(ctx.destination);
-  audio = { ctx, node };
+  // The gain fades the output out before the context suspends (a hidden page).
+  const gain = new GainNode(ctx);
+  node.connect(gain).connect(ctx.destination);
+  audio = { ctx, node, gain };
   for (const [message, transfer] of workletQueue.splice(0)) node.port.postMessage(message, transfer);
   mark('audio-ready');
+}
+
+// The clips decoded so far were for the bank's rate: drop them (none reached the worklet yet) and decode
+// them again at the context's.
+function decodeAgainAt(newRate) {
+  rate = newRate;
+  decodeContext = null;
+  workletQueue.length = 0;
+  const ids = [...clipReady.keys()];
+  clipReady.clear();
+  for (const id of ids) {
+    M._sk_clip_unready(id);
+    readyClip(id).catch(report);
+  }
+}
+
+// A context the browser suspended or interrupted on its own (another app's sound, a call, the screen
+// locking) comes back only from a user gesture: every press asks, inside its handler (and its release, the
+// gesture of a touch). The press's note is posted at once and sounds as soon as the context runs.
+function wake() {
+  if (audio && audio.ctx.state !== 'running' && !document.hidden) {
+    // A refusal leaves the context as it was; the next press asks again.
+    audio.ctx.resume().catch(() => {});
+  }
+}
+
+// Hidden: the sound fades out, every source stops as if stopped (a playing song ends, its button flips
+// back) and the context suspends. Shown again: the screen goes on; the next touch wakes the sound.
+const FADE_SECONDS = 0.03;
+let hiding = 0;
+
+function onVisibility() {
+  if (!audio || !running) return;
+  const { ctx, gain } = audio;
+  if (document.hidden) {
+    if (hiding) return;
+    gain.gain.setTargetAtTime(0, ctx.currentTime, FADE_SECONDS / 3);
+    hiding = setTimeout(() => {
+      hiding = 0;
+      M._sk_stop_sounds();
+      flush(performance.now());
+      ctx.suspend().catch(() => {});
+    }, FADE_SECONDS * 2000);
+  } else {
+    if (hiding) {
+      // Back before the fade ended: nothing was stopped.
+      clearTimeout(hiding);
+      hiding = 0;
+    }
+    gain.gain.cancelScheduledValues(ctx.currentTime);
+    gain.gain.setValueAtTime(1, ctx.currentTime);
+  }
 }
 
 // Posts the core's pending mixer commands to the worklet now, inside the event that caused them.
@@ -358,7 +424,7 @@ function draw() {
   const ptr = M._sk_draw();
   const count = M.HEAP32[lengthSlot];
   const textBase = M._sk_draw_texts();
-  const s = view.h / (2 * HALF_HEIGHT); // canvas pixels per world unit
+  const { s } = view;
   g.setTransform(1, 0, 0, 1, 0, 0);
   g.globalAlpha = 1;
   g.fillStyle = '#101838';
@@ -472,14 +538,11 @@ function resize() {
   const ch = Math.round(window.innerHeight * dpr);
   canvas.width = cw;
   canvas.height = ch;
-  let w = cw;
-  let h = Math.round(cw / ASPECT);
-  if (h > ch) {
-    h = ch;
-    w = Math.round(ch * ASPECT);
-  }
-  Object.assign(view, { x: Math.floor((cw - w) / 2), y: Math.floor((ch - h) / 2), w, h, dpr });
-  if (running) M._sk_resize(w, h);
+  // The 16:9 area fits whole; a taller screen (4:3) shows more world above and below, a wider one more at
+  // the sides. Backgrounds fill it and edge buttons follow the edges (the core's layout).
+  const s = Math.min(ch / (2 * HALF_HEIGHT), cw / (2 * HALF_HEIGHT * ASPECT));
+  Object.assign(view, { x: 0, y: 0, w: cw, h: ch, dpr, s });
+  if (running) M._sk_resize(cw, ch);
   needsDraw = true;
 }
 
@@ -493,8 +556,8 @@ function toScreen(e) {
 function onDown(e) {
   e.preventDefault();
   if (!running || !audio || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  wake();
   const [x, y] = toScreen(e);
-  if (x < 0 || y < 0 || x > view.w || y > view.h) return; // letterbox bars
   // A second down without an up (a lost event) releases the first one.
   if (pressed.has(e.pointerId)) M._sk_pointer_up(e.pointerId);
   pressed.add(e.pointerId);
@@ -511,6 +574,9 @@ function onMove(e) {
 }
 
 function onUp(e) {
+  // A touch counts as a user gesture only at its release: a press that could not wake the sound tries again
+  // here, and its note sounds from then on.
+  if (e.type === 'pointerup') wake();
   if (!pressed.delete(e.pointerId)) return;
   M._sk_pointer_up(e.pointerId);
   flush(e.timeStamp);
@@ -595,10 +661,12 @@ async function decodeForTest(name) {
   const id = bank.clips.findIndex((c) => c.name === name);
   if (id < 0) return null;
   const data = await decodeClip(id);
-  return { channels: bank.clips[id].channels, frames: bank.clips[id].frames, head: Array.from(data.subarray(0, 4096)) };
+  const { channels } = bank.clips[id];
+  return { channels, frames: data.length / channels, rate, head: Array.from(data.subarray(0, 4096)) };
 }
 
 window.addEventListener('resize', resize);
+document.addEventListener('visibilitychange', onVisibility);
 canvas.addEventListener('pointerdown', onDown);
 canvas.addEventListener('pointermove', onMove);
 for (const type of ['pointerup', 'pointercancel', 'pointerleave', 'lostpointercapture']) canvas.addEventListener(type, onUp);
@@ -611,6 +679,7 @@ window.addEventListener('keydown', (e) => {
     e.preventDefault();
     if (!audio) startAudio().catch(report);
     else if (!e.repeat && running) {
+      wake();
       M._sk_space();
       flush(e.timeStamp);
     }

@@ -3,6 +3,7 @@
 // The command record's layout and kinds come with the options (app/web/wire_format.h, read by the page).
 
 const QUANTUM = 128;
+const CLOCK_RATE = 48000; // the core's audio clock (main.js RATE)
 const FADE_FRAMES = 240; // 5 ms: a stop's fade-out (mixer.h)
 
 class MixerProcessor extends AudioWorkletProcessor {
@@ -21,6 +22,7 @@ class MixerProcessor extends AudioWorkletProcessor {
     this.x = instance.exports;
     this.x._initialize();
     this.wire = options.processorOptions.command; // { floats, fields: { kind, … }, kinds: { play, … } }
+    this.x.wm_set_rate(sampleRate); // the context's own rate: clips arrive decoded at it
     this.firstSample = []; // clip id -> index of its first non-zero sample (frame)
     this.watch = []; // started notes whose first sample is still to be rendered (echo on)
     this.frames = []; // clip id -> length in frames
@@ -54,7 +56,8 @@ class MixerProcessor extends AudioWorkletProcessor {
         const source = c[i + f.source];
         const id = c[i + f.clip];
         if (kind === kinds.startAt) {
-          startAt = c[i + f.volume] * 16777216 + c[i + f.clip];
+          // The core's clock counts frames at the bank's rate; the context may run at another.
+          startAt = Math.round(((c[i + f.volume] * 16777216 + c[i + f.clip]) * sampleRate) / CLOCK_RATE);
         } else if (kind === kinds.play) {
           // Frames after the start of the next render (when commands apply) at which the clip begins.
           let delay = 0;

@@ -1,258 +1,120 @@
-// Browser tests of the built web app (build/web/site) in headless Chromium with touch: run by
-// scripts/test.d/60-browser.sh as `node --test`. Every test fails on a console error or a page error.
+// Browser tests of the built web app (build/web/site), the same cases in Chromium, Firefox and WebKit (one
+// suite each, app/web/test/engines.mjs drives them): run by scripts/test.d/60-browser.sh as `node --test`.
+// STARKEYS_ENGINES=firefox,webkit picks engines. Every test fails on a console error or a page error.
+// Screenshots of every scene at every screen shape land in build/web/artifacts/.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import {
-  launch,
-  openPage,
-  root,
-  saveArtifact,
-  startAudio,
-  startServer,
-  tapObject,
-  touch,
-  waitScene,
-  where,
-} from './harness.mjs';
+import { after, before, describe, test } from 'node:test';
+import { engines } from './engines.mjs';
+import { root, saveArtifact, startServer } from './harness.mjs';
+
+const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
+// WebKit's driver turns touch actions into the mouse: fingers held at once come from script there.
+const scriptedFingers = (name) => name === 'webkit';
+
+// Tablet and phone shapes, in CSS pixels.
+const SHAPES = [
+  { name: '4x3', width: 1024, height: 768 },
+  { name: '16x10', width: 1280, height: 800 },
+  { name: '16x9', width: 1280, height: 720 },
+  { name: '19.5x9', width: 1560, height: 720 },
+];
 
 let server;
 let url;
-let browser;
 
 before(async () => {
   ({ server, url } = await startServer());
-  browser = await launch();
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(() => server?.close());
 
-// Opens the app, runs `body`, then checks that nothing went to the console as an error.
-async function withPage(options, body) {
-  const session = await openPage(options.browser ?? browser, url, options);
-  try {
-    await body(session);
-    const pageErrors = await session.page.evaluate(() => window.starkeys.errors);
-    assert.deepEqual([...session.errors, ...pageErrors], [], 'console errors');
-  } finally {
-    await session.context.close();
-  }
-}
+// ---- page helpers (a `tab` from engines.mjs) ----
 
-const describe = (page) => page.evaluate(() => window.starkeys.describe());
-const item = async (page, name) => (await describe(page)).find((d) => d.name === name || d.tag === name);
-const plays = (page) => page.evaluate(() => window.starkeys.plays.map((p) => p.clip));
-const nextFrames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+const describeItems = (tab) => tab.eval(() => window.starkeys.describe());
+const item = async (tab, name) => (await describeItems(tab)).find((d) => d.name === name || d.tag === name);
+const plays = (tab) => tab.eval(() => window.starkeys.plays.map((p) => p.clip));
+const nextFrames = (tab, n = 2) =>
+  tab.eval((n) => new Promise((r) => {
+    const step = (k) => (k ? requestAnimationFrame(() => step(k - 1)) : r());
+    step(n);
+  }), n);
+const workletCount = (tab) => tab.eval(() => window.starkeys.worklet.length);
 const isJapanese = (s) => /[\u3040-\u30ff\u4e00-\u9fff]/.test(s);
 
-async function enter(page, scene) {
-  assert.ok(await page.evaluate((s) => window.starkeys.load(s), scene), `scene ${scene} exists`);
-  await waitScene(page, scene);
+async function waitScene(tab, scene) {
+  await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
+  await nextFrames(tab);
+}
+
+async function enter(tab, scene) {
+  assert.ok(await tab.eval((s) => window.starkeys.load(s), scene), `scene ${scene} exists`);
+  await waitScene(tab, scene);
+}
+
+// Where to touch a drawn object (by name or tag), in CSS pixels; keys are touched low, clear of the black keys.
+async function where(tab, name, fy = name.startsWith('Key_') ? 0.2 : 0.5) {
+  const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [name, fy]);
+  if (!at) throw new Error(`nothing named or tagged ${name} is drawn in ${await tab.eval(() => window.starkeys.scene())}`);
+  return at;
+}
+
+async function tapObject(tab, name) {
+  const at = await where(tab, name);
+  await tab.tap(at.x, at.y);
+  return at;
+}
+
+// A real touch on the start screen, then the worklet plays.
+async function startAudio(tab) {
+  const at = await tab.eval(() => {
+    const b = document.getElementById('play').getBoundingClientRect();
+    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  });
+  await tab.tap(at.x, at.y);
+  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
 }
 
 // Worklet reports ('first': a started note's first sample has been rendered) for the given clip names.
-async function waitRendered(page, clips, since) {
-  await page.waitForFunction(
-    ({ names, since }) => {
-      const ids = new Set(window.starkeys.worklet.slice(since).filter((m) => m.t === 'first').map((m) => m.clip));
-      return names.every((n) => [...ids].some((id) => window.starkeys.clipName(id) === n));
-    },
-    { names: clips, since },
-    { timeout: 5000 },
-  );
-  return page.evaluate(
-    ({ names, since }) =>
-      window.starkeys.worklet
-        .slice(since)
-        .filter((m) => m.t === 'first' && names.includes(window.starkeys.clipName(m.clip))),
-    { names: clips, since },
-  );
+async function waitRendered(tab, clips, since) {
+  const found = ([names, since]) => {
+    const s = window.starkeys;
+    const firsts = s.worklet.slice(since).filter((m) => m.t === 'first' && names.includes(s.clipName(m.clip)));
+    return names.every((n) => firsts.some((m) => s.clipName(m.clip) === n)) && firsts;
+  };
+  return tab.waitFor(found, [clips, since], 5000);
 }
 
-test('the title screen loads and the first touch starts the sound', async () => {
-  // Without the autoplay switch the browser holds audio back until a touch, as on a tablet.
-  const strict = await launch({ autoplay: false });
-  try {
-    await withPage({ browser: strict }, async ({ page }) => {
-      assert.equal(await page.evaluate(() => window.starkeys.scene()), 'TitleScene');
-      assert.ok((await describe(page)).length > 5, 'the title draws its pictures');
-      assert.ok(await page.isVisible('#play'), 'the start screen shows');
-      assert.equal(await page.evaluate(() => window.starkeys.audioState()), 'none');
-      await page.tap('#play');
-      await page.waitForFunction(() => window.starkeys.audioState() === 'running', null, { timeout: 5000 });
-      assert.ok(!(await page.isVisible('#play')), 'the start screen is gone');
-      await nextFrames(page);
-      saveArtifact('title.png', await page.screenshot());
-    });
-  } finally {
-    await strict.close();
-  }
-});
+// Sets what the page's visibility reads and tells the page, as a browser does when the tab is hidden.
+const setHidden = (tab, hidden) =>
+  tab.eval((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 
-test('the language follows the browser, and Japanese glyphs render', async () => {
-  for (const locale of ['en-US', 'ja-JP']) {
-    await withPage({ locale }, async ({ page }) => {
-      const japanese = locale === 'ja-JP';
-      assert.equal(await page.evaluate(() => document.documentElement.lang), locale.slice(0, 2));
-      // The title's label of the language in force is red.
-      const red = (d) => d && d.color[0] > 0.8 && d.color[1] < 0.4 && d.color[2] < 0.4;
-      const englishLabel = await item(page, 'English_LangLabel');
-      const japaneseLabel = await item(page, 'Japanese_LangLabel');
-      assert.ok(englishLabel && japaneseLabel, 'both language labels are drawn');
-      assert.equal(red(englishLabel), !japanese, `English label red in ${locale}`);
-      assert.equal(red(japaneseLabel), japanese, `Japanese label red in ${locale}`);
-      // A font with the glyph draws something other than the missing-glyph box of a noncharacter.
-      const differs = await page.evaluate(() => {
-        const paint = (s) => {
-          const c = document.createElement('canvas');
-          c.width = c.height = 64;
-          const g = c.getContext('2d');
-          g.font = "48px 'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', sans-serif";
-          g.fillText(s, 4, 52);
-          return g.getImageData(0, 0, 64, 64).data;
-        };
-        const a = paint('星');
-        const b = paint('\u{10FFFD}');
-        return a.some((v, i) => v !== b[i]);
+// Share of the screen that no drawn picture covers (a grid of points every 8 CSS pixels).
+const unusedArea = (tab) =>
+  tab.eval(() => {
+    const s = window.starkeys;
+    const boxes = s.describe()
+      .filter((d) => d.kind === 'picture' && d.color[3] > 0)
+      .map((d) => {
+        const a = s.toCss(d.box[0], d.box[3]);
+        const b = s.toCss(d.box[2], d.box[1]);
+        return [a.x, a.y, b.x, b.y];
       });
-      assert.ok(differs, 'a font with Japanese glyphs is present');
-      saveArtifact(`title-${locale}.png`, await page.screenshot());
-      // The keyboard screen names its instrument in that language.
-      await startAudio(page);
-      await enter(page, 'SceneA1');
-      const title = (await item(page, 'SoundText')).text;
-      assert.equal(isJapanese(title), japanese, `instrument title "${title}" in ${locale}`);
-      saveArtifact(`keyboard-${locale}.png`, await page.screenshot());
-    });
-  }
-});
-
-test('a key press starts its note in the worklet output; a chord sounds and releases both keys', async () => {
-  await withPage({}, async ({ page, cdp }) => {
-    await startAudio(page);
-    await enter(page, 'SceneA1');
-    await page.evaluate(() => (window.starkeys.echo = true));
-    const c3 = await where(page, 'Key_C3');
-    const g3 = await where(page, 'Key_G3');
-    const upPictures = [c3.item.picture, g3.item.picture];
-
-    let since = await page.evaluate(() => window.starkeys.worklet.length);
-    await touch(cdp, 'touchStart', [c3]);
-    const [one] = await waitRendered(page, ['piano/C3'], since);
-    assert.ok(one.sample !== 0, 'the note is in the output from its first sample');
-    await touch(cdp, 'touchEnd', []);
-
-    since = await page.evaluate(() => window.starkeys.worklet.length);
-    const before = (await plays(page)).length;
-    await touch(cdp, 'touchStart', [{ ...c3, id: 3 }, { ...g3, id: 4 }]);
-    const both = await waitRendered(page, ['piano/C3', 'piano/G3'], since);
-    assert.ok(both.every((m) => m.sample !== 0), 'both notes sound');
-    assert.deepEqual((await plays(page)).slice(before).sort(), ['piano/C3', 'piano/G3']);
-    await nextFrames(page);
-    const down = [(await item(page, 'Key_C3')).picture, (await item(page, 'Key_G3')).picture];
-    assert.notDeepEqual(down, upPictures, 'both keys show pressed');
-    await touch(cdp, 'touchEnd', []);
-    await nextFrames(page);
-    assert.deepEqual([(await item(page, 'Key_C3')).picture, (await item(page, 'Key_G3')).picture], upPictures);
-    assert.deepEqual(await page.evaluate(() => window.starkeys.held()), [], 'no pointer holds a press');
-  });
-});
-
-test('a finger sliding off a key releases it', async () => {
-  await withPage({}, async ({ page, cdp }) => {
-    await startAudio(page);
-    await enter(page, 'SceneA1');
-    const e3 = await where(page, 'Key_E3');
-    await touch(cdp, 'touchStart', [e3]);
-    await nextFrames(page);
-    assert.equal((await page.evaluate(() => window.starkeys.held())).length, 1);
-    // Straight up, off the keyboard.
-    await touch(cdp, 'touchMove', [{ x: e3.x, y: 20 }]);
-    await nextFrames(page);
-    assert.deepEqual(await page.evaluate(() => window.starkeys.held()), []);
-    assert.equal((await item(page, 'Key_E3')).picture, e3.item.picture);
-    await touch(cdp, 'touchEnd', []);
-  });
-});
-
-test('an easy key lesson played to the congratulation panel', async () => {
-  await withPage({}, async ({ page }) => {
-    await startAudio(page);
-    await enter(page, 'SceneL1');
-    await tapObject(page, 'easyLbutdoun');
-    await tapObject(page, 'kirakira');
-    await nextFrames(page);
-    let taps = 0;
-    while (!(await item(page, 'omedeP')) && taps < 200) {
-      await tapObject(page, 'eazyTauchL01');
-      taps++;
+    let unused = 0;
+    let all = 0;
+    for (let y = 2; y < innerHeight; y += 8) {
+      for (let x = 2; x < innerWidth; x += 8) {
+        all++;
+        if (!boxes.some(([x0, y0, x1, y1]) => x >= x0 && x <= x1 && y >= y0 && y <= y1)) unused++;
+      }
     }
-    assert.ok(await item(page, 'omedeP'), `congratulation panel after ${taps} taps`);
-    assert.ok(taps > 10, 'the song took its notes');
-    await page.waitForFunction(() => window.starkeys.plays.some((p) => p.clip === 'omedeS'), null, { timeout: 5000 });
-    saveArtifact('lesson-done.png', await page.screenshot());
+    return unused / all;
   });
-});
-
-test('title → keyboard → title carries the language toggle', async () => {
-  await withPage({}, async ({ page }) => {
-    await startAudio(page);
-    const toggle = async (tag) => (await item(page, tag)).picture;
-    const first = await toggle('TitleLangBut');
-    await tapObject(page, 'TitleLangBut');
-    await nextFrames(page);
-    const flipped = await toggle('TitleLangBut');
-    assert.notEqual(flipped, first, 'the title toggle switches');
-    await tapObject(page, 'ONScene1');
-    await waitScene(page, 'SceneA1');
-    assert.equal(await toggle('Lang'), flipped, 'the keyboard toggle carries the title toggle');
-    await tapObject(page, 'ONTitle');
-    await waitScene(page, 'TitleScene');
-    assert.equal(await toggle('TitleLangBut'), flipped, 'back on the title, the toggle is kept');
-  });
-});
-
-test('song tracks are let go when a screen no longer needs them, and come back when one does', async () => {
-  await withPage({}, async ({ page }) => {
-    await startAudio(page);
-    await page.evaluate(() => (window.starkeys.echo = true));
-    const playSong = async () => {
-      const since = await page.evaluate(() => window.starkeys.worklet.length);
-      await tapObject(page, 'ButE01');
-      const [first] = await waitRendered(page, ['BgmA01'], since);
-      assert.equal(first.ok, 1, 'the worklet has the track');
-      assert.ok(first.voices >= 1, 'the track sounds');
-    };
-    await enter(page, 'Scene2');
-    await playSong();
-    await enter(page, 'DDramu');
-    await page.waitForFunction(
-      () => window.starkeys.worklet.some((m) => m.t === 'freed' && window.starkeys.clipName(m.clip) === 'BgmA01'),
-      null,
-      { timeout: 5000 },
-    );
-    await enter(page, 'Scene2');
-    await playSong();
-  });
-});
-
-test('every scene draws (screenshots in build/web/artifacts)', async () => {
-  await withPage({ locale: 'ja-JP' }, async ({ page }) => {
-    await startAudio(page);
-    const scenes = await page.evaluate(() => window.starkeys.scenes());
-    assert.equal(scenes.length, 10);
-    for (const scene of scenes) {
-      await enter(page, scene);
-      await page.waitForTimeout(300);
-      assert.ok((await describe(page)).length > 3, `${scene} draws`);
-      saveArtifact(`scene-${scene}.png`, await page.screenshot());
-    }
-  });
-});
 
 // Reads a 16-bit PCM WAV's samples (first channel) as floats.
 function wavSamples(file, count) {
@@ -275,64 +137,422 @@ function wavSamples(file, count) {
   throw new Error(`${file}: no data chunk`);
 }
 
-test('compressed notes start on their first sample (no encoder padding)', async () => {
-  const manifest = fs
-    .readFileSync(path.join(root, 'build/bank/manifest.tsv'), 'utf8')
-    .split('\n')
-    .filter((l) => l && !l.startsWith('#'))
-    .map((l) => l.split('\t'));
-  // Notes of each voice, low to high. (Noise-like drums are left out: a lossy codec keeps their spectrum,
-  // not their waveform, so a sample-exact fit means nothing there.)
-  const names = ['piano/C3', 'piano/F4', 'epiano/G2', 'epiano/D4S', 'organ/F4', 'organ/A2', 'grand/A3', 'grand/G2S'];
-  await withPage({}, async ({ page }) => {
-    for (const name of names) {
-      const row = manifest.find((r) => r[0] === name);
-      assert.ok(row, `${name} in the bank`);
-      const wav = wavSamples(path.join(root, 'build/bank', row[1]), 6144);
-      const decoded = await page.evaluate((n) => window.starkeys.decode(n), name);
-      assert.equal(decoded.frames, Number(row[3]));
-      const head = decoded.head.filter((_, i) => i % decoded.channels === 0);
-      // The shift that lines the decoded clip up with the WAV best (least squared difference, silence before
-      // the WAV's start) must be 0: a delay of even a few samples would fit better elsewhere.
-      let best = { lag: NaN, error: Infinity };
-      for (let lag = -512; lag <= 512; lag++) {
-        let error = 0;
-        for (let i = 0; i < 4096; i++) {
-          const d = head[i] - (i + lag >= 0 ? wav[i + lag] : 0);
-          error += d * d;
-        }
-        if (error < best.error) best = { lag, error };
-      }
-      assert.equal(best.lag, 0, `${name}: decoded clip lines up with the WAV`);
-      // And the sound is there from the start: the first 2 ms carry energy when the WAV's do.
-      const energy = (xs) => xs.slice(0, 96).reduce((s, x) => s + x * x, 0);
-      if (energy(wav) > 1e-6) assert.ok(energy(head) > energy(wav) * 0.1, `${name}: onset not delayed`);
-    }
-  });
-});
+// The engines' suites run side by side, each one's tests one after another.
+describe('browsers', { concurrency: true }, () => {
+  for (const name of selected) {
+    if (!engines[name]) throw new Error(`unknown engine ${name} (chromium, firefox, webkit)`);
 
-test('after the first visit the app starts and plays offline', async () => {
-  const context = await browser.newContext({ hasTouch: true, viewport: { width: 1280, height: 720 } });
-  const errors = [];
-  try {
-    const page = await context.newPage();
-    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(url);
-    await page.waitForFunction(() => window.starkeys && window.starkeys.ready);
-    // The worker is active once it has stored the shell and the whole bank.
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await context.setOffline(true);
-    await page.reload();
-    await page.waitForFunction(() => window.starkeys && window.starkeys.ready, null, { timeout: 20000 });
-    assert.equal(await page.evaluate(() => window.starkeys.scene()), 'TitleScene');
-    await startAudio(page);
-    await enter(page, 'SceneA1');
-    const before = (await plays(page)).length;
-    await tapObject(page, 'Key_D3');
-    assert.deepEqual((await plays(page)).slice(before), ['piano/D3']);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
+    describe(name, { concurrency: 1 }, () => {
+      let engine;
+
+      before(async () => {
+        engine = await engines[name]();
+      });
+
+      after(async () => {
+        await engine?.stop();
+      });
+
+      // Opens the app, waits for the title, runs `body`, then checks that nothing went to the console as an error.
+      async function withTab(options, body, on = engine) {
+        const tab = await on.open(options.url ?? url, options);
+        try {
+          await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+          await body(tab);
+          const pageErrors = await tab.eval(() => window.starkeys.errors);
+          assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+        } finally {
+          await tab.close();
+        }
+      }
+
+      test('the title screen loads and the first touch starts the sound', async () => {
+        // Without the autoplay switch Chromium holds audio back until a touch, as on a tablet. (Firefox's tests
+        // run script without user activation, and WebKit's touches are the driver's.)
+        const strict = name === 'chromium' ? await engines.chromium({ autoplay: false }) : engine;
+        try {
+          await withTab({}, async (tab) => {
+            assert.equal(await tab.eval(() => window.starkeys.scene()), 'TitleScene');
+            assert.ok((await describeItems(tab)).length > 5, 'the title draws its pictures');
+            const shown = () => getComputedStyle(document.getElementById('start')).display !== 'none';
+            assert.ok(await tab.eval(shown), 'the start screen shows');
+            assert.equal(await tab.eval(() => window.starkeys.audioState()), 'none');
+            await startAudio(tab);
+            assert.ok(!(await tab.eval(shown)), 'the start screen is gone');
+            await nextFrames(tab);
+            saveArtifact(`title-${name}.png`, await tab.screenshot());
+          }, strict);
+        } finally {
+          if (strict !== engine) await strict.stop();
+        }
+      });
+
+      test('the language follows the browser, and Japanese glyphs render', async () => {
+        // Firefox takes its language at launch: English from a second one.
+        const english = name === 'firefox' ? await engines.firefox({ language: 'en-US' }) : null;
+        const runs = [...(english ? [[english, 'en-US']] : []), ...engine.locales.map((l) => [engine, l])];
+        try {
+          for (const [on, locale] of runs) {
+            await withTab({ locale }, async (tab) => {
+              const japanese = locale === 'ja-JP';
+              await nextFrames(tab, 4); // the labels take their colours in the first frame steps
+              assert.equal(await tab.eval(() => document.documentElement.lang), locale.slice(0, 2));
+              // The title's label of the language in force is red.
+              const red = (d) => d && d.color[0] > 0.8 && d.color[1] < 0.4 && d.color[2] < 0.4;
+              const englishLabel = await item(tab, 'English_LangLabel');
+              const japaneseLabel = await item(tab, 'Japanese_LangLabel');
+              assert.ok(englishLabel && japaneseLabel, 'both language labels are drawn');
+              assert.equal(red(englishLabel), !japanese, `English label red in ${locale}`);
+              assert.equal(red(japaneseLabel), japanese, `Japanese label red in ${locale}`);
+              // A font with the glyph draws something other than the missing-glyph box of a noncharacter.
+              const differs = await tab.eval(() => {
+                const paint = (s) => {
+                  const c = document.createElement('canvas');
+                  c.width = c.height = 64;
+                  const g = c.getContext('2d');
+                  g.font = "48px 'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', sans-serif";
+                  g.fillText(s, 4, 52);
+                  return g.getImageData(0, 0, 64, 64).data;
+                };
+                const a = paint('星');
+                const b = paint('\u{10FFFD}');
+                return a.some((v, i) => v !== b[i]);
+              });
+              assert.ok(differs, 'a font with Japanese glyphs is present');
+              saveArtifact(`title-${locale}-${name}.png`, await tab.screenshot());
+              // The keyboard screen names its instrument in that language.
+              await startAudio(tab);
+              await enter(tab, 'SceneA1');
+              const title = (await item(tab, 'SoundText')).text;
+              assert.equal(isJapanese(title), japanese, `instrument title "${title}" in ${locale}`);
+              saveArtifact(`keyboard-${locale}-${name}.png`, await tab.screenshot());
+            }, on);
+          }
+        } finally {
+          await english?.stop();
+        }
+      });
+
+      const chordHow = scriptedFingers(name) ? ' (the chord from script-dispatched pointer events)' : '';
+      test(`a key tap starts its note in the worklet output; a chord sounds and releases both keys${chordHow}`, async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          await tab.eval(() => (window.starkeys.echo = true));
+          const c3 = await where(tab, 'Key_C3');
+          const g3 = await where(tab, 'Key_G3');
+          const upPictures = [c3.item.picture, g3.item.picture];
+
+          let since = await workletCount(tab);
+          await tab.tap(c3.x, c3.y);
+          const [one] = await waitRendered(tab, ['piano/C3'], since);
+          assert.ok(one.sample !== 0, 'the note is in the output from its first sample');
+
+          since = await workletCount(tab);
+          const before = (await plays(tab)).length;
+          await tab.touchStart([{ ...c3, id: 3 }, { ...g3, id: 4 }]);
+          const both = await waitRendered(tab, ['piano/C3', 'piano/G3'], since);
+          assert.ok(both.every((m) => m.sample !== 0), 'both notes sound');
+          assert.deepEqual((await plays(tab)).slice(before).sort(), ['piano/C3', 'piano/G3']);
+          await nextFrames(tab);
+          const down = [(await item(tab, 'Key_C3')).picture, (await item(tab, 'Key_G3')).picture];
+          assert.notDeepEqual(down, upPictures, 'both keys show pressed');
+          await tab.touchEnd();
+          await nextFrames(tab);
+          assert.deepEqual([(await item(tab, 'Key_C3')).picture, (await item(tab, 'Key_G3')).picture], upPictures);
+          assert.deepEqual(await tab.eval(() => window.starkeys.held()), [], 'no pointer holds a press');
+        });
+      });
+
+      test(`a finger sliding off a key releases it${chordHow ? ' (script-dispatched pointer events)' : ''}`, async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          const e3 = await where(tab, 'Key_E3');
+          await tab.touchStart([e3]);
+          await nextFrames(tab);
+          assert.equal((await tab.eval(() => window.starkeys.held())).length, 1);
+          // Straight up, off the keyboard.
+          await tab.touchMove([{ x: e3.x, y: 20 }]);
+          await nextFrames(tab);
+          assert.deepEqual(await tab.eval(() => window.starkeys.held()), []);
+          assert.equal((await item(tab, 'Key_E3')).picture, e3.item.picture);
+          await tab.touchEnd();
+        });
+      });
+
+      test('an easy key lesson played to the congratulation panel', async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'SceneL1');
+          await tapObject(tab, 'easyLbutdoun');
+          await tapObject(tab, 'kirakira');
+          await nextFrames(tab);
+          const pad = await where(tab, 'eazyTauchL01');
+          const done = () => tab.eval(() => window.starkeys.describe().some((d) => d.name === 'omedeP'));
+          let taps = 0;
+          while (!(await done()) && taps < 200) {
+            await tab.tap(pad.x, pad.y);
+            taps++;
+          }
+          assert.ok(await item(tab, 'omedeP'), `congratulation panel after ${taps} taps`);
+          assert.ok(taps > 10, 'the song took its notes');
+          await tab.waitFor(() => window.starkeys.plays.some((p) => p.clip === 'omedeS'));
+          saveArtifact(`lesson-done-${name}.png`, await tab.screenshot());
+        });
+      });
+
+      test('title → keyboard → title carries the language toggle', async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          const toggle = async (tag) => (await item(tab, tag)).picture;
+          const first = await toggle('TitleLangBut');
+          await tapObject(tab, 'TitleLangBut');
+          await nextFrames(tab);
+          const flipped = await toggle('TitleLangBut');
+          assert.notEqual(flipped, first, 'the title toggle switches');
+          await tapObject(tab, 'ONScene1');
+          await waitScene(tab, 'SceneA1');
+          assert.equal(await toggle('Lang'), flipped, 'the keyboard toggle carries the title toggle');
+          await tapObject(tab, 'ONTitle');
+          await waitScene(tab, 'TitleScene');
+          assert.equal(await toggle('TitleLangBut'), flipped, 'back on the title, the toggle is kept');
+        });
+      });
+
+      // The page's own memory rule, the same in every engine: Chromium only.
+      const chromiumOnly = { skip: name !== 'chromium' && 'the same page logic in every engine' };
+      test('song tracks are let go when a screen no longer needs them, and come back when one does', chromiumOnly, async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await tab.eval(() => (window.starkeys.echo = true));
+          const playSong = async () => {
+            const since = await workletCount(tab);
+            await tapObject(tab, 'ButE01');
+            const [first] = await waitRendered(tab, ['BgmA01'], since);
+            assert.equal(first.ok, 1, 'the worklet has the track');
+            assert.ok(first.voices >= 1, 'the track sounds');
+          };
+          await enter(tab, 'Scene2');
+          await playSong();
+          await enter(tab, 'DDramu');
+          await tab.waitFor(() => window.starkeys.worklet.some((m) => m.t === 'freed' && window.starkeys.clipName(m.clip) === 'BgmA01'));
+          await enter(tab, 'Scene2');
+          await playSong();
+        });
+      });
+
+      test('every scene fills every screen shape (screenshots in build/web/artifacts); upright, a picture asks to turn', async () => {
+        await withTab({ locale: 'ja-JP' }, async (tab) => {
+          await startAudio(tab);
+          const scenes = await tab.eval(() => window.starkeys.scenes());
+          assert.equal(scenes.length, 10);
+          const turnShown = () => getComputedStyle(document.getElementById('turn')).display !== 'none';
+          for (const scene of scenes) {
+            await enter(tab, scene);
+            for (const shape of SHAPES) {
+              await tab.resize(shape.width, shape.height);
+              await nextFrames(tab, 3);
+              assert.ok(!(await tab.eval(turnShown)), `no turn picture at ${shape.name}`);
+              const unused = await unusedArea(tab);
+              assert.equal(unused, 0, `${scene} at ${shape.name}: ${(unused * 100).toFixed(1)} % of the screen unused`);
+              saveArtifact(`scene-${scene}-${shape.name}-${name}.png`, await tab.screenshot());
+            }
+          }
+          await tab.resize(768, 1024);
+          await tab.waitFor(turnShown);
+          saveArtifact(`portrait-${name}.png`, await tab.screenshot());
+        });
+      });
+
+      // Keys are pressed for real (each finger down, then up); buttons are asked where a press would go, since
+      // pressing them changes the screen.
+      test(`every key and button of the title and keyboard screens takes its own presses at every shape${chordHow ? ' (keys: script-dispatched pointer events)' : ''}`, async () => {
+        // A tablet's 4:3 at twice the pixels too (WebKitGTK's driver cannot set the pixel ratio).
+        const runs = [{ dpr: 1, shapes: SHAPES }];
+        if (name !== 'webkit') runs.push({ dpr: 2, shapes: [{ name: '4x3 at 2048x1536', width: 1024, height: 768 }] });
+        for (const { dpr, shapes } of runs) {
+          await withTab({ viewport: { width: shapes[0].width, height: shapes[0].height }, dpr }, async (tab) => {
+            await startAudio(tab);
+            for (const shape of shapes) {
+              await tab.resize(shape.width, shape.height);
+              for (const scene of ['TitleScene', 'SceneA1']) {
+                await enter(tab, scene);
+                await nextFrames(tab, 3);
+                // A point of every key and button drawn: keys low, clear of the black keys.
+                const targets = await tab.eval(() => {
+                  const s = window.starkeys;
+                  const seen = new Set();
+                  return s.describe()
+                    .filter((d) => d.pressable && d.color[3] > 0 && !seen.has(d.name) && seen.add(d.name))
+                    .map((d) => {
+                      const fy = d.name.startsWith('Key_') ? 0.2 : 0.5;
+                      return { name: d.name, ...s.toCss((d.box[0] + d.box[2]) / 2, d.box[1] + (d.box[3] - d.box[1]) * fy) };
+                    });
+                });
+                const keys = targets.filter((t) => t.name.startsWith('Key_'));
+                const buttons = targets.filter((t) => !t.name.startsWith('Key_'));
+                assert.equal(keys.length, scene === 'SceneA1' ? 23 : 0, `${scene}: its keys`);
+                assert.ok(buttons.length >= 10, `${scene}: its buttons`);
+                const reached = await tab.eval((points) => points.map((p) => window.starkeys.hit(p.x, p.y)), buttons);
+                assert.deepEqual(reached, buttons.map((b) => b.name), `${scene} at ${shape.name}: where presses on the buttons go`);
+                for (const key of keys) {
+                  await tab.touchStart([{ x: key.x, y: key.y, id: 7 }]);
+                  assert.deepEqual(await tab.eval(() => window.starkeys.held()), [key.name], `${scene} at ${shape.name}: press on ${key.name}`);
+                  await tab.touchEnd();
+                }
+              }
+            }
+          });
+        }
+      });
+
+      test('a context the browser suspended wakes at the next press, and that press sounds', async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          await tab.eval(() => (window.starkeys.echo = true));
+          await tab.eval(() => window.starkeys.suspendAudio());
+          assert.equal(await tab.eval(() => window.starkeys.audioState()), 'suspended');
+          const since = await workletCount(tab);
+          await tapObject(tab, 'Key_D3');
+          const [note] = await waitRendered(tab, ['piano/D3'], since);
+          assert.ok(note.sample !== 0, 'the note is in the output');
+          assert.equal(await tab.eval(() => window.starkeys.audioState()), 'running');
+        });
+      });
+
+      test('a hidden page stops its song and suspends the sound; shown again, the next touch sounds', async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'Scene2');
+          await tab.eval(() => (window.starkeys.echo = true));
+          const idle = (await item(tab, 'ButE01')).picture;
+          let since = await workletCount(tab);
+          await tapObject(tab, 'ButE01');
+          await waitRendered(tab, ['BgmA01'], since);
+          await nextFrames(tab);
+          assert.notEqual((await item(tab, 'ButE01')).picture, idle, 'the song button shows it plays');
+
+          const stopsBefore = await tab.eval(() => window.starkeys.stops.length);
+          await setHidden(tab, true);
+          await tab.waitFor(() => window.starkeys.audioState() === 'suspended');
+          assert.ok((await tab.eval(() => window.starkeys.stops.length)) > stopsBefore, 'the song is stopped');
+          await setHidden(tab, false);
+          await nextFrames(tab, 3);
+          assert.equal((await item(tab, 'ButE01')).picture, idle, 'the song button is back to idle');
+          assert.equal(await tab.eval(() => window.starkeys.audioState()), 'suspended', 'no sound before a touch');
+
+          since = await workletCount(tab);
+          await tapObject(tab, 'ButE01');
+          const [first] = await waitRendered(tab, ['BgmA01'], since);
+          assert.ok(first.sample !== 0 || first.voices >= 1, 'the song sounds again');
+          assert.equal(await tab.eval(() => window.starkeys.audioState()), 'running');
+        });
+      });
+
+      test('on a device at 44.1 kHz the context runs at that rate and a note keeps its pitch', async () => {
+        await withTab({}, async (tab) => {
+          // A device that runs at 44.1 kHz and refuses any other rate.
+          await tab.eval(() => {
+            const Base = window.AudioContext;
+            window.AudioContext = class extends Base {
+              constructor(options = {}) {
+                if (options.sampleRate && options.sampleRate !== 44100) throw new DOMException('rate', 'NotSupportedError');
+                super({ ...options, sampleRate: 44100 });
+              }
+            };
+          });
+          await startAudio(tab);
+          assert.equal(await tab.eval(() => window.starkeys.sampleRate()), 44100);
+          await enter(tab, 'SceneA1');
+          const decoded = await tab.eval(() => window.starkeys.decode('piano/A3'));
+          assert.equal(decoded.frames, 88200, 'a 2 s note decoded at 44.1 kHz');
+          await tab.eval(() => {
+            const out = window.starkeys.output();
+            window.analyser = new AnalyserNode(out.context, { fftSize: 32768, smoothingTimeConstant: 0 });
+            out.connect(window.analyser);
+            window.starkeys.echo = true;
+          });
+          const since = await workletCount(tab);
+          await tapObject(tab, 'Key_A3');
+          await waitRendered(tab, ['piano/A3'], since);
+          // The strongest partial near A3's fundamental, from a spectrum of the 0.74 s after the note began.
+          const hz = await tab.eval(() => new Promise((resolve) => setTimeout(() => {
+            const a = window.analyser;
+            const db = new Float32Array(a.frequencyBinCount);
+            a.getFloatFrequencyData(db);
+            const bin = a.context.sampleRate / a.fftSize;
+            let k = Math.floor(180 / bin);
+            for (let i = k; i <= Math.ceil(260 / bin); i++) if (db[i] > db[k]) k = i;
+            const [l, c, r] = [db[k - 1], db[k], db[k + 1]];
+            resolve((k + (l - r) / (2 * (l - 2 * c + r) || 1)) * bin);
+          }, 800)));
+          // A3 is 220 Hz; clips played at the wrong rate would be 8.8 % off.
+          assert.ok(Math.abs(hz / 220 - 1) < 0.015, `A3 sounds at ${hz.toFixed(1)} Hz`);
+        });
+      });
+
+      test('compressed notes start on their first sample (no encoder padding)', async () => {
+        const manifest = fs
+          .readFileSync(path.join(root, 'build/bank/manifest.tsv'), 'utf8')
+          .split('\n')
+          .filter((l) => l && !l.startsWith('#'))
+          .map((l) => l.split('\t'));
+        // Notes of each voice, low to high. (Noise-like drums are left out: a lossy codec keeps their spectrum,
+        // not their waveform, so a sample-exact fit means nothing there.)
+        const names = ['piano/C3', 'piano/F4', 'epiano/G2', 'epiano/D4S', 'organ/F4', 'organ/A2', 'grand/A3', 'grand/G2S'];
+        await withTab({}, async (tab) => {
+          for (const clip of names) {
+            const row = manifest.find((r) => r[0] === clip);
+            assert.ok(row, `${clip} in the bank`);
+            const wav = wavSamples(path.join(root, 'build/bank', row[1]), 6144);
+            const decoded = await tab.eval((n) => window.starkeys.decode(n), clip);
+            assert.equal(decoded.frames, Number(row[3]));
+            const head = decoded.head.filter((_, i) => i % decoded.channels === 0);
+            // The shift that lines the decoded clip up with the WAV best (least squared difference, silence before
+            // the WAV's start) must be 0: a delay of even a few samples would fit better elsewhere.
+            let best = { lag: NaN, error: Infinity };
+            for (let lag = -512; lag <= 512; lag++) {
+              let error = 0;
+              for (let i = 0; i < 4096; i++) {
+                const d = head[i] - (i + lag >= 0 ? wav[i + lag] : 0);
+                error += d * d;
+              }
+              if (error < best.error) best = { lag, error };
+            }
+            assert.equal(best.lag, 0, `${clip}: decoded clip lines up with the WAV`);
+            // And the sound is there from the start: the first 2 ms carry energy when the WAV's do.
+            const energy = (xs) => xs.slice(0, 96).reduce((s, x) => s + x * x, 0);
+            if (energy(wav) > 1e-6) assert.ok(energy(head) > energy(wav) * 0.1, `${clip}: onset not delayed`);
+          }
+        });
+      });
+
+      // Last: the service worker stays with its origin (WebKit keeps one window for the whole suite).
+      test('after the first visit the app starts and plays offline', async () => {
+        // Its own server, stopped after the first visit: nothing answers any more, as offline.
+        const own = await startServer();
+        try {
+          await withTab({ url: own.url, serviceWorkers: true }, async (tab) => {
+            // The worker is active once it has stored the shell and the whole bank.
+            await tab.eval(() => navigator.serviceWorker.ready.then(() => true));
+            own.server.closeAllConnections();
+            await new Promise((r) => own.server.close(r));
+            await tab.goto(own.url);
+            await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+            assert.equal(await tab.eval(() => window.starkeys.scene()), 'TitleScene');
+            await startAudio(tab);
+            await enter(tab, 'SceneA1');
+            const before = (await plays(tab)).length;
+            await tapObject(tab, 'Key_D3');
+            await tab.waitFor((n) => window.starkeys.plays.length > n, before);
+            assert.deepEqual((await plays(tab)).slice(before), ['piano/D3']);
+          });
+        } finally {
+          own.server.close();
+        }
+      });
+    });
   }
 });

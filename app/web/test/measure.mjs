@@ -29,6 +29,7 @@ async function latency(browser, url, pointer) {
   await page.evaluate(() => (window.starkeys.echo = true));
   const fromEvent = [];
   const fromHandler = [];
+  const rate = await page.evaluate(() => window.starkeys.sampleRate()); // the device's own
   for (let i = 0; i < 100; i++) {
     const at = keys[i % keys.length];
     const before = await page.evaluate(() => window.starkeys.worklet.length);
@@ -43,7 +44,7 @@ async function latency(browser, url, pointer) {
     // The worklet stamps its report with the wall clock right after rendering the quantum (Date.now: whole
     // milliseconds; the audio thread has no finer clock), and the note's first non-zero sample sits
     // `offset` frames into that quantum.
-    const tail = (r.offset / 48000) * 1000;
+    const tail = (r.offset / rate) * 1000;
     fromEvent.push(r.date - r.stamp + tail);
     fromHandler.push(r.date - r.at + tail);
     if (pointer === 'touch') await touch(cdp, 'touchEnd', []);
