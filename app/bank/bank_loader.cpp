@@ -1,38 +1,15 @@
 #include "app/bank/bank_loader.h"
 
-#include <charconv>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "app/bank/manifest.h"
 #include "app/bank/wav_file.h"
 
 namespace app {
-
-namespace {
-
-std::vector<std::string_view> split_tabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(
-        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) {
-      return fields;
-    }
-    start = tab + 1;
-  }
-}
-
-bool parse_count(std::string_view text, std::size_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
-}  // namespace
 
 host::ClipRef SoundBank::find(std::string_view name) const {
   const auto it = clips.find(name);
@@ -47,33 +24,21 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
     return std::nullopt;
   }
 
-  SoundBank bank;
-  std::string line;
-  int line_no = 0;
-  while (std::getline(manifest, line)) {
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    const std::string where = manifest_path.string() + ":" + std::to_string(line_no);
-    const std::vector<std::string_view> fields = split_tabs(line);
-    std::size_t channels = 0;
-    std::size_t frames = 0;
-    if (fields.size() != 4 || fields[0].empty() || fields[1].empty() || !parse_count(fields[2], channels) ||
-        !parse_count(fields[3], frames)) {
-      error = where + ": expected name<TAB>path<TAB>channels<TAB>frames";
-      return std::nullopt;
-    }
-    std::string name(fields[0]);
-    if (bank.clips.contains(name)) {
-      error = where + ": clip '" + name + "' listed twice";
-      return std::nullopt;
-    }
+  const std::string text((std::istreambuf_iterator<char>(manifest)), std::istreambuf_iterator<char>());
+  if (manifest.bad()) {
+    error = manifest_path.string() + ": read error";
+    return std::nullopt;
+  }
+  const auto entries = parse_manifest(text, manifest_path.string(), error);
+  if (!entries) {
+    return std::nullopt;
+  }
 
-    const std::filesystem::path wav_path = dir / std::filesystem::path(std::string(fields[1]));
+  SoundBank bank;
+  for (const ManifestEntry& entry : *entries) {
+    const std::size_t channels = entry.channels;
+    const std::size_t frames = entry.frames;
+    const std::filesystem::path wav_path = dir / std::filesystem::path(entry.path);
     std::optional<WavData> wav = read_wav(wav_path, error);
     if (!wav) {
       return std::nullopt;
@@ -91,14 +56,10 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
     }
 
     auto clip = std::make_shared<host::AudioClip>();
-    clip->name = name;
+    clip->name = entry.name;
     clip->channels = wav->channels;
     clip->samples = std::move(wav->samples);
-    bank.clips.emplace(std::move(name), std::move(clip));
-  }
-  if (manifest.bad()) {
-    error = manifest_path.string() + ": read error";
-    return std::nullopt;
+    bank.clips.emplace(entry.name, std::move(clip));
   }
   return bank;
 }
