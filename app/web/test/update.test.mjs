@@ -70,8 +70,8 @@ test('a new version reaches the open page at the title screen, without a manual 
     assert.notEqual(second, first, 'a new build id makes a new version');
     // The tablet wakes: the page looks for an update, the new version installs and waits.
     await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-    // Chromium (headless, driven by playwright) answers the first update check about a minute after the
-    // first install; a later check on a warm worker takes a moment.
+    // Chromium (headless, driven by playwright) holds an update check made within about a minute of the
+    // worker's install until that minute is over; later checks take a moment (the last round below).
     for (let i = 0; i < 1200 && !(await hasWaitingWorker(page)); i++) await page.waitForTimeout(100);
     assert.ok(await hasWaitingWorker(page), 'the new version installed after the page came into view');
 
