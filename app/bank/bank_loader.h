@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bank/manifest.h"
 #include "host/audio_clip.h"
 
 namespace app {
@@ -18,21 +19,6 @@ struct SoundBank {
   // The clip of that name, or an empty reference.
   host::ClipRef find(std::string_view name) const;
 };
-
-// One clip line of a manifest.
-struct ManifestEntry {
-  int line = 0;  // 1-based line number in the manifest
-  std::string name;
-  std::string path;  // relative to the bank folder, '/'-separated, no "." or ".." parts
-  std::size_t channels = 0;
-  std::size_t frames = 0;
-};
-
-// Parses manifest text already in memory (no file access); `what` names the source in error messages
-// ("DIR/manifest.tsv"). On a malformed line, a duplicate name or a path that could leave the bank folder
-// (absolute, "..", empty parts) returns nullopt with `error` naming `what` and the line.
-std::optional<std::vector<ManifestEntry>> parse_manifest(std::string_view text, const std::string& what,
-                                                         std::string& error);
 
 // Manifest: one clip per line, `name<TAB>relative path<TAB>channels<TAB>frames`; blank lines and lines
 // starting with '#' are ignored. Every WAV must be 16-bit PCM at the mixer rate with the channels and frames

@@ -1,6 +1,8 @@
 #include "app/runner/script.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace app {
@@ -24,14 +26,36 @@ bool number(const std::string& text, T& out) {
   return result.ec == std::errc{} && result.ptr == end;
 }
 
-bool float_number(const std::string& text, float& out) {
-  // from_chars for floats is missing in older libraries; strtof with a full-match check instead.
-  if (text.empty()) {
+// Plain decimals only ("12", "-0.5", ".25"): no exponent, hex, infinity or NaN, which strtod would take
+// and which would turn a duration into an endless run or an out-of-range frame count.
+bool decimal_number(const std::string& text, bool allow_sign, double& out) {
+  std::size_t i = allow_sign && !text.empty() && text[0] == '-' ? 1 : 0;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      digits = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digits) {
     return false;
   }
-  char* end = nullptr;
-  out = std::strtof(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+  out = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+
+bool coordinate(const std::string& text, float& out) {
+  double value = 0;
+  if (!decimal_number(text, true, value) || std::fabs(value) > kMaxCoordinate) {
+    return false;
+  }
+  out = static_cast<float>(value);
+  return true;
 }
 
 // Reads an optional trailing "as N" into pointer; returns false on a malformed tail.
@@ -79,7 +103,7 @@ std::optional<std::vector<ScriptCommand>> parse_script(const std::string& text, 
       }
       float x = 0;
       float y = 0;
-      if (verb == "press" && w.size() >= 3 && float_number(w[1], x) && float_number(w[2], y)) {
+      if (verb == "press" && w.size() >= 3 && coordinate(w[1], x) && coordinate(w[2], y)) {
         c.kind = ScriptCommand::Kind::PressAt;
         c.x = x;
         c.y = y;
@@ -104,14 +128,14 @@ std::optional<std::vector<ScriptCommand>> parse_script(const std::string& text, 
       }
       c.kind = ScriptCommand::Kind::Space;
     } else if (verb == "frames") {
-      if (w.size() != 2 || !number(w[1], c.count) || c.count < 0) {
-        return fail("frames takes a count of zero or more");
+      if (w.size() != 2 || !number(w[1], c.count) || c.count < 0 || c.count > kMaxFrames) {
+        return fail("frames takes a count from 0 to " + std::to_string(kMaxFrames));
       }
       c.kind = ScriptCommand::Kind::Frames;
     } else if (verb == "seconds") {
-      float s = 0;
-      if (w.size() != 2 || !float_number(w[1], s) || s < 0) {
-        return fail("seconds takes a duration of zero or more");
+      double s = 0;
+      if (w.size() != 2 || !decimal_number(w[1], false, s) || s > kMaxSeconds) {
+        return fail("seconds takes a decimal duration from 0 to " + std::to_string(kMaxSeconds));
       }
       c.kind = ScriptCommand::Kind::Seconds;
       c.seconds = s;

@@ -19,6 +19,12 @@ struct ScriptCommand {
   double seconds = 0;
 };
 
+// The largest values a script may give: an hour of frames at the host's 30 frames a second, and a point well
+// beyond anything on screen (the view is 10 units high).
+constexpr long long kMaxFrames = 108'000;
+constexpr int kMaxSeconds = 3'600;
+constexpr double kMaxCoordinate = 1'000;
+
 struct ScriptError {
   int line = 0;
   std::string message;

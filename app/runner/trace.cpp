@@ -1,7 +1,9 @@
 #include "app/runner/trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "host/ui.h"
 
@@ -23,6 +25,18 @@ std::string format_number(double value) {
   return s;
 }
 
+namespace {
+
+// Thousandths, the trace's resolution; anything that is no number at all gets one value of its own.
+std::int64_t thousandths(float value) {
+  constexpr double kLimit = 1e15;
+  const double scaled = std::round(static_cast<double>(value) * 1000.0);
+  return std::isfinite(scaled) ? static_cast<std::int64_t>(std::clamp(scaled, -kLimit, kLimit))
+                               : std::numeric_limits<std::int64_t>::min();
+}
+
+}  // namespace
+
 Tracer::Tracer(host::World& world, std::ostream& out) : world_(world), out_(out) {
   listener_ = world_.add_scene_loaded([this](const host::SceneLoaded& s) { loaded_scene_ = s.name; });
   seen_ = take();
@@ -37,6 +51,12 @@ Tracer::Snapshot Tracer::take() const {
     s.name = o.name();
     s.parent = o.parent().id();
     s.active = o.active_self();
+    const host::Vec3 p = o.position();
+    const host::Vec3 scale = o.local_scale();
+    s.x = thousandths(p.x);
+    s.y = thousandths(p.y);
+    s.scale_x = thousandths(scale.x);
+    s.scale_y = thousandths(scale.y);
     if (const auto* image = o.get<host::Image>()) {
       s.has_image = true;
       s.picture = image->picture.get();
@@ -114,6 +134,15 @@ void Tracer::observe() {
     if (s.has_tint && (!b.has_tint || !(s.tint == b.tint))) {
       out_ << frame << " tint " << s.name << ' ' << format_number(s.tint.r) << ' ' << format_number(s.tint.g)
            << ' ' << format_number(s.tint.b) << ' ' << format_number(s.tint.a) << '\n';
+    }
+    if (s.scale_x != b.scale_x || s.scale_y != b.scale_y) {
+      const host::Vec3 scale = o.local_scale();
+      out_ << frame << " scale " << s.name << ' ' << format_number(scale.x) << ' ' << format_number(scale.y)
+           << '\n';
+    }
+    if (s.x != b.x || s.y != b.y) {
+      const host::Vec3 p = o.position();
+      out_ << frame << " move " << s.name << ' ' << format_number(p.x) << ' ' << format_number(p.y) << '\n';
     }
   });
   seen_ = std::move(now);

@@ -32,6 +32,12 @@ class Tracer {
     std::string text;
     bool has_tint = false;
     host::Color tint;
+    // World position and local scale in thousandths, as the trace prints them, so only a visible change of
+    // the printed numbers makes a line.
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t scale_x = 0;
+    std::int64_t scale_y = 0;
   };
   using Snapshot = std::unordered_map<std::uint64_t, Seen>;
 

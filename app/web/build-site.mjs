@@ -1,7 +1,7 @@
 // Puts the web app together in one static folder: the page (static/), the two wasm modules, the sound bank
 // compressed to Ogg Opus (hashed file names, so caches never serve a stale clip), the icons and the service
 // worker's version. Run by scripts/build-web:
-//   node app/web/build-site.mjs --bank build/bank --modules build/web/web-out --out build/web/site
+//   node app/web/build-site.mjs --bank build/bank --modules build/web/web-out --out build/web/site [--build-id ID]
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -199,12 +199,16 @@ fs.writeFileSync(path.join(out, 'icon-192.png'), icon(192));
 fs.writeFileSync(path.join(out, 'icon-512.png'), icon(512));
 const { entries, bankHash } = await encodeBank();
 
-// The service worker's version covers every shell file and the bank's list.
+// The service worker's version covers every shell file, the bank's list and the build id (--build-id: a
+// publish that changes no file can still ship as a new version). The page carries it too.
 const shellHash = sha(
-  fs.readdirSync(out).filter((f) => f !== 'sw.js' && f !== 'sounds').sort().map((f) => sha(fs.readFileSync(path.join(out, f)))).join() + bankHash,
+  fs.readdirSync(out).filter((f) => f !== 'sw.js' && f !== 'sounds').sort().map((f) => sha(fs.readFileSync(path.join(out, f)))).join() +
+    bankHash + (args['build-id'] ?? ''),
 ).slice(0, 16);
-const sw = path.join(out, 'sw.js');
-fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace('__VERSION__', shellHash));
+for (const f of ['sw.js', 'index.html']) {
+  const file = path.join(out, f);
+  fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('__VERSION__', shellHash));
+}
 
 // Sizes worth knowing.
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(out, f)), { level: 9 }).length;

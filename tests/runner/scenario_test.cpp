@@ -127,6 +127,36 @@ TEST(Trace, ASoundTheOutputRefusesShowsAsDropped) {
   h->audio().set_output(nullptr);
 }
 
+// Durations that would never end or overflow the frame count, and points that are no numbers.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ScriptErrors,
+    testing::Values(BadScript{"scene SceneA1\nseconds nan\n", 2, "seconds takes"},
+                    BadScript{"scene SceneA1\nseconds inf\n", 2, "seconds takes"},
+                    BadScript{"scene SceneA1\nseconds 1e30\n", 2, "seconds takes"},
+                    BadScript{"scene SceneA1\nseconds 1e3\n", 2, "seconds takes"},
+                    BadScript{"scene SceneA1\nseconds 0x10\n", 2, "seconds takes"},
+                    BadScript{"scene SceneA1\nseconds -1\n", 2, "seconds takes"},
+                    BadScript{"scene SceneA1\nseconds 3600.01\n", 2, "from 0 to 3600"},
+                    BadScript{"scene SceneA1\nframes 0x10\n", 2, "frames takes"},
+                    BadScript{"scene SceneA1\nframes 99999999999\n", 2, "from 0 to 108000"},
+                    BadScript{"scene SceneA1\nframes 108001\n", 2, "frames takes"},
+                    BadScript{"scene SceneA1\npress nan 0\n", 2, "expected: press"},
+                    BadScript{"scene SceneA1\npress 1e9 0 as 1\n", 2, "expected: press"}));
+
+// The largest durations a script may give still parse, to the frame and the second.
+TEST(Script, TakesAnHourOfFramesOrSeconds) {
+  app::ScriptError error;
+  const auto commands =
+      app::parse_script("frames 108000\nseconds 3600\nseconds .5\npress -8.5 4.25\n", error);
+  ASSERT_TRUE(commands) << "line " << error.line << ": " << error.message;
+  ASSERT_EQ(commands->size(), 4U);
+  EXPECT_EQ((*commands)[0].count, 108000);
+  EXPECT_EQ((*commands)[1].seconds, 3600.0);
+  EXPECT_EQ((*commands)[2].seconds, 0.5);
+  EXPECT_EQ((*commands)[3].x, -8.5F);
+  EXPECT_EQ((*commands)[3].y, 4.25F);
+}
+
 TEST(Trace, NumbersHaveAtMostThreeDecimalsAndNoTrailingZeros) {
   EXPECT_EQ(app::format_number(-3.9), "-3.9");
   EXPECT_EQ(app::format_number(3.0), "3");

@@ -614,6 +614,48 @@ function showNeedsSecureContext(japanese) {
   console.warn(line.textContent);
 }
 
+// ---- updates: a new version installs in the background and is taken at a safe moment ----
+
+// The service worker looks for a new version when the page starts and whenever the page comes back into view
+// (a tablet keeps the toy open for days). The new worker waits until the toy is on the title screen with no
+// finger down and no screen loading, takes over there, and the page reloads into it; a page closed before
+// then gets the new version on its next start.
+function keepUpToDate() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  const sw = navigator.serviceWorker;
+  let controlled = Boolean(sw.controller);
+  let replaced = false;
+  sw.addEventListener('controllerchange', () => {
+    // The first worker claiming an uncontrolled page brings nothing new; any later one does.
+    if (controlled) replaced = true;
+    controlled = true;
+  });
+  const title = str(M._sk_first_scene());
+  const safe = () =>
+    running && pressed.size === 0 && !sceneLoading && !str(M._sk_pending_scene()) && str(M._sk_scene_name()) === title;
+  sw.register('sw.js')
+    .then((registration) => {
+      if (!registration) return; // a browser that blocks service workers
+      const check = () => registration.update().catch(() => {}); // offline: the next check tries again
+      // On a first visit the worker is still installing and there is nothing to compare with (and Chromium
+      // holds an update() made during that install for tens of seconds).
+      if (controlled) check();
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') check();
+      });
+      const timer = setInterval(() => {
+        if (!safe()) return;
+        if (replaced) {
+          clearInterval(timer);
+          location.reload();
+        } else if (registration.waiting) {
+          registration.waiting.postMessage('take-over');
+        }
+      }, 500);
+    })
+    .catch(report);
+}
+
 async function boot() {
   mark('boot');
   const lang = navigator.language || 'en';
@@ -651,9 +693,7 @@ async function boot() {
   running = true;
   lastStep = performance.now();
   requestAnimationFrame(tick);
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(report);
-  }
+  keepUpToDate();
 }
 
 // Test helper: decodes a bank clip the way the page does and returns its first samples.

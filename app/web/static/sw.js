@@ -1,7 +1,9 @@
 // Offline play: the install stores the app shell and every sound of the bank, so once this worker is active
 // the toy starts and plays without a network. Cache first: every file that can change is versioned by the
-// build (VERSION below, content-hashed sound file names). Sounds the page fetched already come from the
-// browser's HTTP cache (the server marks them immutable), so installing costs little extra.
+// build (VERSION below, content-hashed sound file names). The install fetches past the browser's HTTP cache,
+// so a server or CDN that caches the shell for a while cannot hand it an old file under the new version.
+// A new version waits until the page says the toy is at a safe moment (main.js, keepUpToDate), so an open
+// page never runs old code against a new worker's files.
 const VERSION = '__VERSION__';
 const SHELL_CACHE = 'starkeys-shell-' + VERSION;
 const SOUND_CACHE = 'starkeys-sounds';
@@ -24,7 +26,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     (async () => {
       const shell = await caches.open(SHELL_CACHE);
-      await shell.addAll(SHELL);
+      await shell.addAll(SHELL.map((url) => new Request(url, { cache: 'reload' })));
       const bank = await (await shell.match('sounds/bank.json')).json();
       const sounds = await caches.open(SOUND_CACHE);
       const missing = [];
@@ -32,13 +34,17 @@ self.addEventListener('install', (event) => {
         if (!(await sounds.match(file))) missing.push(file);
       }
       // Two at a time, so a page that is loading a screen still gets its share of the network.
+      // Sound names carry their content's hash: revalidating is enough (a 304 costs no download).
       const worker = async () => {
-        while (missing.length) await sounds.add(missing.shift());
+        while (missing.length) await sounds.add(new Request(missing.shift(), { cache: 'no-cache' }));
       };
       await Promise.all([worker(), worker()]);
-      await self.skipWaiting();
     })(),
   );
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 // Old shells go; sounds the current bank no longer names go too.
@@ -68,7 +74,10 @@ self.addEventListener('fetch', (event) => {
   const isSound = url.pathname.includes('/sounds/') && !url.pathname.endsWith('.json');
   event.respondWith(
     (async () => {
-      const hit = await caches.match(request, { ignoreSearch: true });
+      // This version's own shell only: a newer one waiting beside it must not leak into this page.
+      const hit =
+        (await (await caches.open(SHELL_CACHE)).match(request, { ignoreSearch: true })) ??
+        (await (await caches.open(SOUND_CACHE)).match(request, { ignoreSearch: true }));
       if (hit) return hit;
       const response = await fetch(request);
       if (isSound && response.ok) {
