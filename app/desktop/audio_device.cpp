@@ -1,0 +1,75 @@
+#include "app/desktop/audio_device.h"
+
+#include "app/desktop/volume_cap.h"
+#include "host/audio_clip.h"
+
+namespace desktop {
+
+AudioDevice::AudioDevice(host::Mixer& mixer, LatencyProbe& probe, float cap_gain)
+    : mixer_(mixer), probe_(probe), cap_gain_(cap_gain), rate_(host::kMixRate) {}
+
+AudioDevice::~AudioDevice() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+  }
+}
+
+bool AudioDevice::open(int buffer_frames, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = host::kMixRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(buffer_frames);
+  want.callback = &AudioDevice::callback;
+  want.userdata = this;
+  SDL_AudioSpec got{};
+  // Float stereo always (SDL converts if the card wants otherwise); rate and buffer as the device likes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  rate_ = got.freq;
+  frames_ = got.samples;
+  return true;
+}
+
+void AudioDevice::start() {
+  if (device_ != 0) {
+    SDL_PauseAudioDevice(device_, 0);
+  }
+}
+
+const char* AudioDevice::driver() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name != nullptr ? name : "none";
+}
+
+void SDLCALL AudioDevice::callback(void* self, Uint8* stream, int bytes) {
+  auto& device = *static_cast<AudioDevice*>(self);
+  const LatencyProbe::Clock::time_point started = LatencyProbe::Clock::now();
+  auto* out = reinterpret_cast<float*>(stream);  // NOLINT: SDL hands the float buffer as bytes
+  const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
+  device.mixer_.render(out, frames);
+  apply_volume_cap(out, frames * 2, device.cap_gain_);
+  device.probe_.on_buffer(out, frames, device.rate_, started);
+}
+
+void AudioDevice::run_silent(double seconds) {
+  if (device_ != 0) {
+    return;
+  }
+  silent_buffer_.resize(static_cast<std::size_t>(host::kRenderQuantum) * 2);
+  silent_pending_ += seconds * rate_;
+  while (silent_pending_ >= host::kRenderQuantum) {
+    mixer_.render(silent_buffer_.data(), host::kRenderQuantum);
+    silent_pending_ -= host::kRenderQuantum;
+  }
+}
+
+}  // namespace desktop
