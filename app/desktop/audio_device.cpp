@@ -14,13 +14,13 @@ AudioDevice::~AudioDevice() {
   }
 }
 
-bool AudioDevice::open(int buffer_frames, std::string& error) {
+bool AudioDevice::open(int buffer_frames, int rate, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
   SDL_AudioSpec want{};
-  want.freq = host::kMixRate;
+  want.freq = rate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = static_cast<Uint16>(buffer_frames);

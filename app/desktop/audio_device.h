@@ -21,9 +21,9 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Opens the default output asking for `buffer_frames` frames a callback (0: SDL's default) at the bank's
-  // rate, taking the rate the device prefers. False with `error` set when there is no device.
-  bool open(int buffer_frames, std::string& error);
+  // Opens the default output asking for `buffer_frames` frames a callback (0: SDL's default) at `rate`,
+  // taking the rate the device prefers. False with `error` set when there is no device.
+  bool open(int buffer_frames, int rate, std::string& error);
   void start();
   bool is_open() const { return device_ != 0; }
   int rate() const { return rate_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,32 +75,58 @@ void BankLoading::run() {
 }
 
 void BankLoading::resample_all(app::SoundBank& bank) {
-  std::vector<host::ClipRef*> clips;
+  const Resampler resampler(host::kMixRate, rate_);
+  struct Clip {
+    host::ClipRef* slot;
+    std::shared_ptr<host::AudioClip> copy;
+  };
+  struct Piece {
+    std::size_t clip;
+    std::size_t begin;
+    std::size_t end;
+  };
+  // Pieces of a few hundred milliseconds, so that every thread has work until the end, long songs included.
+  constexpr std::size_t kPieceFrames = 1 << 14;
+  std::vector<Clip> clips;
+  std::vector<Piece> pieces;
   std::uint64_t total = 0;
   for (auto& entry : bank.clips) {
-    clips.push_back(&entry.second);
-    total += entry.second ? entry.second->frames() : 0;
+    const host::ClipRef& clip = entry.second;
+    if (!clip || clip->samples.empty()) {
+      continue;
+    }
+    auto copy = std::make_shared<host::AudioClip>();
+    copy->name = clip->name;
+    copy->channels = clip->channels;
+    const std::size_t frames = resampler.output_frames(clip->frames());
+    copy->samples.resize(frames * static_cast<std::size_t>(clip->channels));
+    for (std::size_t begin = 0; begin < frames; begin += kPieceFrames) {
+      pieces.push_back({clips.size(), begin, std::min(frames, begin + kPieceFrames)});
+    }
+    clips.push_back({&entry.second, std::move(copy)});
+    total += frames;
   }
   frames_total_.store(std::max<std::uint64_t>(total, 1), std::memory_order_release);
-  // Longest first, so that no thread is left with a long song at the end.
-  std::sort(clips.begin(), clips.end(), [](const host::ClipRef* a, const host::ClipRef* b) {
-    return (*a ? (*a)->frames() : 0) > (*b ? (*b)->frames() : 0);
-  });
   std::atomic<std::size_t> next{0};
   const unsigned count = std::max(1U, std::min(8U, std::thread::hardware_concurrency()));
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < count; ++t) {
     workers.emplace_back([&] {
-      for (std::size_t i = next++; i < clips.size(); i = next++) {
-        host::ClipRef& clip = *clips[i];
-        const std::size_t frames = clip ? clip->frames() : 0;
-        clip = resample_clip(clip, rate_);
-        frames_done_.fetch_add(frames, std::memory_order_acq_rel);
+      for (std::size_t i = next++; i < pieces.size(); i = next++) {
+        const Piece& piece = pieces[i];
+        const Clip& c = clips[piece.clip];
+        const host::AudioClip& from = **c.slot;
+        resampler.run(from.samples.data(), from.frames(), from.channels, c.copy->samples.data(), piece.begin,
+                      piece.end);
+        frames_done_.fetch_add(piece.end - piece.begin, std::memory_order_acq_rel);
       }
     });
   }
   for (std::thread& w : workers) {
     w.join();
+  }
+  for (Clip& c : clips) {
+    *c.slot = std::move(c.copy);
   }
 }
 

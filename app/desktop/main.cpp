@@ -126,7 +126,7 @@ int run(const desktop::Options& o, const char* argv0) {
   host::World world;
   desktop::LatencyProbe probe;
   desktop::AudioDevice audio(world.audio().mixer(), probe, desktop::volume_cap_gain(o.volume));
-  if (std::string why; !audio.open(o.buffer_frames, why)) {
+  if (std::string why; !audio.open(o.buffer_frames, o.rate, why)) {
     std::printf("starkeys: no sound device (%s): running silent\n", why.c_str());
   } else {
     std::printf("starkeys: sound through %s at %d Hz, buffer %d frames (asked for %d)\n", audio.driver(),

@@ -15,6 +15,8 @@ const char* const kUsage =
     "  --help         this text\n"
     "for measuring and tests:\n"
     "  --buffer N     audio buffer frames asked of the device (default 256; 0: SDL's default)\n"
+    "  --rate HZ      sample rate asked of the device (default 48000, the bank's; clips are resampled\n"
+    "                 once at start when the device runs at another)\n"
     "  --frame-locked FPS   handle input only at frame steps of FPS frames a second\n"
     "  --script FILE  drive the window with synthetic events from FILE (app/desktop/test_script.h)\n";
 
@@ -69,6 +71,12 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!need()) return std::nullopt;
       if (!parse_int(value, 0, 16384, o.buffer_frames)) {
         error = "--buffer takes 0 to 16384 frames, not '" + std::string(value) + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--rate") {
+      if (!need()) return std::nullopt;
+      if (!parse_int(value, 8000, 192000, o.rate)) {
+        error = "--rate takes 8000 to 192000 Hz, not '" + std::string(value) + "'";
         return std::nullopt;
       }
     } else if (arg == "--frame-locked") {

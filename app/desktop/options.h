@@ -12,6 +12,7 @@ struct Options {
   std::filesystem::path bank;    // empty: build/bank beside the program's build folder
   int volume = 100;              // the parent's cap, percent of full scale
   int buffer_frames = 256;       // audio buffer asked of the device; 0 asks for SDL's default
+  int rate = 48000;              // sample rate asked of the device (it may choose another)
   int frame_locked_fps = 0;      // for measuring: handle input only at frame steps of this rate
   std::filesystem::path script;  // test control script
   bool help = false;

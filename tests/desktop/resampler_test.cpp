@@ -116,6 +116,20 @@ TEST(Resampler, StereoClipKeepsChannelsAndDuration) {
   EXPECT_EQ(desktop::resample_clip(clip, 48000), clip) << "no copy at the bank's own rate";
 }
 
+// Pieces made apart (as the loading threads make them) join into exactly the whole.
+TEST(Resampler, PiecesJoinIntoTheWhole) {
+  const std::vector<float> in = sine(2500, 48000, 9000, 2, 1);
+  const std::vector<float> whole = desktop::resample(in, 2, 48000, 44100);
+  const desktop::Resampler r(48000, 44100);
+  ASSERT_EQ(r.output_frames(9000), whole.size() / 2);
+  std::vector<float> pieces(whole.size(), -1.0F);
+  for (std::size_t begin = 0; begin < r.output_frames(9000); begin += 1000) {
+    r.run(in.data(), 9000, 2, pieces.data(), begin,
+          std::min<std::size_t>(begin + 1000, r.output_frames(9000)));
+  }
+  EXPECT_EQ(pieces, whole);
+}
+
 // A note that starts at the first sample still starts there: the filter adds no delay. The step's edges lie
 // half an input sample before its first and after its last sample (0 and 479): the output is past the rise
 // at its sample 0, and crosses the fall between samples 440 and 441 (input 479.5 = output 440.5).
