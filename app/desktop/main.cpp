@@ -17,7 +17,7 @@
 #include "app/desktop/input.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/options.h"
-#include "app/desktop/png_file.h"
+#include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/test_script.h"
 #include "app/desktop/volume_cap.h"
@@ -74,11 +74,9 @@ std::string system_language() {
 // Everything SDL hands out, closed in the right order on every way out.
 struct Sdl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
   TTF_Font* font = nullptr;
   ~Sdl() {
     if (font != nullptr) TTF_CloseFont(font);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     TTF_Quit();
     SDL_Quit();
@@ -112,15 +110,16 @@ int run(const desktop::Options& o, const char* argv0) {
       SDL_WINDOW_ALLOW_HIGHDPI |
       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
   sdl.window = SDL_CreateWindow("StarKeys", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
-  // No vsync: a present that waits for the screen would hold back the presses that arrive meanwhile.
-  if (sdl.window != nullptr) {
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-  }
-  if (sdl.renderer == nullptr) {
+  if (sdl.window == nullptr) {
     error_line(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+  desktop::RenderThread render(sdl.window, sdl.font);
+  if (std::string why; !render.started(why)) {
+    error_line("cannot draw in the window: " + why);
+    return 1;
+  }
+  desktop::View view = desktop::fit_view(sdl.window);
 
   // The world outlives the sound device, whose callback renders the world's mixer.
   host::World world;
@@ -135,7 +134,6 @@ int run(const desktop::Options& o, const char* argv0) {
   std::fflush(stdout);
   audio.start();
 
-  desktop::Renderer renderer(sdl.window, sdl.renderer, sdl.font);
   const std::filesystem::path bank_dir = o.bank.empty() ? default_bank(argv0) : o.bank;
   std::optional<app::SoundBank> bank;
   {
@@ -147,11 +145,10 @@ int run(const desktop::Options& o, const char* argv0) {
           return 0;  // the loader's thread is joined on the way out
         }
         if (e.type == SDL_WINDOWEVENT) {
-          renderer.layout();
+          view = desktop::fit_view(sdl.window);
         }
       }
-      renderer.draw_progress(loading.progress());
-      SDL_RenderPresent(sdl.renderer);
+      render.show_progress(view, loading.progress());
       SDL_Delay(15);
     }
     std::string error;
@@ -169,8 +166,8 @@ int run(const desktop::Options& o, const char* argv0) {
     std::printf("starkeys: log: %.*s\n", static_cast<int>(line.size()), line.data());
   };
   design::install(world, [&bank](std::string_view name) { return bank->find(name); });
-  world.camera().screen_width = static_cast<float>(renderer.view().w);
-  world.camera().screen_height = static_cast<float>(renderer.view().h);
+  world.camera().screen_width = static_cast<float>(view.w);
+  world.camera().screen_height = static_cast<float>(view.h);
   if (!world.load_scene_now(design::kFirstScene)) {
     error_line("the title scene did not load");
     return 1;
@@ -185,11 +182,10 @@ int run(const desktop::Options& o, const char* argv0) {
       return 2;
     }
   }
-  desktop::TestScript::Context context{world, renderer.view(), sdl.window,        probe,
-                                       audio, *bank,           o.frame_locked_fps};
+  desktop::TestScript::Context context{world, view, sdl.window, probe, audio, *bank, o.frame_locked_fps};
 
-  desktop::Input input(world, renderer.view());
-  host::DrawList list;
+  desktop::Input input(world, view);
+  bool screenshot_pending = false;
   bool running = true;
   bool ready = false;
   int status = 0;
@@ -199,17 +195,18 @@ int run(const desktop::Options& o, const char* argv0) {
   Clock::time_point next_frame = last_step;
 
   auto handle = [&](const SDL_Event& e) {
-    if (e.type == SDL_QUIT) {
+    const bool quit = e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q &&
+                                             (e.key.keysym.mod & KMOD_CTRL) != 0);
+    if (quit) {
       running = false;
     } else if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.release_all();
-      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer.layout()) {
-        world.camera().screen_width = static_cast<float>(renderer.view().w);
-        world.camera().screen_height = static_cast<float>(renderer.view().h);
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        view = desktop::fit_view(sdl.window);
+        world.camera().screen_width = static_cast<float>(view.w);
+        world.camera().screen_height = static_cast<float>(view.h);
       }
-    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
-      running = false;
     } else if (script && script->is_quiet_request(e)) {
       host::MixCommand stop;
       stop.kind = host::MixCommand::Kind::StopAll;
@@ -247,6 +244,12 @@ int run(const desktop::Options& o, const char* argv0) {
         handle(e);
       }
     }
+    if (screenshot_pending) {
+      if (std::optional<std::string> result = render.take_screenshot_result()) {
+        script->screenshot_saved(*result);
+        screenshot_pending = false;
+      }
+    }
     if (script && ready && running) {
       const desktop::TestScript::Status s = script->tick(context);
       if (s == desktop::TestScript::Status::Failed) {
@@ -267,17 +270,12 @@ int run(const desktop::Options& o, const char* argv0) {
     }
     world.step(dt);
     audio.run_silent(dt);
-    world.draw_list(list);
-    renderer.draw(list);
-    if (script && !script->screenshot_wanted().empty()) {
-      int w = 0;
-      int h = 0;
-      const std::vector<std::uint8_t> pixels = renderer.read_pixels(w, h);
-      std::string error;
-      desktop::write_png(script->screenshot_wanted(), w, h, pixels, error);
-      script->screenshot_saved(error);
+    std::filesystem::path screenshot;
+    if (script && !screenshot_pending && !script->screenshot_wanted().empty()) {
+      screenshot = script->screenshot_wanted();
+      screenshot_pending = true;
     }
-    SDL_RenderPresent(sdl.renderer);
+    render.show(view, world.draw_list(), screenshot);
     if (script) {
       script->frame_done();
     }

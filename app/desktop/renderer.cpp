@@ -32,27 +32,13 @@ bool View::contains_screen(host::Vec2 screen) const {
          screen.y <= static_cast<float>(h);
 }
 
-Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, TTF_Font* font)
-    : window_(window), renderer_(renderer), font_(font) {
-  layout();
-}
-
-Renderer::~Renderer() {
-  for (auto& entry : textures_) {
-    SDL_DestroyTexture(entry.second);
-  }
-  for (auto& entry : texts_) {
-    SDL_DestroyTexture(entry.second.texture);
-  }
-}
-
-bool Renderer::layout() {
-  int cw = 1;
-  int ch = 1;
-  SDL_GetRendererOutputSize(renderer_, &cw, &ch);
+View fit_view(SDL_Window* window) {
   int ww = 1;
   int wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetWindowSize(window, &ww, &wh);
+  int cw = ww;
+  int ch = wh;
+  SDL_GetWindowSizeInPixels(window, &cw, &ch);
   View v;
   v.pixel_ratio = ww > 0 ? static_cast<float>(cw) / static_cast<float>(ww) : 1.0F;
   v.w = cw;
@@ -63,9 +49,18 @@ bool Renderer::layout() {
   }
   v.x = (cw - v.w) / 2;
   v.y = (ch - v.h) / 2;
-  const bool changed = v.x != view_.x || v.y != view_.y || v.w != view_.w || v.h != view_.h;
-  view_ = v;
-  return changed;
+  return v;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font) : renderer_(renderer), font_(font) {}
+
+Renderer::~Renderer() {
+  for (auto& entry : textures_) {
+    SDL_DestroyTexture(entry.second);
+  }
+  for (auto& entry : texts_) {
+    SDL_DestroyTexture(entry.second.texture);
+  }
 }
 
 void Renderer::clear_background() {
@@ -271,8 +266,9 @@ void Renderer::draw_progress(float fraction) {
   const SDL_Rect frame{view_.x + (view_.w - bw) / 2, view_.y + (view_.h - bh) / 2, bw, bh};
   SDL_SetRenderDrawColor(renderer_, 0x33, 0x3c, 0x66, 255);
   SDL_RenderFillRect(renderer_, &frame);
-  const SDL_Rect fill{frame.x, frame.y, static_cast<int>(std::lround(bw * std::clamp(fraction, 0.0F, 1.0F))),
-                      bh};
+  const SDL_Rect fill{
+      frame.x, frame.y,
+      static_cast<int>(std::lround(static_cast<float>(bw) * std::clamp(fraction, 0.0F, 1.0F))), bh};
   SDL_SetRenderDrawColor(renderer_, 0xff, 0xd2, 0x3c, 255);
   SDL_RenderFillRect(renderer_, &fill);
 }

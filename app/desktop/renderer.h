@@ -29,20 +29,23 @@ struct View {
   // Window coordinates to the host's screen space: view pixels from the lower-left corner, y up.
   host::Vec2 to_screen(float window_x, float window_y) const;
   bool contains_screen(host::Vec2 screen) const;
+  friend bool operator==(const View&, const View&) = default;
 };
+
+// The view for the window's size now.
+View fit_view(SDL_Window* window);
 
 // Draws the host's draw list: pictures as textures uploaded once, with their tint, transform and nine-slice
 // border; texts with SDL_ttf in Noto Sans CJK; plain rectangles in their colour.
 class Renderer {
  public:
-  Renderer(SDL_Window* window, SDL_Renderer* renderer, TTF_Font* font);
+  Renderer(SDL_Renderer* renderer, TTF_Font* font);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Follows the window's size; true when the view changed.
-  bool layout();
-  const View& view() const { return view_; }
+  // Where the next frames go in the window.
+  void set_view(const View& view) { view_ = view; }
 
   void draw(const host::DrawList& list);
   // The loading screen: a bar filled to `fraction`.
@@ -66,7 +69,6 @@ class Renderer {
             float v0, float u1, float v1, SDL_Color color);
   void clear_background();
 
-  SDL_Window* window_;
   SDL_Renderer* renderer_;
   TTF_Font* font_;
   View view_;

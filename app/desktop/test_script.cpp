@@ -296,16 +296,20 @@ bool TestScript::run(const Command& c, Context& ctx) {
     std::sort(sorted.begin(), sorted.end());
     const double rate = ctx.audio.rate();
     const double mid = median(sorted);
+    const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
     const double worst = sorted.back();
+    const double buffer = ctx.audio.buffer_frames() / rate;
+    const auto within = std::count_if(sorted.begin(), sorted.end(), [&](double v) { return v <= buffer; });
+    const std::string input = ctx.frame_locked_fps > 0
+                                  ? "at frame steps of " + std::to_string(ctx.frame_locked_fps) + " fps"
+                                  : std::string("on arrival");
     std::printf(
         "latency: %s, %d Hz, buffer %d frames (%.1f ms), input %s: press to first sample over %zu presses: "
-        "median %.0f frames (%.1f ms), worst %.0f frames (%.1f ms)\n",
-        ctx.audio.driver(), ctx.audio.rate(), ctx.audio.buffer_frames(),
-        1000.0 * ctx.audio.buffer_frames() / rate,
-        ctx.frame_locked_fps > 0
-            ? ("at frame steps of " + std::to_string(ctx.frame_locked_fps) + " fps").c_str()
-            : "on arrival",
-        sorted.size(), mid * rate, mid * 1000, worst * rate, worst * 1000);
+        "median %.0f frames (%.1f ms), 95th percentile %.0f frames (%.1f ms), worst %.0f frames (%.1f ms); "
+        "%ld within one buffer\n",
+        ctx.audio.driver(), ctx.audio.rate(), ctx.audio.buffer_frames(), buffer * 1000, input.c_str(),
+        sorted.size(), mid * rate, mid * 1000, p95 * rate, p95 * 1000, worst * rate, worst * 1000,
+        static_cast<long>(within));
     std::fflush(stdout);
     return true;
   }

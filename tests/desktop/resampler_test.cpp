@@ -10,10 +10,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 std::vector<float> sine(double hz, int rate, int frames, int channels = 1, int channel = 0) {
-  std::vector<float> s(static_cast<std::size_t>(frames * channels));
-  for (int i = 0; i < frames; ++i) {
-    s[static_cast<std::size_t>(i * channels + channel)] =
-        static_cast<float>(0.5 * std::sin(2 * kPi * hz * i / rate));
+  std::vector<float> s(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(frames); ++i) {
+    s[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)] =
+        static_cast<float>(0.5 * std::sin(2 * kPi * hz * static_cast<double>(i) / rate));
   }
   return s;
 }
