@@ -109,7 +109,15 @@ int run(const desktop::Options& o, const char* argv0) {
   const Uint32 flags =
       SDL_WINDOW_ALLOW_HIGHDPI |
       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
-  sdl.window = SDL_CreateWindow("StarKeys", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+  // Full screen: made at the screen's size at once, so that the drawing surface never has to follow a resize.
+  int width = 1280;
+  int height = 720;
+  if (SDL_DisplayMode mode; o.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  }
+  sdl.window =
+      SDL_CreateWindow("StarKeys", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (sdl.window == nullptr) {
     error_line(std::string("cannot open a window: ") + SDL_GetError());
     return 1;

@@ -254,8 +254,8 @@ bool TestScript::run(const Command& c, Context& ctx) {
       return fail(
           c, "the output after the click is not " + c.args[0] + " (match " + std::to_string(match) + ")");
     }
-    std::printf("script: %s sounds (match %.4f), %.1f ms after the press\n", c.args[0].c_str(), match,
-                ctx.probe.latency_seconds() * 1000);
+    std::printf("script: %s sounds (match %.4f, gain %.3f), %.1f ms after the press\n", c.args[0].c_str(),
+                match, xy / xx, ctx.probe.latency_seconds() * 1000);
     std::fflush(stdout);
     return true;
   }
