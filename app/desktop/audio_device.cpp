@@ -1,9 +1,33 @@
 #include "app/desktop/audio_device.h"
 
+#include <dlfcn.h>
+
 #include "app/desktop/volume_cap.h"
 #include "host/audio_clip.h"
 
 namespace desktop {
+
+namespace {
+
+// ALSA prints its own lines to stderr when there is no card, before SDL tells us so; our one line says it.
+// SDL loads libasound itself, so it is reached the same way, if it is there at all.
+extern "C" void ignore_alsa_error(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                                  const char* /*fmt*/, ...) {}
+
+void quiet_alsa_errors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (alsa == nullptr) {
+    return;
+  }
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {  // NOLINT
+    set(&ignore_alsa_error);
+  }
+  // Left loaded: SDL uses the same library, with the handler in place.
+}
+
+}  // namespace
 
 AudioDevice::AudioDevice(host::Mixer& mixer, LatencyProbe& probe, float cap_gain)
     : mixer_(mixer), probe_(probe), cap_gain_(cap_gain), rate_(host::kMixRate) {}
@@ -15,6 +39,7 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::open(int buffer_frames, int rate, std::string& error) {
+  quiet_alsa_errors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

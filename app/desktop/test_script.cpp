@@ -323,7 +323,8 @@ bool TestScript::run(const Command& c, Context& ctx) {
 }
 
 // Presses from a thread of its own, so they arrive while the main loop waits, as a child's would: each one
-// on a silent output, at a random moment, the probe armed just before the event is pushed.
+// on a silent output, at a random moment, the probe armed just before the event is pushed. Silence is seen
+// right after a buffer, so the pause spans two buffers and two frames: a press may land anywhere in either.
 void TestScript::measure(SDL_FPoint p, int presses, const Context& ctx) {
   measured_.store(false);
   latencies_.clear();
@@ -332,7 +333,9 @@ void TestScript::measure(SDL_FPoint p, int presses, const Context& ctx) {
   const Context copy = ctx;
   measurer_ = std::thread([this, p, presses, &probe, copy] {
     std::mt19937 random(17);
-    std::uniform_int_distribution<int> pause_ms(0, 40);
+    const int buffer_ms = 1000 * copy.audio.buffer_frames() / std::max(1, copy.audio.rate());
+    const int frame_ms = 1000 / (copy.frame_locked_fps > 0 ? copy.frame_locked_fps : 30);
+    std::uniform_int_distribution<int> pause_ms(0, 2 * (buffer_ms + frame_ms));
     for (int i = 0; i < presses && measure_error_.empty(); ++i) {
       push_quiet();
       const Uint32 start = SDL_GetTicks();
