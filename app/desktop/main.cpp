@@ -88,6 +88,8 @@ int run(const desktop::Options& o, const char* argv0) {
   // Fingers come as finger events only, not also as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // A kiosk stays on the screen when something else takes the focus for a moment.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   Sdl sdl;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error_line(std::string("cannot open a window: ") + SDL_GetError());
@@ -129,7 +131,8 @@ int run(const desktop::Options& o, const char* argv0) {
   }
   desktop::View view = desktop::fit_view(sdl.window);
 
-  // The world outlives the sound device, whose callback renders the world's mixer.
+  // The bank and the world outlive the sound device, whose callback renders the world's mixer.
+  std::optional<app::SoundBank> bank;
   host::World world;
   desktop::LatencyProbe probe;
   desktop::AudioDevice audio(world.audio().mixer(), probe, desktop::volume_cap_gain(o.volume));
@@ -143,7 +146,6 @@ int run(const desktop::Options& o, const char* argv0) {
   audio.start();
 
   const std::filesystem::path bank_dir = o.bank.empty() ? default_bank(argv0) : o.bank;
-  std::optional<app::SoundBank> bank;
   {
     desktop::BankLoading loading(bank_dir, audio.rate());
     while (!loading.done()) {
