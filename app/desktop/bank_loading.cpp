@@ -1,5 +1,7 @@
 #include "app/desktop/bank_loading.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -128,6 +130,8 @@ void BankLoading::resample_all(app::SoundBank& bank) {
   for (Clip& c : clips) {
     *c.slot = std::move(c.copy);
   }
+  // The clips at the bank's rate are gone: give their memory back rather than keep it resident.
+  malloc_trim(0);
 }
 
 std::optional<app::SoundBank> BankLoading::take(std::string& error) {
