@@ -1,0 +1,147 @@
+#include "app/desktop/bank_loading.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/desktop/resampler.h"
+
+namespace desktop {
+namespace {
+
+// Bytes this process has read so far (all files), or 0 where the kernel does not say.
+std::uint64_t bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") {
+      return value;
+    }
+  }
+  return 0;
+}
+
+std::uint64_t folder_bytes(const std::filesystem::path& dir) {
+  std::uint64_t total = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+    if (entry.is_regular_file(ec)) {
+      total += entry.file_size(ec);
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+BankLoading::BankLoading(std::filesystem::path dir, int device_rate)
+    : dir_(std::move(dir)), rate_(device_rate), bank_bytes_(folder_bytes(dir_)), read_before_(bytes_read()) {
+  thread_ = std::thread([this] { run(); });
+}
+
+BankLoading::~BankLoading() {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+float BankLoading::progress() const {
+  // Reading is all of it at the bank's rate, half of it when the clips are resampled afterwards.
+  const bool resampling = rate_ != host::kMixRate;
+  const float read_share = resampling ? 0.5F : 1.0F;
+  float read = 1;
+  if (!read_done_.load(std::memory_order_acquire)) {
+    const std::uint64_t got = bytes_read() - read_before_;
+    read = bank_bytes_ == 0 ? 0 : std::min(1.0F, static_cast<float>(got) / static_cast<float>(bank_bytes_));
+  }
+  float resampled = 0;
+  if (const std::uint64_t total = frames_total_.load(std::memory_order_acquire); total > 0) {
+    resampled = static_cast<float>(frames_done_.load(std::memory_order_acquire)) / static_cast<float>(total);
+  }
+  return read_share * read + (1 - read_share) * resampled;
+}
+
+void BankLoading::run() {
+  bank_ = app::load_bank(dir_, error_);
+  read_done_.store(true, std::memory_order_release);
+  if (bank_ && rate_ != host::kMixRate) {
+    resample_all(*bank_);
+  }
+  done_.store(true, std::memory_order_release);
+}
+
+void BankLoading::resample_all(app::SoundBank& bank) {
+  const Resampler resampler(host::kMixRate, rate_);
+  struct Clip {
+    host::ClipRef* slot;
+    std::shared_ptr<host::AudioClip> copy;
+  };
+  struct Piece {
+    std::size_t clip;
+    std::size_t begin;
+    std::size_t end;
+  };
+  // Pieces of a few hundred milliseconds, so that every thread has work until the end, long songs included.
+  constexpr std::size_t kPieceFrames = 1 << 14;
+  std::vector<Clip> clips;
+  std::vector<Piece> pieces;
+  std::uint64_t total = 0;
+  for (auto& entry : bank.clips) {
+    const host::ClipRef& clip = entry.second;
+    if (!clip || clip->samples.empty()) {
+      continue;
+    }
+    auto copy = std::make_shared<host::AudioClip>();
+    copy->name = clip->name;
+    copy->channels = clip->channels;
+    const std::size_t frames = resampler.output_frames(clip->frames());
+    copy->samples.resize(frames * static_cast<std::size_t>(clip->channels));
+    for (std::size_t begin = 0; begin < frames; begin += kPieceFrames) {
+      pieces.push_back({clips.size(), begin, std::min(frames, begin + kPieceFrames)});
+    }
+    clips.push_back({&entry.second, std::move(copy)});
+    total += frames;
+  }
+  frames_total_.store(std::max<std::uint64_t>(total, 1), std::memory_order_release);
+  std::atomic<std::size_t> next{0};
+  const unsigned count = std::max(1U, std::min(8U, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < count; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < pieces.size(); i = next++) {
+        const Piece& piece = pieces[i];
+        const Clip& c = clips[piece.clip];
+        const host::AudioClip& from = **c.slot;
+        resampler.run(from.samples.data(), from.frames(), from.channels, c.copy->samples.data(), piece.begin,
+                      piece.end);
+        frames_done_.fetch_add(piece.end - piece.begin, std::memory_order_acq_rel);
+      }
+    });
+  }
+  for (std::thread& w : workers) {
+    w.join();
+  }
+  for (Clip& c : clips) {
+    *c.slot = std::move(c.copy);
+  }
+  // The clips at the bank's rate are gone: give their memory back rather than keep it resident.
+  malloc_trim(0);
+}
+
+std::optional<app::SoundBank> BankLoading::take(std::string& error) {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+  if (!bank_) {
+    error = error_;
+  }
+  return std::move(bank_);
+}
+
+}  // namespace desktop

@@ -1,0 +1,325 @@
+// starkeys: the toy in a window of its own, for family computers, classroom touch screens and kiosk boards.
+// Input goes to the host the moment it arrives; the mixer runs in SDL's audio callback with a small buffer.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/desktop/audio_device.h"
+#include "app/desktop/bank_loading.h"
+#include "app/desktop/input.h"
+#include "app/desktop/latency_probe.h"
+#include "app/desktop/options.h"
+#include "app/desktop/render_thread.h"
+#include "app/desktop/renderer.h"
+#include "app/desktop/test_script.h"
+#include "app/desktop/volume_cap.h"
+#include "design/install.h"
+#include "host/mixer.h"
+#include "host/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr Uint32 kCursorIdleMs = 3000;  // kiosk: the cursor hides after this long without moving
+constexpr const char* kFonts[] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
+
+void error_line(const std::string& message) {
+  std::fprintf(stderr, "starkeys: error: %s\n", message.c_str());
+}
+
+// The bank baked by scripts/bake-bank lands in build/bank, two levels above build/<preset>/bin.
+std::filesystem::path default_bank(const char* argv0) {
+  if (const char* env = std::getenv("STARKEYS_BANK")) {
+    return env;
+  }
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
+  return base.parent_path().parent_path() / "bank";
+}
+
+double resident_mb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::atof(line.c_str() + 6) / 1024.0;
+    }
+  }
+  return 0;
+}
+
+std::string system_language() {
+  std::string code;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language != nullptr) {
+      code = locales[0].language;
+    }
+    SDL_free(locales);
+  }
+  return code;
+}
+
+// Everything SDL hands out, closed in the right order on every way out.
+struct Sdl {
+  SDL_Window* window = nullptr;
+  TTF_Font* font = nullptr;
+  ~Sdl() {
+    if (font != nullptr) TTF_CloseFont(font);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+  }
+};
+
+int run(const desktop::Options& o, const char* argv0) {
+  const Clock::time_point launched = Clock::now();
+  // Fingers come as finger events only, not also as a mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // A kiosk stays on the screen when something else takes the focus for a moment.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  Sdl sdl;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error_line(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  if (TTF_Init() != 0) {
+    error_line(std::string("cannot start the font renderer: ") + TTF_GetError());
+    return 1;
+  }
+  for (const char* path : kFonts) {
+    if ((sdl.font = TTF_OpenFontIndex(path, 32, 0)) != nullptr) {
+      break;
+    }
+  }
+  if (sdl.font == nullptr) {
+    error_line("no Noto Sans CJK font (install fonts-noto-cjk)");
+    return 1;
+  }
+  const Uint32 flags =
+      SDL_WINDOW_ALLOW_HIGHDPI |
+      (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+  // Full screen: made at the screen's size at once, so that the drawing surface never has to follow a resize.
+  int width = 1280;
+  int height = 720;
+  if (SDL_DisplayMode mode; o.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  }
+  sdl.window =
+      SDL_CreateWindow("StarKeys", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (sdl.window == nullptr) {
+    error_line(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  desktop::RenderThread render(sdl.window, sdl.font);
+  if (std::string why; !render.started(why)) {
+    error_line("cannot draw in the window: " + why);
+    return 1;
+  }
+  desktop::View view = desktop::fit_view(sdl.window);
+
+  // The bank and the world outlive the sound device, whose callback renders the world's mixer.
+  std::optional<app::SoundBank> bank;
+  host::World world;
+  desktop::LatencyProbe probe;
+  // The parent's cap scales the mixer's master gain (its default keeps 6 dB of headroom).
+  world.audio().mixer().set_master_gain(host::Mixer::kDefaultMasterGain * desktop::volume_cap_gain(o.volume));
+  desktop::AudioDevice audio(world.audio().mixer(), probe);
+  if (std::string why; !audio.open(o.buffer_frames, o.rate, why)) {
+    std::printf("starkeys: no sound device (%s): running silent\n", why.c_str());
+  } else {
+    std::printf("starkeys: sound through %s at %d Hz, buffer %d frames (asked for %d)\n", audio.driver(),
+                audio.rate(), audio.buffer_frames(), o.buffer_frames);
+  }
+  std::fflush(stdout);
+  audio.start();
+
+  const std::filesystem::path bank_dir = o.bank.empty() ? default_bank(argv0) : o.bank;
+  {
+    desktop::BankLoading loading(bank_dir, audio.rate());
+    while (!loading.done()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+          return 0;  // the loader's thread is joined on the way out
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+          view = desktop::fit_view(sdl.window);
+        }
+      }
+      render.show_progress(view, loading.progress());
+      SDL_Delay(15);
+    }
+    std::string error;
+    bank = loading.take(error);
+    if (!bank) {
+      error_line("no sound bank at " + bank_dir.string() + " (" + error +
+                 "); bake one with ./scripts/bake-bank or pass --bank DIR");
+      return 2;
+    }
+  }
+
+  world.device().system_language = host::parse_language(o.language.empty() ? system_language() : o.language);
+  world.device().random.reseed(static_cast<std::uint64_t>(launched.time_since_epoch().count()));
+  world.device().log_sink = [](std::string_view line) {
+    std::printf("starkeys: log: %.*s\n", static_cast<int>(line.size()), line.data());
+  };
+  design::install(world, [&bank](std::string_view name) { return bank->find(name); });
+  world.camera().screen_width = static_cast<float>(view.w);
+  world.camera().screen_height = static_cast<float>(view.h);
+  if (!world.load_scene_now(design::kFirstScene)) {
+    error_line("the title scene did not load");
+    return 1;
+  }
+
+  std::unique_ptr<desktop::TestScript> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = desktop::TestScript::load(o.script, error);
+    if (!script) {
+      error_line(error);
+      return 2;
+    }
+  }
+  desktop::TestScript::Context context{world, view, sdl.window, probe, audio, *bank, o.frame_locked_fps};
+
+  desktop::Input input(world, view);
+  bool screenshot_pending = false;
+  bool running = true;
+  bool ready = false;
+  int status = 0;
+  Uint32 last_motion = SDL_GetTicks();
+  bool cursor = true;
+  Clock::time_point last_step = Clock::now();
+  Clock::time_point next_frame = last_step;
+
+  auto handle = [&](const SDL_Event& e) {
+    const bool quit = e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q &&
+                                             (e.key.keysym.mod & KMOD_CTRL) != 0);
+    if (quit) {
+      running = false;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input.release_all();
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        view = desktop::fit_view(sdl.window);
+        world.camera().screen_width = static_cast<float>(view.w);
+        world.camera().screen_height = static_cast<float>(view.h);
+      }
+    } else if (script && script->is_quiet_request(e)) {
+      host::MixCommand stop;
+      stop.kind = host::MixCommand::Kind::StopAll;
+      world.audio().mixer().push(stop);
+    } else {
+      if (e.type == SDL_MOUSEMOTION) {
+        last_motion = SDL_GetTicks();
+        if (!cursor) {
+          SDL_ShowCursor(SDL_ENABLE);
+          cursor = true;
+        }
+      }
+      input.handle(e);
+    }
+  };
+
+  while (running) {
+    const int fps = o.frame_locked_fps > 0 ? o.frame_locked_fps : std::max(1, world.target_frame_rate());
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    SDL_Event e;
+    const auto until_frame = std::chrono::duration_cast<std::chrono::milliseconds>(next_frame - Clock::now());
+    const int wait_ms = static_cast<int>(std::max<std::int64_t>(0, until_frame.count()));
+    if (o.frame_locked_fps == 0) {
+      // Each event is handled as soon as it comes, between frames.
+      if (SDL_WaitEventTimeout(&e, wait_ms) != 0) {
+        handle(e);
+        while (running && SDL_PollEvent(&e) != 0) {
+          handle(e);
+        }
+      }
+    } else {
+      // For comparison only: events wait for the next frame step.
+      SDL_Delay(static_cast<Uint32>(wait_ms));
+      while (running && Clock::now() >= next_frame && SDL_PollEvent(&e) != 0) {
+        handle(e);
+      }
+    }
+    if (screenshot_pending) {
+      if (std::optional<std::string> result = render.take_screenshot_result()) {
+        script->screenshot_saved(*result);
+        screenshot_pending = false;
+      }
+    }
+    if (script && ready && running) {
+      const desktop::TestScript::Status s = script->tick(context);
+      if (s == desktop::TestScript::Status::Failed) {
+        error_line(script->error());
+        status = 1;
+        running = false;
+      }
+    }
+    const Clock::time_point now = Clock::now();
+    if (!running || now < next_frame) {
+      continue;
+    }
+    const double dt = std::min(0.1, std::chrono::duration<double>(now - last_step).count());
+    last_step = now;
+    next_frame += period;
+    if (next_frame < now) {
+      next_frame = now + period;  // fell behind: no burst of catch-up frames
+    }
+    world.step(dt);
+    audio.run_silent(dt);
+    std::filesystem::path screenshot;
+    if (script && !screenshot_pending && !script->screenshot_wanted().empty()) {
+      screenshot = script->screenshot_wanted();
+      screenshot_pending = true;
+    }
+    render.show(view, world.draw_list(), screenshot);
+    if (script) {
+      script->frame_done();
+    }
+    if (!ready) {
+      ready = true;
+      const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
+      std::printf("starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB\n", ms,
+                  bank->clips.size(), resident_mb());
+      std::fflush(stdout);
+    }
+    if (o.fullscreen && cursor && SDL_GetTicks() - last_motion > kCursorIdleMs) {
+      SDL_ShowCursor(SDL_DISABLE);
+      cursor = false;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::optional<desktop::Options> options = desktop::parse_options(argc, argv, error);
+  if (!options) {
+    error_line(error);
+    std::fputs(desktop::kUsage, stderr);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(desktop::kUsage, stdout);
+    return 0;
+  }
+  return run(*options, argv[0]);
+}

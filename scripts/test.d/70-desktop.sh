@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The desktop program in a real X window (Xvfb) with SDL's dummy sound driver, driven by
+# app/desktop/test/smoke.txt through synthetic SDL events: title screen, a click to the piano screen, a key's
+# note in the mixer output, two fingers and a slide-off, a screenshot of each of two screens, a clean quit.
+# Fails on a non-zero exit or any error line. Screenshots land in build/dev/artifacts/.
+set -euo pipefail
+cd "$STARKEYS_ROOT"
+./scripts/bake-bank
+mkdir -p build/dev/artifacts
+rm -f build/dev/artifacts/desktop-*.png
+log=build/dev/desktop-smoke.log
+status=0
+# No leak check here: the X, D-Bus and Mesa libraries that SDL loads leave allocations at exit that
+# LeakSanitizer reports with no frame of ours (some in drivers already unloaded). Our own code is still
+# checked for every other fault by AddressSanitizer and UBSan.
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+  "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --script app/desktop/test/smoke.txt \
+  >"$log" 2>&1 || status=$?
+cat "$log"
+if ((status != 0)); then
+  echo "desktop: starkeys exited with status $status"
+  exit 1
+fi
+if grep -Eiq 'error|sanitizer|leak' "$log"; then
+  echo "desktop: error lines in the output (above)"
+  exit 1
+fi
+for shot in desktop-title desktop-piano; do
+  if [[ ! -s "build/dev/artifacts/$shot.png" ]]; then
+    echo "desktop: no screenshot build/dev/artifacts/$shot.png"
+    exit 1
+  fi
+done
+echo "desktop: the window played through the script; screenshots in build/dev/artifacts/"
