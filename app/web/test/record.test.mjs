@@ -123,7 +123,12 @@ test('a tune recorded on the piano plays back with its spacing kept to the sampl
     await waitScene(page, 'SceneA3');
     const organ = await playBack(page, cdp, 5);
     assert.deepEqual(organ.clips, tune.map((n) => `organ/${n}`));
-    assert.deepEqual(gaps(organ.starts), replayed);
+    // To the sample at the core's 48 kHz clock; a context at another rate puts each start on its nearest
+    // frame, so a gap may differ by one frame there.
+    const slack = (await page.evaluate(() => window.starkeys.sampleRate())) === RATE ? 0 : 1;
+    for (const [i, gap] of gaps(organ.starts).entries()) {
+      assert.ok(Math.abs(gap - replayed[i]) <= slack, `gap ${i}: organ ${gap}, piano ${replayed[i]}`);
+    }
 
     const pageErrors = await page.evaluate(() => window.starkeys.errors);
     assert.deepEqual([...session.errors, ...pageErrors], [], 'console errors');
