@@ -390,12 +390,36 @@ function draw() {
       if (len === 0) continue;
       const off = textBase + f[17];
       const text = decoder.decode(M.HEAPU8.subarray(off, off + len));
-      const size = f[19];
+      const designed = f[19];
+      g.font = `bold ${designed}px ${FONT}`;
+      // Fit the rectangle (tests/textfit checks the same rule with the same font): the designed size when
+      // the text fits; else two lines, broken at the space that balances them, when that fits better; what
+      // still overflows is shrunk, never below 26 canvas units.
+      const fit = (lines) => {
+        const widest = Math.max(...lines.map((l) => g.measureText(l).width));
+        const scale = Math.min(1, (w * 0.92) / Math.max(widest, 1e-3), h / (lines.length * 1.15 * designed));
+        return { lines, scale };
+      };
+      let best = fit(text.split('\n'));
+      if (best.scale < 1 && best.lines.length === 1) {
+        let two = null;
+        let narrowest = 0;
+        for (let at = text.indexOf(' '); at >= 0; at = text.indexOf(' ', at + 1)) {
+          const left = text.slice(0, at);
+          const right = text.slice(at).replace(/^ +/, '');
+          const wider = Math.max(g.measureText(left).width, g.measureText(right).width);
+          if (!two || wider < narrowest) {
+            narrowest = wider;
+            two = fit([left, right]);
+          }
+        }
+        if (two && two.scale > best.scale) best = two;
+      }
+      const size = designed * Math.max(best.scale, Math.min(1, 26 / designed));
       g.font = `bold ${size}px ${FONT}`;
       g.fillStyle = color(f[11], f[12], f[13], 1);
-      const lines = text.split('\n');
-      const cy = -y1 + h / 2 - ((lines.length - 1) * size * 1.15) / 2;
-      lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
+      const cy = -y1 + h / 2 - ((best.lines.length - 1) * size * 1.15) / 2;
+      best.lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
       continue;
     }
     const id = f[15];
