@@ -8,7 +8,7 @@ namespace design {
 
 void LanguageText::start() {
   const SceneMove* state = SceneMove::live();
-  host::Text* text = object().get<host::Text>();
+  auto* text = object().get<host::Text>();
   if (state == nullptr || text == nullptr) {
     return;
   }
