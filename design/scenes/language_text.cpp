@@ -1,6 +1,7 @@
 #include "design/scenes/language_text.h"
 
 #include "host/ui.h"
+#include "host/world.h"
 #include "shell/lang_select.h"
 #include "shell/scene_move.h"
 
