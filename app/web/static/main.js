@@ -188,8 +188,8 @@ function sceneClips(scene) {
 }
 
 // Loads every clip a scene plays, showing the progress bar (bytes received, then decoded) while it takes
-// more than a moment.
-async function loadScene(scene) {
+// more than a moment. `from` is where the bar starts (the first visit's start screen fills the rest).
+async function loadScene(scene, from = 0) {
   const ids = sceneClips(scene);
   const fileBytes = new Map();
   for (const id of ids) {
@@ -202,9 +202,10 @@ async function loadScene(scene) {
     let got = 0;
     for (const [file, size] of fileBytes) got += Math.min(size, received.get(file) ?? 0);
     // Four fifths for the download, one fifth for decoding.
-    bar.style.width = (80 * (got / total) + (20 * decoded) / Math.max(1, ids.length)).toFixed(1) + '%';
+    const share = 0.8 * (got / total) + (0.2 * decoded) / Math.max(1, ids.length);
+    bar.style.width = (from + (100 - from) * share).toFixed(1) + '%';
   };
-  bar.style.width = '0';
+  bar.style.width = from + '%';
   const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
   const ticker = setInterval(show, 100);
   try {
@@ -582,10 +583,15 @@ async function boot() {
   }
 
   const bytes = (url) => fetch(url).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(url + ': ' + r.status))));
+  // The start screen shows the bar at once: a tenth for each of the module, the mixer and the bank's list,
+  // the rest for the first screen's sounds.
+  loading.classList.remove('hidden');
+  let fetched = 0;
+  const counted = (p) => p.then((v) => ((bar.style.width = ++fetched * 10 + '%'), v));
   const [mod, mix, bankJson] = await Promise.all([
-    createStarKeys(),
-    bytes('mixer.wasm'),
-    fetch('sounds/bank.json').then((r) => r.json()),
+    counted(createStarKeys()),
+    counted(bytes('mixer.wasm')),
+    counted(fetch('sounds/bank.json').then((r) => r.json())),
   ]);
   M = mod;
   mixerBytes = mix;
@@ -599,7 +605,7 @@ async function boot() {
 
   const first = str(M._sk_first_scene());
   sceneLoading = first;
-  await loadScene(first);
+  await loadScene(first, 30);
   sceneLoading = null;
   resize();
   const seed = (Math.random() * 0x7fffffff) | 0;
