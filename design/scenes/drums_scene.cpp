@@ -78,7 +78,7 @@ void build_drums(Screen& screen) {
   drum.doramu = screen.clip(kDrumButtonClip);
   screen.wire(button, &drum, &doramuA::OnClickD);
 
-  add_navigation(screen, "DDramu");
+  add_navigation(screen, "DDramu", {.size = kPhoneButton, .positions = {}});
 }
 
 std::vector<std::string> drums_clips() {

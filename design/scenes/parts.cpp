@@ -1,5 +1,6 @@
 #include "design/scenes/parts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/audio_source.h"
@@ -147,10 +148,12 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
   }
   const float step = style.size + 10;
   const std::vector<float> xs = row_from_right(static_cast<int>(links.size()), step, kCanvasHalfWidth - 6);
+  // Big buttons move down from the usual row so they stay inside the view.
+  const float row_y = std::min(kNavRowY, kCanvasHalfHeight - 6 - style.size / 2);
   for (std::size_t i = 0; i < links.size(); ++i) {
     const NavLink& l = links[i];
     const ScenePlan* target = find_plan(l.scene);
-    const host::Vec2 at = i < style.positions.size() ? style.positions[i] : host::Vec2{xs[i], kNavRowY};
+    const host::Vec2 at = i < style.positions.size() ? style.positions[i] : host::Vec2{xs[i], row_y};
     const ImageDef def{.name = l.object,
                        .rect = {.position = at, .size = {style.size, style.size}},
                        .picture = target != nullptr ? std::string(target->icon) : std::string()};

@@ -73,6 +73,8 @@ LessonManeger& add_star_lesson(Screen& screen, host::Object panel);
 // Colours and sizes the screens share.
 inline constexpr host::Color kInk{0.16F, 0.18F, 0.36F, 1};
 inline constexpr float kNavButton = 90;  // navigation buttons, canvas units
+// A button side that stays about 48 CSS px (9 mm) on a phone in landscape, where the view is 390 px high.
+inline constexpr float kPhoneButton = 124;
 inline constexpr float kNavRowY = 440;   // centre of the top row
 inline constexpr float kToolRowY = 160;  // centre of the second row (effect buttons, toggles)
 

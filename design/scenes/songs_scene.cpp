@@ -152,7 +152,7 @@ void build_songs(Screen& screen) {
 
   const float left = -kCanvasHalfWidth + 6;
   host::Text& caption = screen.text({.name = "SoundText",
-                                     .rect = {.position = {left + 100 + 200, kNavRowY}, .size = {380, 70}},
+                                     .rect = {.position = {left + 140 + 150, kNavRowY}, .size = {300, 70}},
                                      .text = std::string(instrument_name(Instrument::GrandPiano).english),
                                      .color = kInk,
                                      .font_size = 44});
@@ -161,7 +161,8 @@ void build_songs(Screen& screen) {
 
   host::Object lang =
       screen.image({.tag = "Lang",
-                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                    .rect = {.position = {left + kPhoneButton / 2, kCanvasHalfHeight - 6 - kPhoneButton / 2},
+                             .size = {kPhoneButton, kPhoneButton}},
                     .picture = "LangE"});
   auto& toggle = lang.add<DoremiBut>();
   toggle.Japanise = Screen::picture("LangJ");
@@ -174,7 +175,7 @@ void build_songs(Screen& screen) {
   toggle.MojiE = Screen::picture("MojiJ");
   screen.wire(lang, &toggle, &DoremiBut::LanguChange4);
 
-  add_navigation(screen, "Scene2");
+  add_navigation(screen, "Scene2", {.size = kPhoneButton, .positions = {}});
 }
 
 std::vector<std::string> songs_clips() {

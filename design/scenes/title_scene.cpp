@@ -62,10 +62,11 @@ void build_title(Screen& screen) {
   // language toggle so that the toggle, starting after it, already shows the chosen language.
   auto& select = screen.world().create(screen.unique_name("Lang_select")).add<Lang_select>();
 
-  host::Object toggle =
-      screen.image({.tag = "TitleLangBut",
-                    .rect = {.position = {-kCanvasHalfWidth + 6 + 55, 430}, .size = {110, 110}},
-                    .picture = "LangE"});
+  host::Object toggle = screen.image({.tag = "TitleLangBut",
+                                      .rect = {.position = {-kCanvasHalfWidth + 6 + kPhoneButton / 2,
+                                                            kCanvasHalfHeight - 6 - kPhoneButton / 2},
+                                               .size = {kPhoneButton, kPhoneButton}},
+                                      .picture = "LangE"});
   auto& t = toggle.add<DoremiBut>();
   t.Japanise = Screen::picture("LangJ");
   t.English = Screen::picture("LangE");
@@ -94,7 +95,7 @@ void build_title(Screen& screen) {
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     const LanguageButton& l = kLanguages[i];
     host::Object b = screen.button({.name = std::string(l.handler),
-                                    .rect = {.position = {xs[i], -410}, .size = {260, 100}},
+                                    .rect = {.position = {xs[i], -420}, .size = {260, kPhoneButton}},
                                     .picture = "BtnLang",
                                     .color = kPillBlue,
                                     .type = host::ImageType::Sliced},

@@ -387,3 +387,31 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone in landscape (844×390 CSS px) the view's 10 world units of height are 390 px tall: a button
+// must be at least about 48 px (9 mm) on its shorter side for a small finger. Checked on the screens without
+// a keyboard; the keyboard screens' top rows (navigation, tools, lesson menus) are still sized for tablets.
+constexpr float kPhoneHeightPx = 390;
+constexpr float kPhoneMinButtonPx = 48;
+
+TEST(Layout, ButtonsAreBigEnoughOnAPhone) {
+  const float px_per_world_unit = kPhoneHeightPx / 10;
+  for (const std::string& scene : design::scene_names()) {
+    if (has_keyboard(scene)) {
+      continue;
+    }
+    Toy t;
+    ASSERT_TRUE(t.h->load_scene_now(scene));
+    t.h.step();
+    std::vector<Box> buttons;
+    collect_buttons(t.w(), t.named("Canvas"), buttons);
+    for (const Box& b : buttons) {
+      const float px = std::min(b.x1 - b.x0, b.y1 - b.y0) * px_per_world_unit;
+      EXPECT_GE(px, kPhoneMinButtonPx) << scene << " " << b.object.name();
+    }
+  }
+}
+
+}  // namespace

@@ -2,7 +2,8 @@
 // page's own font, every line of every text of every scene, in Japanese and in English, at a tablet and a
 // phone size, lies inside its text's rectangle and is drawn no smaller than the readable minimum.
 // tests/textfit checks the same rule for every state the buttons reach; this checks the page follows it.
-// Run by scripts/test.d/64-browser-text.sh as `node --test`; fails on a console error or a page error.
+// Run by scripts/test.d/64-browser-text.sh as `node --test`; fails on a console error or a page error. Saves a
+// screenshot of every scene it checks in build/web/artifacts/text-*.png.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launch, openPage, saveArtifact, startAudio, startServer, waitScene } from './harness.mjs';
@@ -87,9 +88,7 @@ for (const locale of ['ja-JP', 'en-US']) {
               if (l.size / item.unit < MIN_SIZE - 0.01) faults.push(`${where} is drawn at ${(l.size / item.unit).toFixed(1)}`);
             }
           }
-          if (locale === 'en-US' && scene === 'SceneL1') {
-            saveArtifact(`text-${locale}-${viewport.width}x${viewport.height}-${scene}.png`, await page.screenshot());
-          }
+          saveArtifact(`text-${locale}-${viewport.width}x${viewport.height}-${scene}.png`, await page.screenshot());
         }
         assert.deepEqual([...new Set(faults)], []);
         assert.deepEqual(errors, []);
