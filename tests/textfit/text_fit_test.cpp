@@ -182,11 +182,16 @@ TEST_P(TextFit, EveryTextOfEverySceneFitsItsRectangle) {
         }
         ++checked;
         std::vector<char32_t> missing;
-        font.width(item.text, &missing);
+        for (const std::string& line : split(item.text, '\n')) {
+          font.width(line, &missing);
+        }
         const Fit fit = fit_text(font, item.text, item.size.x, item.size.y, item.font_size);
         const std::string key = h->scene_name() + " " + item.object.name() + " \"" + item.text + "\"";
         if (!missing.empty()) {
-          faults[key] = "has a character the font lacks (U+" + std::to_string(missing.front()) + ")";
+          std::ostringstream why;
+          why << "has a character the font lacks (U+" << std::hex << std::uppercase
+              << static_cast<std::uint32_t>(missing.front()) << ")";
+          faults[key] = why.str();
         } else if (fit.scale < min_scale(item.font_size)) {
           std::ostringstream why;
           why << "overflows " << item.size.x << "x" << item.size.y << " at size " << item.font_size
