@@ -108,8 +108,11 @@ void build_lesson(Screen& screen) {
                      songs);
     screen.wire(o, &mode, b.press);
     const LessonSong* song = find_lesson_song(static_cast<std::int32_t>(i) + 1);
-    mode.*(b.label) =
-        &screen.label(o, song != nullptr ? std::string(song->english_title) : std::string(), 32);
+    host::Text& label =
+        screen.label(o, song != nullptr ? std::string(song->english_title) : std::string(), 32);
+    // Inside the pill's rim, so a title wrapped onto two lines stays clear of it.
+    label.object().get<host::LayoutRect>()->size = {360, 64};
+    mode.*(b.label) = &label;
   }
 
   // The keyboard: only the red key counts in normal mode.

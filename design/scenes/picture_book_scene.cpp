@@ -52,12 +52,15 @@ void build_picture_book(Screen& screen) {
               .picture = "Car",
               .raycast = false})
       .add<R_C_SC>();
-  screen
-      .image({.name = "DoremiP",
-              .rect = {.position = {0, -450}, .size = {1600, 96}},
-              .picture = "MojiJ",
-              .raycast = false})
-      .add<DoremiP>();
+  // The do-re-mi letters in the display language (katakana as designed, letters in English).
+  host::Object letters = screen.image({.name = "DoremiP",
+                                       .rect = {.position = {0, -450}, .size = {1600, 96}},
+                                       .picture = "MojiJ",
+                                       .raycast = false});
+  letters.add<DoremiP>();
+  auto& by_language = letters.add<DoreButEazy>();
+  by_language.MojiJ = Screen::picture("MojiJ");
+  by_language.MojiE = Screen::picture("MojiE");
 
   screen.world().create(screen.unique_name("ButtonScript")).add<ButtonScript>();
   screen.world().create(screen.unique_name("Lesson01")).add<Lesson01>();

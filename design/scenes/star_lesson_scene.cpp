@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "design/scenes/language_text.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "keyboard/key_down.h"
@@ -19,12 +20,13 @@ namespace {
 struct MenuSong {
   std::string_view handler;
   std::string_view picture;
-  std::string_view caption;
+  std::string_view caption;          // Japanese, as designed
+  std::string_view english_caption;  // shown in English
   void (ButtonL::*press)();
 };
 constexpr std::array<MenuSong, 2> kMenuSongs{{
-    {"ButtonB01Down", "ButtonB01Ato", "キラキラ星", &ButtonL::ButtonB01Down},
-    {"ButtonB02Down", "ButtonB02Ato", "ハッピーバースデイ", &ButtonL::ButtonB02Down},
+    {"ButtonB01Down", "ButtonB01Ato", "キラキラ星", "Twinkle Twinkle Little Star", &ButtonL::ButtonB01Down},
+    {"ButtonB02Down", "ButtonB02Ato", "ハッピーバースデイ", "Happy Birthday", &ButtonL::ButtonB02Down},
 }};
 
 }  // namespace
@@ -82,12 +84,16 @@ void build_star_lesson(Screen& screen) {
                                    .picture = std::string(s.picture)},
                                   menu);
     screen.wire(o, &menu_button(o), s.press);
-    screen.text({.name = std::string(s.handler) + "Label",
-                 .rect = {.position = {xs[i], -95}, .size = {320, 44}},
-                 .text = std::string(s.caption),
-                 .color = kInk,
-                 .font_size = 32},
-                menu);
+    // Tall enough for two lines: the English titles are long.
+    host::Text& caption = screen.text({.name = std::string(s.handler) + "Label",
+                                       .rect = {.position = {xs[i], -110}, .size = {320, 76}},
+                                       .text = std::string(s.caption),
+                                       .color = kInk,
+                                       .font_size = 32},
+                                      menu);
+    auto& languages = caption.object().add<LanguageText>();
+    languages.english = s.english_caption;
+    languages.japanese = s.caption;
   }
 
   add_star_lesson(screen, panel);

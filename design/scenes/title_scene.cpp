@@ -2,7 +2,7 @@
 //
 // Layout (canvas units): the toy's name and the title language toggle on top; the nine screens as big
 // buttons in two rows in the middle, the credits card on their left and the colour button on their
-// right; the seven language buttons along the bottom. The car drives behind everything.
+// right; the two language buttons along the bottom. The car drives behind everything.
 
 #include <array>
 #include <memory>
@@ -24,14 +24,10 @@ struct LanguageButton {
   std::string_view label;  // the language's own name
   void (Lang_select::*press)();
 };
-constexpr std::array<LanguageButton, 7> kLanguages{{
+// Only the languages that have texts are offered: a button for any other would visibly change nothing.
+constexpr std::array<LanguageButton, 2> kLanguages{{
     {"Japanese_Lang", "日本語", &Lang_select::Japanese_Lang},
     {"English_Lang", "English", &Lang_select::English_Lang},
-    {"Chinese_Lang", "中文", &Lang_select::Chinese_Lang},
-    {"French_Lang", "Français", &Lang_select::French_Lang},
-    {"Korean_Lang", "한국어", &Lang_select::Korean_Lang},
-    {"Russian_Lang", "Русский", &Lang_select::Russian_Lang},
-    {"Spanish_Lang", "Español", &Lang_select::Spanish_Lang},
 }};
 
 constexpr host::Color kWhite{1, 1, 1, 1};
@@ -95,17 +91,17 @@ void build_title(Screen& screen) {
   screen.wire(colour, &cc, &ColorC::CC);
 
   // The language buttons; the labels of English and Japanese are the ones the selector colours.
-  const std::vector<float> xs = row_centred(static_cast<int>(kLanguages.size()), 225);
+  const std::vector<float> xs = row_centred(static_cast<int>(kLanguages.size()), 320);
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     const LanguageButton& l = kLanguages[i];
     host::Object b = screen.button({.name = std::string(l.handler),
-                                    .rect = {.position = {xs[i], -410}, .size = {210, 90}},
+                                    .rect = {.position = {xs[i], -410}, .size = {260, 100}},
                                     .picture = "BtnLang",
                                     .color = kPillBlue,
                                     .type = host::ImageType::Sliced},
                                    &select, l.press);
     mark_held_by_lock(screen, b);
-    host::Text& caption = screen.label(b, std::string(l.label), 36, kWhite);
+    host::Text& caption = screen.label(b, std::string(l.label), 40, kWhite);
     if (l.handler == "English_Lang") {
       select.English_T = &caption;
     } else if (l.handler == "Japanese_Lang") {

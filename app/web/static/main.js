@@ -197,8 +197,8 @@ function sceneClips(scene) {
 }
 
 // Loads every clip a scene plays, showing the progress bar (bytes received, then decoded) while it takes
-// more than a moment.
-async function loadScene(scene) {
+// more than a moment. `from` is where the bar starts (the first visit's start screen fills the rest).
+async function loadScene(scene, from = 0) {
   const ids = sceneClips(scene);
   const fileBytes = new Map();
   for (const id of ids) {
@@ -211,9 +211,10 @@ async function loadScene(scene) {
     let got = 0;
     for (const [file, size] of fileBytes) got += Math.min(size, received.get(file) ?? 0);
     // Four fifths for the download, one fifth for decoding.
-    bar.style.width = (80 * (got / total) + (20 * decoded) / Math.max(1, ids.length)).toFixed(1) + '%';
+    const share = 0.8 * (got / total) + (0.2 * decoded) / Math.max(1, ids.length);
+    bar.style.width = (from + (100 - from) * share).toFixed(1) + '%';
   };
-  bar.style.width = '0';
+  bar.style.width = from + '%';
   const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
   const ticker = setInterval(show, 100);
   try {
@@ -457,12 +458,36 @@ function draw() {
       if (len === 0) continue;
       const off = textBase + f[d.textOffset];
       const text = decoder.decode(M.HEAPU8.subarray(off, off + len));
-      const size = f[d.fontSize];
+      const designed = f[d.fontSize];
+      g.font = `bold ${designed}px ${FONT}`;
+      // Fit the rectangle (tests/textfit checks the same rule with the same font): the designed size when
+      // the text fits; else two lines, broken at the space that balances them, when that fits better; what
+      // still overflows is shrunk, never below 26 canvas units.
+      const fit = (lines) => {
+        const widest = Math.max(...lines.map((l) => g.measureText(l).width));
+        const scale = Math.min(1, (w * 0.92) / Math.max(widest, 1e-3), h / (lines.length * 1.15 * designed));
+        return { lines, scale };
+      };
+      let best = fit(text.split('\n'));
+      if (best.scale < 1 && best.lines.length === 1) {
+        let two = null;
+        let narrowest = 0;
+        for (let at = text.indexOf(' '); at >= 0; at = text.indexOf(' ', at + 1)) {
+          const left = text.slice(0, at);
+          const right = text.slice(at).replace(/^ +/, '');
+          const wider = Math.max(g.measureText(left).width, g.measureText(right).width);
+          if (!two || wider < narrowest) {
+            narrowest = wider;
+            two = fit([left, right]);
+          }
+        }
+        if (two && two.scale > best.scale) best = two;
+      }
+      const size = designed * Math.max(best.scale, Math.min(1, 26 / designed));
       g.font = `bold ${size}px ${FONT}`;
       g.fillStyle = color(f[d.red], f[d.green], f[d.blue], 1);
-      const lines = text.split('\n');
-      const cy = -y1 + h / 2 - ((lines.length - 1) * size * 1.15) / 2;
-      lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
+      const cy = -y1 + h / 2 - ((best.lines.length - 1) * size * 1.15) / 2;
+      best.lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
       continue;
     }
     const id = f[d.picture];
@@ -667,10 +692,15 @@ async function boot() {
   }
 
   const bytes = (url) => fetch(url).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(url + ': ' + r.status))));
+  // The start screen shows the bar at once: a tenth for each of the module, the mixer and the bank's list,
+  // the rest for the first screen's sounds.
+  loading.classList.remove('hidden');
+  let fetched = 0;
+  const counted = (p) => p.then((v) => ((bar.style.width = ++fetched * 10 + '%'), v));
   const [mod, mix, bankJson] = await Promise.all([
-    createStarKeys(),
-    bytes('mixer.wasm'),
-    fetch('sounds/bank.json').then((r) => r.json()),
+    counted(createStarKeys()),
+    counted(bytes('mixer.wasm')),
+    counted(fetch('sounds/bank.json').then((r) => r.json())),
   ]);
   M = mod;
   mixerBytes = mix;
@@ -685,7 +715,7 @@ async function boot() {
 
   const first = str(M._sk_first_scene());
   sceneLoading = first;
-  await loadScene(first);
+  await loadScene(first, 30);
   sceneLoading = null;
   resize();
   const seed = (Math.random() * 0x7fffffff) | 0;

@@ -1,0 +1,71 @@
+// Browser test of the first visit's start screen (app/web/static/main.js, boot): on a slow network the
+// progress bar shows under the dimmed start button while the module, the mixer, the bank's list and the
+// first screen's sounds load, fills up as they arrive, and is gone once the start button can be pressed.
+// Run by scripts/test.d/66-browser-first-visit.sh as `node --test`; fails on a console error or a page error.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { launch, openPage, startServer } from './harness.mjs';
+
+let server;
+let url;
+let browser;
+
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Samples the start screen every 20 ms from the first moment until the page is ready, then once more.
+function sampleStartScreen() {
+  window.startScreen = [];
+  const sample = () => {
+    const loading = document.getElementById('loading');
+    const bar = document.getElementById('bar');
+    const play = document.getElementById('play');
+    const ready = Boolean(window.starkeys && window.starkeys.ready);
+    if (loading && bar && play) {
+      window.startScreen.push({
+        shown: !loading.classList.contains('hidden'),
+        width: parseFloat(bar.style.width) || 0,
+        disabled: play.disabled,
+        ready,
+      });
+    }
+    if (!ready) setTimeout(sample, 20);
+  };
+  sample();
+}
+
+test('the first visit shows the progress bar under the dimmed start button', async () => {
+  const { context, page, errors } = await openPage(browser, url, {
+    before: async (p, cdp) => {
+      await p.addInitScript(sampleStartScreen);
+      await cdp.send('Network.enable');
+      // About 2 Mbit/s: the module alone takes a second or two.
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false,
+        latency: 80,
+        downloadThroughput: 256 * 1024,
+        uploadThroughput: 256 * 1024,
+      });
+    },
+  });
+  try {
+    const samples = await page.evaluate(() => window.startScreen);
+    const loading = samples.filter((s) => s.disabled && s.shown);
+    assert.ok(loading.length >= 10, `the bar showed in ${loading.length} of ${samples.length} samples`);
+    const widths = loading.map((s) => s.width);
+    for (let i = 1; i < widths.length; i++) assert.ok(widths[i] >= widths[i - 1], `the bar went back: ${widths.join(' ')}`);
+    assert.ok(new Set(widths).size >= 3, `the bar did not move: ${[...new Set(widths)].join(' ')}`);
+    const last = samples[samples.length - 1];
+    assert.deepEqual(last, { shown: false, width: last.width, disabled: false, ready: true });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -1,0 +1,125 @@
+// Browser test of the page's text drawing (app/web/static/main.js, draw()): in headless Chromium with the
+// page's own font, every line of every text of every scene, in Japanese and in English, at a tablet and a
+// phone size, lies inside its text's rectangle and is drawn no smaller than the readable minimum.
+// tests/textfit checks the same rule for every state the buttons reach; this checks the page follows it.
+// Run by scripts/test.d/64-browser-text.sh as `node --test`; fails on a console error or a page error.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { launch, openPage, saveArtifact, startAudio, startServer, waitScene } from './harness.mjs';
+
+let server;
+let url;
+let browser;
+
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const MIN_SIZE = 26; // canvas units (1/100 world unit)
+
+// Records every line the page fills: its text, font size and left and right edges in canvas pixels.
+function recordFilledText() {
+  window.filledText = [];
+  const fill = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, x, y, ...rest) {
+    const m = this.getTransform();
+    const width = this.measureText(text).width;
+    const left = this.textAlign === 'center' ? x - width / 2 : x;
+    const edge = (px) => m.a * px + m.c * y + m.e;
+    window.filledText.push({
+      text,
+      size: parseFloat(/(\d+(\.\d+)?)px/.exec(this.font)[1]),
+      x0: Math.min(edge(left), edge(left + width)),
+      x1: Math.max(edge(left), edge(left + width)),
+    });
+    return fill.call(this, text, x, y, ...rest);
+  };
+}
+
+// The texts drawn in the current scene with their boxes in canvas pixels, and the lines filled for them.
+async function drawnTexts(page) {
+  await page.evaluate(() => (window.filledText = []));
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  return page.evaluate(() => {
+    const c = document.getElementById('stage');
+    const h = Math.min(c.height, Math.round(c.width / (16 / 9)));
+    const w = Math.round(h * (16 / 9));
+    const s = h / 10; // canvas pixels per world unit
+    const cx = Math.floor((c.width - w) / 2) + w / 2;
+    const items = window.starkeys
+      .describe()
+      .filter((d) => d.kind === 'text' && d.text && d.color[3] > 0)
+      .map((d) => ({ name: d.name, text: d.text, x0: cx + d.box[0] * s, x1: cx + d.box[2] * s, unit: s / 100 }));
+    return { items, lines: window.filledText };
+  });
+}
+
+for (const locale of ['ja-JP', 'en-US']) {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 844, height: 390 }]) {
+    test(`every text fits its rectangle, ${locale}, ${viewport.width}x${viewport.height}`, async () => {
+      const { context, page, errors } = await openPage(browser, url, {
+        locale,
+        viewport,
+        before: (p) => p.addInitScript(recordFilledText),
+      });
+      try {
+        await startAudio(page); // the start screen goes, so the screenshots show the scene
+        const faults = [];
+        for (const scene of await page.evaluate(() => window.starkeys.scenes())) {
+          assert.ok(await page.evaluate((s) => window.starkeys.load(s), scene), scene);
+          await waitScene(page, scene);
+          const { items, lines } = await drawnTexts(page);
+          for (const item of items) {
+            // A text's lines: its own, or the parts it was wrapped into, filled inside its box's span.
+            const mine = lines.filter((l) => item.text.includes(l.text) && l.x1 > item.x0 && l.x0 < item.x1);
+            if (mine.length === 0) faults.push(`${scene} ${item.name} "${item.text}" is not drawn`);
+            for (const l of mine) {
+              const where = `${scene} ${item.name} "${l.text}"`;
+              if (l.x0 < item.x0 - 1 || l.x1 > item.x1 + 1) {
+                faults.push(`${where} spans ${l.x0.toFixed(0)}..${l.x1.toFixed(0)}, its box ${item.x0.toFixed(0)}..${item.x1.toFixed(0)}`);
+              }
+              if (l.size / item.unit < MIN_SIZE - 0.01) faults.push(`${where} is drawn at ${(l.size / item.unit).toFixed(1)}`);
+            }
+          }
+          if (locale === 'en-US' && scene === 'SceneL1') {
+            saveArtifact(`text-${locale}-${viewport.width}x${viewport.height}-${scene}.png`, await page.screenshot());
+          }
+        }
+        assert.deepEqual([...new Set(faults)], []);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+}
+
+// The English lesson labels that used to spill out of their buttons are drawn on two lines.
+test('long English lesson labels wrap onto two lines', async () => {
+  const { context, page, errors } = await openPage(browser, url, {
+    locale: 'en-US',
+    viewport: { width: 1280, height: 800 },
+    before: (p) => p.addInitScript(recordFilledText),
+  });
+  try {
+    await page.evaluate(() => window.starkeys.load('SceneL1'));
+    await waitScene(page, 'SceneL1');
+    const { lines } = await drawnTexts(page);
+    const texts = lines.map((l) => l.text);
+    for (const [first, second] of [
+      ['Twinkle Twinkle', 'Little Star'],
+      ['London Bridge', 'Is Falling Down'],
+    ]) {
+      assert.ok(texts.includes(first) && texts.includes(second), `${first} / ${second} in ${texts.join(' | ')}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
