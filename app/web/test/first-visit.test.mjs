@@ -1,24 +1,12 @@
 // Browser test of the first visit's start screen (app/web/static/main.js, boot): on a slow network the
 // progress bar shows under the dimmed start button while the module, the mixer, the bank's list and the
 // first screen's sounds load, fills up as they arrive, and is gone once the start button can be pressed.
-// Run by scripts/test.d/66-browser-first-visit.sh as `node --test`; fails on a console error or a page error.
+// Run by scripts/test.d/60-browser.sh as `node --test`; fails on a console error or a page error.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, startServer } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, serveAndLaunch } from './harness.mjs';
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = serveAndLaunch();
 
 // Samples the start screen every 20 ms from the first moment until the page is ready, then once more.
 function sampleStartScreen() {
@@ -42,7 +30,7 @@ function sampleStartScreen() {
 }
 
 test('the first visit shows the progress bar under the dimmed start button', async () => {
-  const { context, page, errors } = await openPage(browser, url, {
+  const { context, page, errors } = await openPage(shared.browser, shared.url, {
     before: async (p, cdp) => {
       await p.addInitScript(sampleStartScreen);
       await cdp.send('Network.enable');

@@ -1,5 +1,6 @@
 // Shared by the browser tests and the measuring script: serves build/web/site, starts Debian's Chromium
 // through playwright-core (headless, touch enabled) and drives the page through window.starkeys.
+import { after, before } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -23,6 +24,21 @@ export function chromiumPath() {
     }
   }
   throw new Error('no chromium on PATH (set CHROMIUM=/path/to/chromium)');
+}
+
+// One served site and one Chromium for a whole test file: registers the file's before and after hooks; the
+// returned object holds server, url and browser once the first test runs.
+export function serveAndLaunch(options) {
+  const shared = {};
+  before(async () => {
+    Object.assign(shared, await startServer());
+    shared.browser = await launch(options);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 export async function startServer() {

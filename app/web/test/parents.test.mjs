@@ -1,28 +1,16 @@
 // Browser tests of the parents' settings in the built web app (build/web/site): what localStorage holds is
 // restored at start, anything missing or malformed reads as the defaults, and what a parent changes on the
-// screens is stored. Run by scripts/test.d/62-parents.sh as `node --test`.
+// screens is stored. Run by scripts/test.d/60-browser.sh as `node --test`.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, startAudio, startServer, touch, where } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, serveAndLaunch, startAudio, touch, where } from './harness.mjs';
 
 const KEY = 'starkeys.parents';
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = serveAndLaunch();
 
 // A page whose storage holds `stored` (a string, or null for nothing) before the app starts.
 async function withStored(stored, body) {
-  const session = await openPage(browser, url, {
+  const session = await openPage(shared.browser, shared.url, {
     before: async (page) => {
       await page.addInitScript(
         ({ key, value }) => {

@@ -1,23 +1,11 @@
 // Browser test of a child's own tune in the built web app (build/web/site), in headless Chromium with
 // touch: record a chord and a run on the piano screen, play it back there and on the organ screen. Run by
-// scripts/test.d/62-browser-record.sh as `node --test`; fails on a console error or a page error.
+// scripts/test.d/60-browser.sh as `node --test`; fails on a console error or a page error.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, saveArtifact, startAudio, startServer, touch, waitScene, where } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, saveArtifact, serveAndLaunch, startAudio, touch, waitScene, where } from './harness.mjs';
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = serveAndLaunch();
 
 const RATE = 48000;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -81,7 +69,7 @@ async function playBack(page, cdp, count) {
 }
 
 test('a tune recorded on the piano plays back with its spacing kept to the sample, here and on the organ', async () => {
-  const session = await openPage(browser, url);
+  const session = await openPage(shared.browser, shared.url);
   const { page, cdp } = session;
   try {
     await startAudio(page);

@@ -2,24 +2,12 @@
 // page's own font, every line of every text of every scene, in Japanese and in English, at a tablet and a
 // phone size, lies inside its text's rectangle and is drawn no smaller than the readable minimum.
 // tests/textfit checks the same rule for every state the buttons reach; this checks the page follows it.
-// Run by scripts/test.d/64-browser-text.sh as `node --test`; fails on a console error or a page error.
+// Run by scripts/test.d/60-browser.sh as `node --test`; fails on a console error or a page error.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, saveArtifact, startAudio, startServer, waitScene } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, saveArtifact, serveAndLaunch, startAudio, waitScene } from './harness.mjs';
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = serveAndLaunch();
 
 const MIN_SIZE = 26; // canvas units (1/100 world unit)
 
@@ -63,7 +51,7 @@ async function drawnTexts(page) {
 for (const locale of ['ja-JP', 'en-US']) {
   for (const viewport of [{ width: 1280, height: 800 }, { width: 844, height: 390 }]) {
     test(`every text fits its rectangle, ${locale}, ${viewport.width}x${viewport.height}`, async () => {
-      const { context, page, errors } = await openPage(browser, url, {
+      const { context, page, errors } = await openPage(shared.browser, shared.url, {
         locale,
         viewport,
         before: (p) => p.addInitScript(recordFilledText),
@@ -102,7 +90,7 @@ for (const locale of ['ja-JP', 'en-US']) {
 
 // The English lesson labels that used to spill out of their buttons are drawn on two lines.
 test('long English lesson labels wrap onto two lines', async () => {
-  const { context, page, errors } = await openPage(browser, url, {
+  const { context, page, errors } = await openPage(shared.browser, shared.url, {
     locale: 'en-US',
     viewport: { width: 1280, height: 800 },
     before: (p) => p.addInitScript(recordFilledText),
