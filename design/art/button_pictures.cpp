@@ -13,27 +13,7 @@ namespace design::art {
 
 namespace {
 
-using Icon = std::function<void(Canvas&, P, float, bool)>;
-
-Canvas round_button(Rgba col, bool on, const Icon& icon) {
-  Canvas c(160, 160, kButtonScale);
-  const P o{80, on ? 78.0F : 84.0F};
-  const float r = 68;
-  const Shape disc = circle(o, r);
-  c.shadow(disc, {0, on ? -2.0F : -6.0F}, 5, with_alpha(kInk, 0.35F));
-  if (on) {
-    c.fill(disc, linear({0, o.y + r}, shade(col, 0.3F), {0, o.y - r}, shade(col, -0.08F)));
-    c.outline(disc, 10, shade(col, -0.28F));
-  } else {
-    c.fill(disc, linear({0, o.y + r}, kWhite, {0, o.y - r}, mix(kWhite, col, 0.14F)));
-    c.outline(disc, 10, col);
-  }
-  c.outline(disc, 3, kInk);
-  c.fill(intersect(ellipse({o.x, o.y + r * 0.52F}, r * 0.62F, r * 0.26F), grow(disc, -12)),
-         with_alpha(kWhite, on ? 0.3F : 0.6F));
-  icon(c, o, r * 0.56F, on);
-  return c;
-}
+using Icon = ButtonIcon;
 
 // Icon helpers: u is the icon's half size in pixels, o its centre.
 P at(P o, float u, float x, float y) { return {o.x + x * u, o.y + y * u}; }
@@ -260,6 +240,26 @@ Icon note_icon(void (*f)(Canvas&, P, float, bool, Rgba), Rgba col) {
 }
 
 }  // namespace
+
+Canvas round_button(Rgba col, bool on, const ButtonIcon& icon) {
+  Canvas c(160, 160, kButtonScale);
+  const P o{80, on ? 78.0F : 84.0F};
+  const float r = 68;
+  const Shape disc = circle(o, r);
+  c.shadow(disc, {0, on ? -2.0F : -6.0F}, 5, with_alpha(kInk, 0.35F));
+  if (on) {
+    c.fill(disc, linear({0, o.y + r}, shade(col, 0.3F), {0, o.y - r}, shade(col, -0.08F)));
+    c.outline(disc, 10, shade(col, -0.28F));
+  } else {
+    c.fill(disc, linear({0, o.y + r}, kWhite, {0, o.y - r}, mix(kWhite, col, 0.14F)));
+    c.outline(disc, 10, col);
+  }
+  c.outline(disc, 3, kInk);
+  c.fill(intersect(ellipse({o.x, o.y + r * 0.52F}, r * 0.62F, r * 0.26F), grow(disc, -12)),
+         with_alpha(kWhite, on ? 0.3F : 0.6F));
+  icon(c, o, r * 0.56F, on);
+  return c;
+}
 
 void sunburst(Canvas& c, P o, float r, Rgba col) {
   std::vector<Shape> rays;

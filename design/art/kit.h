@@ -48,6 +48,11 @@ struct Lcg {
   }
 };
 
+// A round button, 160 design units square: `icon` draws on it (centre, icon size, on). When on, the disc
+// sits lower and its shadow shrinks, as if pressed in.
+using ButtonIcon = std::function<void(Canvas&, P, float, bool)>;
+Canvas round_button(Rgba col, bool on, const ButtonIcon& icon);
+
 inline Shape rect(float x0, float y0, float x1, float y1) { return round_rect(x0, y0, x1, y1, 0); }
 
 inline void inked(Canvas& c, const Shape& s, const Paint& p, float edge, Rgba ink = kInk) {

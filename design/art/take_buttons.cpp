@@ -5,57 +5,40 @@
 #include <mutex>
 
 #include "design/art/canvas.h"
+#include "design/art/kit.h"
 
 namespace design {
 
 namespace {
 
-const Rgba kInk = rgb(0x2B2D5C);
-const Rgba kWhite = rgb(0xFFFFFF);
 const Rgba kRecordRed = rgb(0xE53935);
 const Rgba kPlayGreen = rgb(0x2EAA4A);
-constexpr float kScale = 0.9F;  // 160 design units stored as 144 pixels, like the other round buttons
 
 enum class Icon { Dot, Triangle, Square };
 
-// A round button: the disc sits lower and its shadow shrinks when on, as if pressed in.
+// The record and play buttons: the toy's round button with a mark drawn on it.
 Canvas take_button(Rgba col, bool on, Icon icon) {
-  Canvas c(160, 160, kScale);
-  const P o{80, on ? 78.0F : 84.0F};
-  const float r = 68;
-  const Shape disc = circle(o, r);
-  c.shadow(disc, {0, on ? -2.0F : -6.0F}, 5, with_alpha(kInk, 0.35F));
-  if (on) {
-    c.fill(disc, linear({0, o.y + r}, shade(col, 0.3F), {0, o.y - r}, shade(col, -0.08F)));
-    c.outline(disc, 10, shade(col, -0.28F));
-  } else {
-    c.fill(disc, linear({0, o.y + r}, kWhite, {0, o.y - r}, mix(kWhite, col, 0.14F)));
-    c.outline(disc, 10, col);
-  }
-  c.outline(disc, 3, kInk);
-  c.fill(intersect(ellipse({o.x, o.y + r * 0.52F}, r * 0.62F, r * 0.26F), grow(disc, -12)),
-         with_alpha(kWhite, on ? 0.3F : 0.6F));
-
-  const float u = r * 0.56F;
-  const Rgba mark = on ? kWhite : col;
-  Shape s;
-  switch (icon) {
-    case Icon::Dot:
-      s = circle(o, u * 0.78F);
-      break;
-    case Icon::Triangle:  // centred by its area, so it looks centred in the disc
-      s = grow(triangle({o.x - u * 0.5F, o.y - u * 0.78F}, {o.x - u * 0.5F, o.y + u * 0.78F},
-                        {o.x + u * 0.82F, o.y}),
-               -2);
-      break;
-    case Icon::Square:
-      s = round_rect(o.x - u * 0.6F, o.y - u * 0.6F, o.x + u * 0.6F, o.y + u * 0.6F, u * 0.16F);
-      break;
-  }
-  c.shadow(s, {0, -2}, 3, with_alpha(kInk, 0.3F));
-  c.fill(s, on ? solid(mark) : linear({0, o.y + u}, shade(mark, 0.25F), {0, o.y - u}, shade(mark, -0.1F)));
-  c.outline(s, 2.5F, kInk);
-  return c;
+  return art::round_button(col, on, [col, icon](Canvas& c, P o, float u, bool pressed) {
+    const Rgba mark = pressed ? art::kWhite : col;
+    Shape s;
+    switch (icon) {
+      case Icon::Dot:
+        s = circle(o, u * 0.78F);
+        break;
+      case Icon::Triangle:  // centred by its area, so it looks centred in the disc
+        s = grow(triangle({o.x - u * 0.5F, o.y - u * 0.78F}, {o.x - u * 0.5F, o.y + u * 0.78F},
+                          {o.x + u * 0.82F, o.y}),
+                 -2);
+        break;
+      case Icon::Square:
+        s = round_rect(o.x - u * 0.6F, o.y - u * 0.6F, o.x + u * 0.6F, o.y + u * 0.6F, u * 0.16F);
+        break;
+    }
+    c.shadow(s, {0, -2}, 3, with_alpha(art::kInk, 0.3F));
+    c.fill(s, pressed ? solid(mark)
+                      : linear({0, o.y + u}, shade(mark, 0.25F), {0, o.y - u}, shade(mark, -0.1F)));
+    c.outline(s, 2.5F, art::kInk);
+  });
 }
 
 struct Entry {
