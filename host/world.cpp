@@ -654,6 +654,11 @@ Object World::hit_test_world(Vec2 world_point) {
 }
 
 Object World::press_world(Vec2 world_point, int pointer) {
+  // A pointer that is still down lifts before it presses again, as a touch system would: otherwise
+  // what it held would never hear its release.
+  if (pointers_.contains(pointer)) {
+    release(pointer);
+  }
   Object hit = hit_test_world(world_point);
   // The press goes to the nearest object, itself or an ancestor, that has a handler wired.
   Object target;
