@@ -20,6 +20,7 @@
 #include "design/install.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
+#include "host/pointer_slide.h"
 #include "host/ui.h"
 #include "host/world.h"
 #include "shell/scene_move.h"
@@ -289,17 +290,7 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
     return;
   }
   host::World& w = g_app->world;
-  const host::Object pressed = w.pressed_object(pointer);
-  if (!pressed) {
-    return;
-  }
-  host::Object under = w.hit_test_world(w.camera().screen_to_world({x, y}));
-  while (under && !w.has_press_wiring(under)) {
-    under = under.parent();
-  }
-  if (!(under == pressed)) {
-    w.release(pointer);
-  }
+  host::slide_pointer(w, pointer, w.camera().screen_to_world({x, y}));
 }
 
 // The name of the object that pointer's press went to, or an empty string (for tests).
