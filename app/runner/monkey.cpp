@@ -58,8 +58,12 @@ class Run {
         h_.release(e.pointer);
         break;
       case Kind::ReleaseAll:
+      case Kind::Settle:
         for (int p = 0; p < kMostPointers; ++p) {
           h_.release(p);
+        }
+        if (e.kind == Kind::Settle) {
+          h_.step(MonkeyChecks::kEffectFrames + 1);
         }
         break;
       case Kind::Slide:
@@ -78,8 +82,11 @@ class Run {
     }
     scenes_.insert(h_->scene_name());
     std::string failure = checks_.after_event(e);
-    if (failure.empty() && e.kind == Kind::ReleaseAll) {
+    if (failure.empty() && (e.kind == Kind::ReleaseAll || e.kind == Kind::Settle)) {
       failure = checks_.after_release_all();
+    }
+    if (failure.empty() && e.kind == Kind::Settle) {
+      failure = checks_.after_settling();
     }
     return failure;
   }
@@ -140,11 +147,13 @@ class EventMaker {
       e.x = last.x + coordinate(0.6F);
       e.y = last.y + coordinate(0.6F);
       last = {e.x, e.y};
-    } else if (roll < 680) {
+    } else if (roll < 670) {
       e.kind = Kind::ReleaseAll;
+    } else if (roll < 680) {
+      e.kind = Kind::Settle;
     } else if (roll < 700) {
       e.kind = Kind::Space;
-    } else if (roll < 970) {
+    } else if (roll < 990) {
       e.kind = Kind::Frames;
       e.count = dice_.range(1, 5);
       if (dice_.range(0, 100) < 8) {

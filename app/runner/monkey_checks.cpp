@@ -4,6 +4,8 @@
 
 #include "host/ui.h"
 #include "keyboard/key_table.h"
+#include "lessons/lesson_maneger.h"
+#include "lessons/reward_star.h"
 
 namespace app {
 
@@ -48,14 +50,30 @@ void MonkeyChecks::count_new_sounds() {
   sound_ends_.erase(sound_ends_.begin(), sound_ends_.upper_bound(now));
 }
 
+std::size_t MonkeyChecks::stars_now() const {
+  const auto* keeper = h_->find_component<LessonManeger>();
+  if (keeper == nullptr || !keeper->Canvas) {
+    return 0;
+  }
+  std::size_t stars = 0;
+  for (const host::Object& o : keeper->Canvas.children()) {
+    const bool star = o.get<StarA>() != nullptr || o.get<StarB>() != nullptr || o.get<StarC>() != nullptr ||
+                      o.get<HpbA>() != nullptr;
+    stars += star ? 1 : 0;
+  }
+  return stars;
+}
+
 std::size_t MonkeyChecks::object_bound() const {
-  return scene_objects_ + kStarsPerVisit + 2 * spawning_frames_.size();
+  return scene_objects_ + stars_now() + spawning_frames_.size();
 }
 
 std::string MonkeyChecks::after_event(const MonkeyEvent& event) {
   using Kind = MonkeyEvent::Kind;
   if (event.kind == Kind::Frames) {
     frame_ += event.count;
+  } else if (event.kind == Kind::Settle) {
+    frame_ += kEffectFrames + 1;
   } else if (event.kind == Kind::Navigate) {
     frame_ += 1;
   } else if (event.kind == Kind::Press || event.kind == Kind::Space) {
@@ -118,6 +136,17 @@ std::string MonkeyChecks::after_release_all() {
   if (static_cast<std::size_t>(voices) > bound) {
     return std::to_string(voices) + " voices sounding in " + h_->scene_name() + ", above the bound " +
            std::to_string(bound);
+  }
+  return {};
+}
+
+std::string MonkeyChecks::after_settling() {
+  const std::size_t live = h_->live_object_count();
+  const std::size_t stars = stars_now();
+  if (live > scene_objects_ + stars) {
+    return std::to_string(live) + " live objects in " + h_->scene_name() +
+           " once every effect should be gone: " + std::to_string(scene_objects_) + " the scene's own and " +
+           std::to_string(stars) + " stars";
   }
   return {};
 }

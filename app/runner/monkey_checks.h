@@ -18,16 +18,17 @@ namespace app {
 //   clamp stayed within [-1, 1]; its input stayed within kMaxVoices (every clip lies in [-1, 1] and every
 //   play asks for a volume of at most 1, so the mixed sum cannot go beyond the voice cap).
 // - After every release-all: no key shows a pressed picture; every drum pad is back at scale 1.
-// - Live objects: at most the scene's own objects (counted after each load) plus kStarsPerVisit lesson
-//   stars, plus two objects for each press and one for each Space in the last kEffectFrames frames (a
-//   press spawns at most one effect clone and one star; every effect leaves within kEffectFrames frames:
-//   shots and bubbles rise 0.2 units a frame over at most 6, lasers take about 70 frames, lights 80).
+// - Live objects: at most the scene's own objects (counted after each load), plus the lesson stars on
+//   the screen (they stay until reached), plus one for each press and each Space in the last kEffectFrames
+//   frames (a press or a Space spawns at most one effect clone or star, and every effect leaves within
+//   kEffectFrames frames: shots and bubbles rise 0.2 units a frame over at most 6, lasers take about
+//   70 frames, lights 80). After settling (kEffectFrames frames with no finger down) no press may have
+//   left an object behind: the scene's own objects and the stars are all there may be.
 // - Voices sounding: at most the plays whose clip could still be sounding (started within the clip's
 //   length plus two render quanta), and never more than the mixer's cap.
 class MonkeyChecks {
  public:
   static constexpr int kEffectFrames = 100;
-  static constexpr std::size_t kStarsPerVisit = 42;
 
   explicit MonkeyChecks(host::HeadlessHost& host);
 
@@ -36,6 +37,7 @@ class MonkeyChecks {
 
   std::string after_event(const MonkeyEvent& event);
   std::string after_release_all();
+  std::string after_settling();
 
   std::size_t most_live_objects() const { return most_live_objects_; }
   std::size_t object_bound_at_most() const { return object_bound_at_most_; }
@@ -45,6 +47,8 @@ class MonkeyChecks {
  private:
   void count_new_sounds();
   std::size_t object_bound() const;
+  // The lesson's reward stars on the screen: they stay until the child reaches them.
+  std::size_t stars_now() const;
 
   host::HeadlessHost& h_;
   std::map<std::string, std::size_t> clip_frames_;

@@ -30,6 +30,8 @@ std::string to_line(const MonkeyEvent& e) {
       return "release " + p;
     case Kind::ReleaseAll:
       return "release-all";
+    case Kind::Settle:
+      return "settle";
     case Kind::Slide:
       return "slide " + p + ' ' + fixed3(e.x) + ' ' + fixed3(e.y);
     case Kind::Space:
@@ -59,6 +61,8 @@ std::optional<MonkeyEvent> parse_event(std::string_view line) {
     ok = static_cast<bool>(in >> e.pointer);
   } else if (verb == "release-all") {
     e.kind = Kind::ReleaseAll;
+  } else if (verb == "settle") {
+    e.kind = Kind::Settle;
   } else if (verb == "space") {
     e.kind = Kind::Space;
   } else if (verb == "frames") {
