@@ -186,7 +186,7 @@ class EventMaker {
 
 }  // namespace
 
-MonkeyReport run_monkey(long long events, std::uint64_t seed, MonkeyClips clips, bool keep_events) {
+MonkeyReport run_monkey(long long events, std::uint64_t seed, const MonkeyClips& clips, bool keep_events) {
   MonkeyReport report;
   Run run(seed, clips);
   EventMaker maker(seed, run.host()->camera());
@@ -205,7 +205,8 @@ MonkeyReport run_monkey(long long events, std::uint64_t seed, MonkeyClips clips,
   return report;
 }
 
-bool replay_monkey(const std::string& text, MonkeyClips clips, MonkeyReport& report, std::string& error) {
+bool replay_monkey(const std::string& text, const MonkeyClips& clips, MonkeyReport& report,
+                   std::string& error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;

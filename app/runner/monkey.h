@@ -27,10 +27,12 @@ using MonkeyClips = std::function<host::ClipRef(std::string_view)>;
 // the view, sliding, pressing twice, holding across scene changes; Space; frames from 1 ms to 60 s;
 // every navigation handler. The checks of monkey_checks.h run after each event and each release-all.
 // With `keep_events`, the report holds the event lines, to write a replay file on a finding.
-MonkeyReport run_monkey(long long events, std::uint64_t seed, MonkeyClips clips, bool keep_events = true);
+MonkeyReport run_monkey(long long events, std::uint64_t seed, const MonkeyClips& clips,
+                        bool keep_events = true);
 
 // Plays a replay file (a "seed S" line, then event lines; '#' starts a comment) with the same checks.
 // False, with `error` naming the line, for a line that is neither.
-bool replay_monkey(const std::string& text, MonkeyClips clips, MonkeyReport& report, std::string& error);
+bool replay_monkey(const std::string& text, const MonkeyClips& clips, MonkeyReport& report,
+                   std::string& error);
 
 }  // namespace app

@@ -44,7 +44,7 @@ void MonkeyChecks::count_new_sounds() {
     }
     const auto it = clip_frames_.find(e.clip);
     const std::size_t frames = it == clip_frames_.end() ? 0 : it->second;
-    sound_ends_.insert(e.clock + frames + 2 * host::kRenderQuantum);
+    sound_ends_.insert(e.clock + frames + 2U * static_cast<std::uint64_t>(host::kRenderQuantum));
   }
   h_.clear_sounds();
   sound_ends_.erase(sound_ends_.begin(), sound_ends_.upper_bound(now));

@@ -12,6 +12,7 @@ namespace {
 std::vector<int> draws(std::uint64_t seed, int count) {
   host::Random r(seed);
   std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     out.push_back(r.range(0, INT_MAX));
   }
@@ -61,7 +62,7 @@ TEST_P(RandomRange, IsUniformOverTheHalfOpenRange) {
   EXPECT_EQ(seen.begin()->first, s.min);
   EXPECT_EQ(seen.rbegin()->first, s.max_exclusive - 1);
   for (const auto& [value, count] : seen) {
-    EXPECT_NEAR(count, 3 * per_value, 3 * per_value / 10) << value;
+    EXPECT_NEAR(count, 3 * per_value, 0.1 * 3 * per_value) << value;
   }
 }
 
