@@ -26,15 +26,18 @@ SystemLanguage parse_language(std::string_view code) {
   return SystemLanguage::Other;
 }
 
-void Random::reseed(std::uint64_t seed) { state_ = seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL; }
-
-std::uint64_t Random::next() {
-  // splitmix64
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+std::uint64_t Random::mix(std::uint64_t z) {
+  // The SplitMix64 finaliser.
   z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31U);
 }
+
+// The state walks a Weyl sequence; starting it at the mixed seed puts neighbouring seeds far apart on
+// it (a linear start would make seed s + 1 the stream of seed s one draw later).
+void Random::reseed(std::uint64_t seed) { state_ = mix(seed + 0x632BE59BD9B4E019ULL); }
+
+std::uint64_t Random::next() { return mix(state_ += 0x9E3779B97F4A7C15ULL); }
 
 int Random::range(int min, int max_exclusive) {
   if (max_exclusive <= min) {

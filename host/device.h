@@ -30,6 +30,8 @@ class Random {
   void reseed(std::uint64_t seed);
   // Uniform integer in [min, max_exclusive); min when the range is empty.
   int range(int min, int max_exclusive);
+  // A bijective scramble of 64 bits, for deriving independent seeds from one.
+  static std::uint64_t mix(std::uint64_t z);
 
  private:
   std::uint64_t next();

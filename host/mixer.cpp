@@ -226,14 +226,24 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     float right = out[2 * i + 1];
     float peak = std::max(std::fabs(left), std::fabs(right));
     if (!(peak <= FLT_MAX)) {  // the sum overflowed: drop the frame rather than emit NaN
+      limiter_peaks_.non_finite = true;
       left = right = peak = 0.0F;
     }
+    limiter_peaks_.input = std::max(limiter_peaks_.input, peak);
     gain += (1.0F - gain) * release_;
     if (peak * gain > kCeiling) {
       gain = kCeiling / peak;
     }
-    out[2 * i] = std::clamp(left * gain, -1.0F, 1.0F);
-    out[2 * i + 1] = std::clamp(right * gain, -1.0F, 1.0F);
+    left *= gain;
+    right *= gain;
+    const float out_peak = std::max(std::fabs(left), std::fabs(right));
+    if (!(std::fabs(left) <= FLT_MAX && std::fabs(right) <= FLT_MAX)) {
+      limiter_peaks_.non_finite = true;
+    } else {
+      limiter_peaks_.output = std::max(limiter_peaks_.output, out_peak);
+    }
+    out[2 * i] = std::clamp(left, -1.0F, 1.0F);
+    out[2 * i + 1] = std::clamp(right, -1.0F, 1.0F);
   }
   limiter_gain_ = gain;
 

@@ -62,6 +62,14 @@ class Mixer {
   std::uint64_t frames_rendered() const { return frames_rendered_.load(std::memory_order_acquire); }
   // Largest voice count seen, for summaries.
   int peak_voices() const { return peak_voices_; }
+  // What the limiter saw, for checks that must not be hidden by its clamp: the largest magnitude at its
+  // input and at its output before the final clamp, and whether either was ever not a finite number.
+  struct LimiterPeaks {
+    float input = 0;
+    float output = 0;
+    bool non_finite = false;
+  };
+  const LimiterPeaks& limiter_peaks() const { return limiter_peaks_; }
 
  private:
   struct Voice {
@@ -89,6 +97,7 @@ class Mixer {
   float limiter_gain_ = 1.0F;
   float release_;  // per-frame limiter release toward unity
   int peak_voices_ = 0;
+  LimiterPeaks limiter_peaks_;
   std::atomic<std::uint64_t> frames_rendered_{0};
 };
 

@@ -80,6 +80,11 @@ Object World::press_target(Vec2 world_point) {
 }
 
 Object World::press_world(Vec2 world_point, int pointer) {
+  // A pointer that is still down lifts before it presses again, as a touch system would: otherwise what it
+  // held would never hear its release.
+  if (pointers_.contains(pointer)) {
+    release(pointer);
+  }
   Object target = press_target(world_point);
   if (target && press_filter_ && !press_filter_(target)) {
     target = {};

@@ -54,8 +54,11 @@ void KeyDownL2::KeyTauch() {
 void KeyDownL2::KeyUp() {
   const std::string tag = object().tag();
   world().log("KeyDownL2: release " + tag);
-  if (find_key(tag) != nullptr && tag == L_Key.in(world())) {
-    auto* image = object().get<host::Image>();
+  // A key that shows its pressed picture lifts too when the expected key moved on while it was held
+  // (another finger's release, or a new song): it would otherwise stay pressed with no finger on it.
+  auto* image = object().get<host::Image>();
+  const bool shows_pressed = image != nullptr && spriteAto && image->picture == spriteAto;
+  if (find_key(tag) != nullptr && (tag == L_Key.in(world()) || shows_pressed)) {
     if (image == nullptr) {
       return;
     }

@@ -1,6 +1,7 @@
 // starkeys-run: plays a touch script against the real scenes on the headless host and prints what a
 // child would see and hear; or, with --monkey, runs random events across all scenes.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: starkeys-run [--bank DIR | --synthetic] [--check] SCRIPT|-\n"
     "       (--check: fail unless the trace shows the script's '#expect' lines in order)\n"
-    "       starkeys-run [--bank DIR | --synthetic] --monkey N [--seed S]\n";
+    "       starkeys-run [--bank DIR | --synthetic] --monkey N [--seed S]\n"
+    "       starkeys-run [--bank DIR | --synthetic] --replay FILE   (a file a failed monkey run wrote)\n";
 
 // The bank baked by scripts/bake-bank lands in build/bank, two levels above build/<preset>/bin.
 std::filesystem::path default_bank(const char* argv0) {
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   long long monkey = -1;
   std::uint64_t seed = 1;
   std::string script_path;
+  std::string replay_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
       synthetic = true;
     } else if (arg == "--monkey") {
       monkey = std::atoll(value().c_str());
+    } else if (arg == "--replay") {
+      replay_path = value();
     } else if (arg == "--seed") {
       seed = std::strtoull(value().c_str(), nullptr, 10);
     } else if (arg == "--help" || arg == "-h") {
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (monkey < 0 && script_path.empty()) {
+  if (monkey < 0 && script_path.empty() && replay_path.empty()) {
     std::cerr << kUsage;
     return 2;
   }
@@ -103,12 +108,42 @@ int main(int argc, char** argv) {
     };
   }
 
-  if (monkey >= 0) {
-    const app::MonkeyReport r = app::run_monkey(monkey, seed, clips);
-    std::cout << "monkey: events " << r.events << ", scenes visited " << r.scenes_visited
-              << ", most live objects " << r.most_live_objects << ", most voices " << r.most_voices
-              << (r.failure.empty() ? "" : ", FAILED: " + r.failure) << '\n';
-    return r.failure.empty() ? 0 : 1;
+  if (monkey >= 0 || !replay_path.empty()) {
+    const auto started = std::chrono::steady_clock::now();
+    app::MonkeyReport r;
+    if (monkey >= 0) {
+      r = app::run_monkey(monkey, seed, clips);
+    } else {
+      std::ifstream in(replay_path);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      if (!in || !app::replay_monkey(text.str(), clips, r, error)) {
+        std::cerr << replay_path << ": " << (in ? error : "cannot read") << '\n';
+        return 2;
+      }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "monkey: events " << r.events << " (" << static_cast<long long>(r.events / seconds)
+              << " a second), scenes visited " << r.scenes_visited << ", most live objects "
+              << r.most_live_objects << " (bound at most " << r.object_bound << "), most voices "
+              << r.most_voices << ", largest limiter input " << r.most_limiter_input << '\n';
+    if (r.failure.empty()) {
+      return 0;
+    }
+    std::cout << "monkey: FAILED after event " << r.failed_event << " (seed " << seed << "): " << r.failure
+              << '\n';
+    if (monkey >= 0) {
+      const std::string file = "monkey-seed" + std::to_string(seed) + ".replay";
+      std::ofstream out(file);
+      out << "# starkeys-run --replay " << file << " (with the same --bank or --synthetic)\nseed " << seed
+          << '\n';
+      for (const std::string& line : r.events_run) {
+        out << line << '\n';
+      }
+      std::cout << "monkey: replay it with: starkeys-run --replay " << file << '\n';
+    }
+    return 1;
   }
 
   std::stringstream text;

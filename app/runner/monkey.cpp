@@ -1,8 +1,12 @@
 #include "app/runner/monkey.h"
 
 #include <array>
+#include <cmath>
 #include <set>
+#include <sstream>
 
+#include "app/runner/monkey_checks.h"
+#include "app/runner/monkey_event.h"
 #include "design/install.h"
 #include "host/headless.h"
 #include "shell/scene_navigation.h"
@@ -11,9 +15,8 @@ namespace app {
 
 namespace {
 
-constexpr int kPointers = 5;
-// Far more than any screen holds: more means clones that never remove themselves.
-constexpr std::size_t kObjectLimit = 20000;
+constexpr int kFingers = 10;
+constexpr int kMostPointers = 64;  // a replay file may name any pointer below this
 
 using NavigatorHandler = void (SceneC::*)();
 using SmallNavigatorHandler = void (SceneC01::*)();
@@ -25,62 +28,223 @@ constexpr std::array<SmallNavigatorHandler, 6> kSceneC01{&SceneC01::ONTitle,   &
                                                          &SceneC01::ONSceneA2, &SceneC01::ONSceneA3,
                                                          &SceneC01::ONSceneA4, &SceneC01::ONSceneB1};
 
-}  // namespace
-
-MonkeyReport run_monkey(long long events, std::uint64_t seed,
-                        std::function<host::ClipRef(std::string_view)> clips) {
-  MonkeyReport report;
-  host::HeadlessHost h;
-  h.set_seed(seed);
-  h->device().log_sink = nullptr;  // a long run would only fill memory with diagnostics
-  host::Random dice(seed ^ 0x5eedULL);
-  design::install(h.world(), std::move(clips));
-  h->load_scene_now(design::kFirstScene);
-  std::set<std::string> scenes{h->scene_name()};
-  std::array<bool, kPointers> down{};
-  const host::Camera& camera = h->camera();
-  const float half_width = camera.half_height * camera.screen_width / camera.screen_height;
-
-  for (long long i = 0; i < events && report.failure.empty(); ++i) {
-    const int roll = dice.range(0, 100);
-    const int pointer = dice.range(0, kPointers);
-    if (roll < 35) {
-      if (down[pointer]) {
-        h.release(pointer);
+// One run of the toy with its checks: events go in, the first failed check comes out.
+class Run {
+ public:
+  Run(std::uint64_t seed, const MonkeyClips& clips) : checks_(h_) {
+    h_.set_seed(seed);
+    h_->device().log_sink = nullptr;  // a long run would only fill memory with diagnostics
+    design::install(h_.world(), [clips, this](std::string_view name) {
+      host::ClipRef clip = clips(name);
+      if (clip) {
+        checks_.note_clip(clip->name, clip->frames());
       }
-      const float x = (static_cast<float>(dice.range(0, 10001)) / 10000.0F * 2 - 1) * half_width;
-      const float y = (static_cast<float>(dice.range(0, 10001)) / 10000.0F * 2 - 1) * camera.half_height;
-      h.press_at({x, y}, pointer);
-      down[pointer] = true;
-    } else if (roll < 60) {
-      h.release(pointer);
-      down[pointer] = false;
-    } else if (roll < 63) {
-      h.press_space();
-    } else if (roll < 93) {
-      h.step(dice.range(1, 6));
-    } else {
-      // Every navigation handler of whichever navigator the scene carries.
-      if (auto* nav = h->find_component<SceneC>()) {
-        (nav->*kSceneC[static_cast<std::size_t>(dice.range(0, static_cast<int>(kSceneC.size())))])();
-      } else if (auto* small = h->find_component<SceneC01>()) {
-        (small->*kSceneC01[static_cast<std::size_t>(dice.range(0, static_cast<int>(kSceneC01.size())))])();
-      }
-      h.step();
+      return clip;
+    });
+    h_->load_scene_now(design::kFirstScene);
+    scenes_.insert(h_->scene_name());
+  }
+
+  host::HeadlessHost& host() { return h_; }
+
+  std::string apply(const MonkeyEvent& e) {
+    using Kind = MonkeyEvent::Kind;
+    switch (e.kind) {
+      case Kind::Press:
+        h_.press_at({e.x, e.y}, e.pointer);
+        break;
+      case Kind::Release:
+        h_.release(e.pointer);
+        break;
+      case Kind::ReleaseAll:
+      case Kind::Settle:
+        for (int p = 0; p < kMostPointers; ++p) {
+          h_.release(p);
+        }
+        if (e.kind == Kind::Settle) {
+          h_.step(MonkeyChecks::kEffectFrames + 1);
+        }
+        break;
+      case Kind::Slide:
+        h_->slide_world({e.x, e.y}, e.pointer);
+        break;
+      case Kind::Space:
+        h_.press_space();
+        break;
+      case Kind::Frames:
+        h_.step(e.count, e.dt);
+        break;
+      case Kind::Navigate:
+        navigate(e.count);
+        h_.step();
+        break;
     }
-    ++report.events;
-    scenes.insert(h->scene_name());
-    report.most_live_objects = std::max(report.most_live_objects, h->live_object_count());
-    if (report.most_live_objects > kObjectLimit) {
-      report.failure = "more than " + std::to_string(kObjectLimit) + " live objects in " + h->scene_name();
+    scenes_.insert(h_->scene_name());
+    std::string failure = checks_.after_event(e);
+    if (failure.empty() && (e.kind == Kind::ReleaseAll || e.kind == Kind::Settle)) {
+      failure = checks_.after_release_all();
     }
-    if (h.output_had_non_finite() || h.output_peak() > 1.0F) {
-      report.failure = "audio output left [-1, 1] in " + h->scene_name();
+    if (failure.empty() && e.kind == Kind::Settle) {
+      failure = checks_.after_settling();
+    }
+    return failure;
+  }
+
+  void fill(MonkeyReport& report) const {
+    report.scenes_visited = static_cast<int>(scenes_.size());
+    report.most_live_objects = checks_.most_live_objects();
+    report.object_bound = checks_.object_bound_at_most();
+    report.most_voices = checks_.most_voices();
+    report.most_limiter_input = checks_.most_limiter_input();
+  }
+
+ private:
+  // Every navigation handler of whichever navigator the scene carries.
+  void navigate(int handler) {
+    const auto h = static_cast<std::size_t>(handler);
+    if (auto* nav = h_->find_component<SceneC>()) {
+      (nav->*kSceneC[h % kSceneC.size()])();
+    } else if (auto* small = h_->find_component<SceneC01>()) {
+      (small->*kSceneC01[h % kSceneC01.size()])();
     }
   }
-  report.scenes_visited = static_cast<int>(scenes.size());
-  report.most_voices = h->audio().mixer().peak_voices();
+
+  host::HeadlessHost h_;
+  MonkeyChecks checks_;
+  std::set<std::string> scenes_;
+};
+
+// Makes the events: presses weighted towards chords, a few outside the view, frames mostly at 30 per
+// second with now and then a gap of 1 ms to 60 s.
+class EventMaker {
+ public:
+  EventMaker(std::uint64_t seed, const host::Camera& camera)
+      : dice_(host::Random::mix(seed ^ 0x6d6f6e6b6579ULL)),
+        half_width_(camera.half_height * camera.screen_width / camera.screen_height),
+        half_height_(camera.half_height) {}
+
+  MonkeyEvent next() {
+    using Kind = MonkeyEvent::Kind;
+    MonkeyEvent e;
+    const int roll = dice_.range(0, 1000);
+    e.pointer = dice_.range(0, kFingers);
+    auto& last = last_[static_cast<std::size_t>(e.pointer)];
+    if (roll < 300) {
+      e.kind = Kind::Press;
+      const float reach = dice_.range(0, 100) < 85 ? 1.0F : 1.5F;  // now and then outside the view
+      e.x = coordinate(half_width_ * reach);
+      e.y = coordinate(half_height_ * reach);
+      last = {e.x, e.y};
+    } else if (roll < 350) {
+      e.kind = Kind::Press;  // the same finger at the same place again, down or not
+      e.x = last.x;
+      e.y = last.y;
+    } else if (roll < 570) {
+      e.kind = Kind::Release;
+    } else if (roll < 650) {
+      e.kind = Kind::Slide;
+      e.x = last.x + coordinate(0.6F);
+      e.y = last.y + coordinate(0.6F);
+      last = {e.x, e.y};
+    } else if (roll < 670) {
+      e.kind = Kind::ReleaseAll;
+    } else if (roll < 680) {
+      e.kind = Kind::Settle;
+    } else if (roll < 700) {
+      e.kind = Kind::Space;
+    } else if (roll < 990) {
+      e.kind = Kind::Frames;
+      e.count = dice_.range(1, 5);
+      if (dice_.range(0, 100) < 8) {
+        e.count = 1;
+        // log-uniform over 1 ms .. 60 s, on the millisecond grid
+        const double u = dice_.range(0, 10001) / 10000.0;
+        e.dt = std::round(std::exp(u * std::log(60000.0))) / 1000.0;
+      } else {
+        e.dt = 0.033;
+      }
+    } else {
+      e.kind = Kind::Navigate;
+      e.count = dice_.range(0, static_cast<int>(kSceneC.size()));
+    }
+    return e;
+  }
+
+ private:
+  // Uniform on [-limit, limit], on the 0.001 grid the replay files write.
+  float coordinate(float limit) {
+    const int thousandths = static_cast<int>(limit * 1000);
+    return static_cast<float>(dice_.range(-thousandths, thousandths + 1)) / 1000.0F;
+  }
+
+  host::Random dice_;
+  float half_width_;
+  float half_height_;
+  std::array<host::Vec2, kFingers> last_{};
+};
+
+}  // namespace
+
+MonkeyReport run_monkey(long long events, std::uint64_t seed, const MonkeyClips& clips, bool keep_events) {
+  MonkeyReport report;
+  Run run(seed, clips);
+  EventMaker maker(seed, run.host()->camera());
+  for (long long i = 0; i < events && report.failure.empty(); ++i) {
+    const MonkeyEvent e = maker.next();
+    if (keep_events) {
+      report.events_run.push_back(to_line(e));
+    }
+    report.failure = run.apply(e);
+    ++report.events;
+    if (!report.failure.empty()) {
+      report.failed_event = i;
+    }
+  }
+  run.fill(report);
   return report;
+}
+
+bool replay_monkey(const std::string& text, const MonkeyClips& clips, MonkeyReport& report,
+                   std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  std::uint64_t seed = 1;
+  std::vector<MonkeyEvent> events;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') {
+      continue;
+    }
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb == "seed") {
+      if (!(words >> seed) || !events.empty()) {
+        error = "line " + std::to_string(number) + ": seed S, before any event";
+        return false;
+      }
+      continue;
+    }
+    const auto e = parse_event(line);
+    if (!e) {
+      error = "line " + std::to_string(number) + ": not a monkey event: " + line;
+      return false;
+    }
+    events.push_back(*e);
+  }
+  report = {};
+  Run run(seed, clips);
+  for (std::size_t i = 0; i < events.size() && report.failure.empty(); ++i) {
+    report.failure = run.apply(events[i]);
+    ++report.events;
+    if (!report.failure.empty()) {
+      report.failed_event = static_cast<long long>(i);
+    }
+  }
+  run.fill(report);
+  return true;
 }
 
 }  // namespace app

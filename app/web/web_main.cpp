@@ -320,11 +320,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_hit_name(float x, float y) {
   std::string name;
   if (g_app != nullptr && g_app->started) {
     host::World& w = g_app->world;
-    host::Object under = w.hit_test_world(w.camera().screen_to_world({x, y}));
-    while (under && !w.has_press_wiring(under)) {
-      under = under.parent();
-    }
-    name = under.name();
+    name = w.press_target(w.camera().screen_to_world({x, y})).name();
   }
   return put_string(std::move(name), sk_string_length());
 }

@@ -53,39 +53,13 @@ constexpr std::array<SongRow, 3> kSongRows{{
 
 // The buttons that play the tune preset on their own audio source. Their tags are not watched by the
 // song player, which only flips the 24 song buttons back.
-constexpr std::string_view kMusicButtonClip = "preset_song1";
 constexpr std::string_view kMusicButton02Clip = "preset_song2";
-constexpr std::array<std::string_view, 2> kThisMClips{"preset_song3", "preset_song4"};
+constexpr std::array<std::string_view, 3> kThisMClips{"preset_song1", "preset_song3", "preset_song4"};
 
 host::Object tune_button(Screen& screen, const ImageDef& def, const host::ClipRef& preset) {
   host::Object o = screen.image(def);
   o.add<host::AudioSource>().clip = preset;
   return o;
-}
-
-// A song button pressed while a tune button is on first flips the MusicButton03 of the tune button's
-// object back; without one there the press would do nothing, and since a tune button never gives the
-// shared record back, the 24 song buttons would stay dead for the rest of the visit. So each tune
-// button also carries an unwired MusicButton03 whose pictures are both its idle picture.
-void let_songs_take_over(host::Object tune, OmotyaS& player) {
-  auto& handover = tune.add<MusicButton03>();
-  handover.spriteMae = Screen::picture("BtnSoundMae");
-  handover.spriteAto = Screen::picture("BtnSoundMae");
-  handover.anotherScript = &player;
-}
-
-// A tune button whose own song-button component (MusicButton or MusicButton02) plays its preset.
-template <class Button>
-void add_preset_button(Screen& screen, OmotyaS& player, const char* tag, host::Vec2 position, host::Vec2 size,
-                       std::string_view clip, void (Button::*press)()) {
-  host::Object o = tune_button(
-      screen, {.tag = tag, .rect = {.position = position, .size = size}, .picture = "BtnSoundMae"},
-      screen.clip(clip));
-  let_songs_take_over(o, player);
-  auto& b = o.add<Button>();
-  b.BgmMae = Screen::picture("BtnSoundMae");
-  b.BgmAto = Screen::picture("BtnSoundAto");
-  screen.wire(o, &b, press);
 }
 
 }  // namespace
@@ -101,14 +75,21 @@ void build_songs(Screen& screen) {
                                    .color = kInk,
                                    .font_size = 48});
 
+  // Two song players, each with its own record of which button is on. The song buttons reach theirs
+  // through their reference and as the first live song player; the tune button reaches its own through
+  // the tag. With one shared record, a song button's turn left the tune button reading a record it
+  // cannot act on (no button named, yet "on"), and from then on its press did nothing.
   host::Object player_object = screen.world().create(screen.unique_name("OmotyaM"));
-  player_object.set_tag("OmotyaM");
   player_object.add<host::AudioSource>();
   auto& player = player_object.add<OmotyaS>();
   for (int i = 0; i < OmotyaS::kTrackCount; ++i) {
     *player.clip_for(static_cast<OmotyaS::NoteBgm>(i)) = screen.clip(track_name(i));
   }
   player.Bgmtitle = &title;
+  host::Object tune_record = screen.world().create(screen.unique_name("TuneRecord"));
+  tune_record.set_tag("OmotyaM");
+  tune_record.add<host::AudioSource>();
+  tune_record.add<OmotyaS>();
 
   const std::vector<float> xs = row_centred(8, 200);
   for (const SongRow& row : kSongRows) {
@@ -127,17 +108,26 @@ void build_songs(Screen& screen) {
     }
   }
 
+  // The toggling tune button; the other three replay their tune from its start at each press. (A
+  // MusicButton beside the MusicButton02 would leave the record named after it with MusicOn 0, a
+  // state in which the MusicButton02 does nothing.)
   const std::vector<float> tunes = row_centred(4, 200);
   const host::Vec2 tune_size{130, 130};
-  add_preset_button(screen, player, "ButM01", {tunes[0], -300}, tune_size, kMusicButtonClip,
-                    &MusicButton::MM);
-  add_preset_button(screen, player, "ButM02", {tunes[1], -300}, tune_size, kMusicButton02Clip,
-                    &MusicButton02::MM3);
+  host::Object toggle_tune = tune_button(
+      screen,
+      {.tag = "ButM02", .rect = {.position = {tunes[1], -300}, .size = tune_size}, .picture = "BtnSoundMae"},
+      screen.clip(kMusicButton02Clip));
+  auto& toggling = toggle_tune.add<MusicButton02>();
+  toggling.BgmMae = Screen::picture("BtnSoundMae");
+  toggling.BgmAto = Screen::picture("BtnSoundAto");
+  screen.wire(toggle_tune, &toggling, &MusicButton02::MM3);
+  const std::array<std::size_t, 3> replay_columns{0, 2, 3};
   for (std::size_t i = 0; i < kThisMClips.size(); ++i) {
     host::Object o = tune_button(screen,
-                                 {.name = "TM",
-                                  .rect = {.position = {tunes[2 + i], -300}, .size = tune_size},
-                                  .picture = "BtnSoundAto"},
+                                 {.name = i == 0 ? "ButM01" : "TM",
+                                  .tag = i == 0 ? "ButM01" : "",
+                                  .rect = {.position = {tunes[replay_columns[i]], -300}, .size = tune_size},
+                                  .picture = i == 0 ? "BtnSoundMae" : "BtnSoundAto"},
                                  screen.clip(kThisMClips[i]));
     auto& m = o.add<ThisM>();
     screen.wire(o, &m, &ThisM::TM);
@@ -184,7 +174,6 @@ std::vector<std::string> songs_clips() {
   for (int i = 0; i < OmotyaS::kTrackCount; ++i) {
     names.push_back(track_name(i));
   }
-  names.emplace_back(kMusicButtonClip);
   names.emplace_back(kMusicButton02Clip);
   for (std::string_view c : kThisMClips) {
     names.emplace_back(c);

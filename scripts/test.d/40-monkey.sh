@@ -1,5 +1,20 @@
 #!/usr/bin/env bash
-# 100,000 random events across all scenes under the sanitizers; any finding fails the run.
+# The monkey on four independent seeds at once, 25,000 events each, under the sanitizers. Any finding
+# fails the run; the failing seed's replay file is left in build/monkey/ (starkeys-run --replay FILE).
 set -euo pipefail
 cd "$STARKEYS_ROOT"
-"$STARKEYS_DEV_BIN/starkeys-run" --bank build/bank --monkey 100000 --seed 20261223
+mkdir -p build/monkey
+cd build/monkey
+seeds=(20261223 1 2 3)
+pids=()
+for seed in "${seeds[@]}"; do
+  "$STARKEYS_DEV_BIN/starkeys-run" --bank ../bank --monkey 25000 --seed "$seed" >"seed$seed.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!seeds[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "seed ${seeds[$i]}:"
+  cat "seed${seeds[$i]}.log"
+done
+exit $status

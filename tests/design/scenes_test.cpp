@@ -423,8 +423,7 @@ TEST(Pictures, FirstPressShowsTheFirstPicture) {
 
 namespace {
 
-// A song button still starts its track after a tune button (which never gives the shared record back)
-// has been played.
+// A song button starts its track after a tune button has been played: the two keep separate records.
 TEST(Songs, SongButtonsStillPlayAfterATuneButton) {
   Toy t;
   ASSERT_TRUE(t.h->load_scene_now("Scene2"));

@@ -360,6 +360,29 @@ TEST(NormalLessonEdges, WithoutANotePlayerTheRightKeyShowsPressedButDoesNotAdvan
   EXPECT_EQ(t.s.state->EL_count, 1);
 }
 
+// A second finger's release moves the expected key on while the first still holds its key; or a new
+// song is chosen while a key is held. Either way the held key lifts when its finger does.
+TEST(NormalLessonEdges, AHeldKeyLiftsAfterTheExpectedKeyMovedOn) {
+  KeyLesson t;
+  t.choose(kNormal, 1);  // Twinkle: C3 C3 G3 ...
+  t.h.tap(t.key("C3"));
+  t.h.press(t.key("C3"), 0);
+  EXPECT_EQ(picture_name(t.key("C3")), "C3Down");
+  t.h.press(t.key("F4"), 1);
+  t.h.release(1);  // lights step 3, G3
+  EXPECT_EQ(picture_name(t.key("G3")), "D3red");
+  t.h.release(0);
+  EXPECT_EQ(picture_name(t.key("C3")), "C3Up");
+  EXPECT_EQ(picture_name(t.key("G3")), "D3red");
+
+  t.h.press(t.key("G3"), 0);
+  EXPECT_EQ(picture_name(t.key("G3")), "D3Down");
+  t.h.tap(t.s.normal_button, 1);
+  t.h.tap(t.s.song_buttons[2], 1);  // Jingle Bells: E3 is expected now
+  t.h.release(0);
+  EXPECT_EQ(picture_name(t.key("G3")), "D3Up");
+}
+
 TEST(NormalLessonEdges, ChoosingASongMidLessonRestartsIt) {
   KeyLesson t;
   t.choose(kNormal, 1);
