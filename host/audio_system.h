@@ -48,7 +48,8 @@ class AudioSystem {
   std::uint64_t clock() const { return output_->clock(); }
   // start_at: the audio clock of the clip's first sample (0 or a past clock: at once). False if the
   // output refused the command: the clip will not sound.
-  [[nodiscard]] bool play(std::uint32_t source, const ClipRef& clip, float volume, std::uint64_t start_at = 0);
+  [[nodiscard]] bool play(std::uint32_t source, const ClipRef& clip, float volume,
+                          std::uint64_t start_at = 0);
   void stop(std::uint32_t source);
   // The mixer's master gain (Mixer::set_master_gain), sent the way notes are, to whichever mixer plays.
   void set_master_gain(float gain);

@@ -16,7 +16,8 @@ void ParentPanel::choose(int step) { parent::set_volume_step(world(), step); }
 
 void ParentPanel::update() {
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const host::PictureRef& want = static_cast<int>(i) == parent::settings(world()).volume_step ? chosen : other;
+    const host::PictureRef& want =
+        static_cast<int>(i) == parent::settings(world()).volume_step ? chosen : other;
     if (steps[i] && want && steps[i]->picture != want) {
       steps[i]->picture = want;
     }

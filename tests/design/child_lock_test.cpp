@@ -79,7 +79,8 @@ TEST(ChildLock, AThreeSecondHoldSwitchesTheLockAndAShorterOneDoesNothing) {
   for (const Case& c : cases) {
     Toy t("SceneA1");
     for (const int frames : c.holds) t.hold(t.named("LockButton"), frames);
-    EXPECT_EQ(parent::settings(t.h.world()).locked, c.locked) << c.holds.size() << " holds, the first " << c.holds[0];
+    EXPECT_EQ(parent::settings(t.h.world()).locked, c.locked)
+        << c.holds.size() << " holds, the first " << c.holds[0];
     EXPECT_EQ(t.named("LockButton").get<host::Image>()->picture->name, c.locked ? "LockClosed" : "LockOpen");
   }
 }
