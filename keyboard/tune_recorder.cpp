@@ -167,6 +167,7 @@ void TuneRecorder::play_event(const TakeEvent& event, std::uint64_t clock) {
   const host::Object key = world().find_by_tag(event.key);
   if (event.press) {
     held_.push_back(event.key);
+    ++presses_played_;
     if (auto* k = key.get<KeyDown>()) {
       k->play_back_press(clock);
     } else if (auto* k2 = key.get<KeyDown2>()) {
@@ -179,6 +180,10 @@ void TuneRecorder::play_event(const TakeEvent& event, std::uint64_t clock) {
     held_.erase(it);
     release(key);
   }
+}
+
+bool TuneRecorder::holds(std::string_view key_tag) const {
+  return std::find(held_.begin(), held_.end(), key_tag) != held_.end();
 }
 
 void TuneRecorder::release_held() {

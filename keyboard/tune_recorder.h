@@ -49,6 +49,10 @@ class TuneRecorder : public host::Behaviour<TuneRecorder> {
   void key_event(const host::Object& key, std::int32_t note, bool press);
 
   Mode mode() const { return mode_; }
+  // Playing: whether the take holds that key down now (its recorded release is still to come).
+  bool holds(std::string_view key_tag) const;
+  // Presses handed on by playback since this recorder was made (each may throw an effect, as a child's).
+  std::size_t presses_played() const { return presses_played_; }
 
  protected:
   void update() override;
@@ -70,4 +74,5 @@ class TuneRecorder : public host::Behaviour<TuneRecorder> {
   double start_time_ = 0;
   std::size_t next_ = 0;           // playing: the next event of the take to hand on
   std::vector<std::string> held_;  // playing: keys the take pressed and has not released yet
+  std::size_t presses_played_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "host/ui.h"
 #include "keyboard/key_table.h"
+#include "keyboard/tune_recorder.h"
 #include "lessons/lesson_maneger.h"
 #include "lessons/reward_star.h"
 
@@ -64,6 +65,16 @@ std::size_t MonkeyChecks::stars_now() const {
   return stars;
 }
 
+std::size_t MonkeyChecks::new_playback_presses() {
+  if (!recorder_) {
+    return 0;
+  }
+  const std::size_t played = recorder_->presses_played();
+  const std::size_t fresh = played - presses_played_seen_;
+  presses_played_seen_ = played;
+  return fresh;
+}
+
 std::size_t MonkeyChecks::object_bound() const {
   return scene_objects_ + stars_now() + spawning_frames_.size();
 }
@@ -79,6 +90,7 @@ std::string MonkeyChecks::after_event(const MonkeyEvent& event) {
   } else if (event.kind == Kind::Press || event.kind == Kind::Space) {
     spawning_frames_.push_back(frame_);
   }
+  spawning_frames_.insert(spawning_frames_.end(), new_playback_presses(), frame_);
   while (!spawning_frames_.empty() && spawning_frames_.front() < frame_ - kEffectFrames) {
     spawning_frames_.pop_front();
   }
@@ -86,6 +98,8 @@ std::string MonkeyChecks::after_event(const MonkeyEvent& event) {
     scene_loaded_ = false;
     scene_objects_ = h_->live_object_count();
     spawning_frames_.clear();
+    recorder_ = h_->find_component<TuneRecorder>();
+    presses_played_seen_ = recorder_ ? recorder_->presses_played() : 0;
   }
   const std::size_t live = h_->live_object_count();
   most_live_objects_ = std::max(most_live_objects_, live);
@@ -113,6 +127,9 @@ std::string MonkeyChecks::after_event(const MonkeyEvent& event) {
 
 std::string MonkeyChecks::after_release_all() {
   for (const KeyInfo& k : all_keys()) {
+    if (recorder_ && recorder_->holds(k.tag)) {
+      continue;  // a playing take holds it, as a finger would
+    }
     for (const host::Object& key : h_->find_all_by_tag(k.tag)) {
       const auto* image = key.get<host::Image>();
       if (image != nullptr && image->picture && pressed_pictures().count(image->picture->name) > 0) {
@@ -143,7 +160,9 @@ std::string MonkeyChecks::after_release_all() {
 std::string MonkeyChecks::after_settling() {
   const std::size_t live = h_->live_object_count();
   const std::size_t stars = stars_now();
-  if (live > scene_objects_ + stars) {
+  // A take that plays on through the settling presses keys, and throws effects, as a finger would.
+  const std::size_t playback = spawning_frames_.size();
+  if (live > scene_objects_ + stars + playback) {
     return std::to_string(live) + " live objects in " + h_->scene_name() +
            " once every effect should be gone: " + std::to_string(scene_objects_) + " the scene's own and " +
            std::to_string(stars) + " stars";

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "app/runner/monkey_event.h"
+#include "host/component.h"
 #include "host/headless.h"
+
+class TuneRecorder;
 
 namespace app {
 
@@ -47,6 +50,8 @@ class MonkeyChecks {
  private:
   void count_new_sounds();
   std::size_t object_bound() const;
+  // Presses that a playing take made since the last look: they may spawn effects as a child's do.
+  std::size_t new_playback_presses();
   // The lesson's reward stars on the screen: they stay until the child reaches them.
   std::size_t stars_now() const;
 
@@ -55,7 +60,9 @@ class MonkeyChecks {
   long long frame_ = 0;
   bool scene_loaded_ = true;
   std::size_t scene_objects_ = 0;
-  std::deque<long long> spawning_frames_;    // the frame of each press and Space that may spawn objects
+  std::deque<long long> spawning_frames_;  // the frame of each press and Space that may spawn objects
+  host::Ref<TuneRecorder> recorder_;       // the screen's recorder, whose played presses count too
+  std::size_t presses_played_seen_ = 0;
   std::multiset<std::uint64_t> sound_ends_;  // audio clock by which each recent play has ended
   std::size_t most_live_objects_ = 0;
   std::size_t object_bound_at_most_ = 0;
