@@ -157,18 +157,21 @@ TEST(ChildLock, TheLockOutlastsSceneChanges) {
 }
 
 // A small child on a locked keyboard screen: 100,000 presses and releases of up to five fingers anywhere on
-// the screen (most held for a few frames, as taps are), and the screen and its language stay.
-TEST(ChildLock, AHundredThousandEventsNeverLeaveALockedKeyboard) {
+// the screen (most held for a few frames, as taps are), and the screen and its language stay. Four runs of
+// 25,000 events on independent seeds, so that CTest plays them side by side.
+class LockedKeyboard : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(LockedKeyboard, ChildsEventsNeverLeaveIt) {
   Toy t("SceneA2");
   t.hold(t.named("LockButton"), kHoldFrames);
   ASSERT_TRUE(parent::settings(t.h.world()).locked);
   const std::int32_t lang = SceneMove::live(t.h.world())->New_Lang;
-  std::mt19937 random(20261223);
+  std::mt19937 random(GetParam());
   std::uniform_real_distribution<float> x(-8.9F, 8.9F);
   std::uniform_real_distribution<float> y(-5.0F, 5.0F);
   std::uniform_int_distribution<int> finger(0, 4);
   bool down[5] = {};
-  for (int event = 0; event < 100000; ++event) {
+  for (int event = 0; event < 25000; ++event) {
     const int f = finger(random);
     if (down[f]) {
       t.h.release(f);
@@ -183,6 +186,11 @@ TEST(ChildLock, AHundredThousandEventsNeverLeaveALockedKeyboard) {
   EXPECT_EQ(SceneMove::live(t.h.world())->New_Lang, lang);
   EXPECT_TRUE(parent::settings(t.h.world()).locked);
 }
+
+INSTANTIATE_TEST_SUITE_P(FourSeeds, LockedKeyboard, ::testing::Values(20261223U, 1U, 2U, 3U),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                           return "seed_" + std::to_string(info.param);
+                         });
 
 // The parents' panel, behind the same hold: four volume caps, sent to the mixer as its master gain.
 TEST(ParentPanel, AHeldButtonOpensItAndEachStepSetsTheMasterGain) {
