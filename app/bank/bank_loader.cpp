@@ -1,6 +1,7 @@
 #include "app/bank/bank_loader.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -88,6 +89,16 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
     bank.clips.emplace(entry.name, std::move(clip));
   }
   return bank;
+}
+
+std::filesystem::path default_bank_dir(const char* argv0) {
+  if (const char* env = std::getenv("STARKEYS_BANK")) {
+    return env;
+  }
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
+  return base.parent_path().parent_path() / "bank";
 }
 
 }  // namespace app

@@ -26,4 +26,8 @@ struct SoundBank {
 // On any fault returns nullopt and sets `error`, naming the manifest line and the clip's file.
 std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string& error);
 
+// Where a program finds the bank when it is given none: $STARKEYS_BANK, else build/bank, which
+// scripts/bake-bank fills, two levels above the program's build/<preset>/bin.
+std::filesystem::path default_bank_dir(const char* argv0);
+
 }  // namespace app

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/bank/bank_loader.h"
 #include "app/desktop/audio_device.h"
 #include "app/desktop/bank_loading.h"
 #include "app/desktop/input.h"
@@ -37,17 +38,6 @@ constexpr const char* kFonts[] = {
 
 void error_line(const std::string& message) {
   std::fprintf(stderr, "starkeys: error: %s\n", message.c_str());
-}
-
-// The bank baked by scripts/bake-bank lands in build/bank, two levels above build/<preset>/bin.
-std::filesystem::path default_bank(const char* argv0) {
-  if (const char* env = std::getenv("STARKEYS_BANK")) {
-    return env;
-  }
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
-  return base.parent_path().parent_path() / "bank";
 }
 
 double resident_mb() {
@@ -148,7 +138,7 @@ int run(const desktop::Options& o, const char* argv0) {
   std::fflush(stdout);
   audio.start();
 
-  const std::filesystem::path bank_dir = o.bank.empty() ? default_bank(argv0) : o.bank;
+  const std::filesystem::path bank_dir = o.bank.empty() ? app::default_bank_dir(argv0) : o.bank;
   {
     desktop::BankLoading loading(bank_dir, audio.rate());
     while (!loading.done()) {

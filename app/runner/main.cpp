@@ -24,17 +24,6 @@ constexpr const char* kUsage =
     "       starkeys-run [--bank DIR | --synthetic] --monkey N [--seed S]\n"
     "       starkeys-run [--bank DIR | --synthetic] --replay FILE   (a file a failed monkey run wrote)\n";
 
-// The bank baked by scripts/bake-bank lands in build/bank, two levels above build/<preset>/bin.
-std::filesystem::path default_bank(const char* argv0) {
-  if (const char* env = std::getenv("STARKEYS_BANK")) {
-    return env;
-  }
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
-  return base.parent_path().parent_path() / "bank";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +76,7 @@ int main(int argc, char** argv) {
     clips = design::synthetic_clips();
   } else {
     if (bank_dir.empty()) {
-      bank_dir = default_bank(argv[0]);
+      bank_dir = app::default_bank_dir(argv[0]);
     }
     std::string error;
     auto loaded = app::load_bank(bank_dir, error);

@@ -63,23 +63,9 @@ __attribute__((export_name("wm_clip_free"))) void wm_clip_free(std::uint32_t id)
   }
 }
 
-// Starts clip `id` on `source`. A clip that has not arrived is ignored (the page's scene gate prevents it).
-__attribute__((export_name("wm_play"))) int wm_play(std::uint32_t source, std::uint32_t id, float volume) {
-  const host::AudioClip* clip = clip_at(id);
-  if (clip == nullptr) {
-    return 0;
-  }
-  host::MixCommand c;
-  c.kind = host::MixCommand::Kind::Play;
-  c.source = source;
-  c.clip = clip;
-  c.volume = volume;
-  mixer().apply(c);
-  return 1;
-}
-
 // Starts clip `id` on `source` with its first sample on mixer frame `start_at` (frames rendered since this
-// module started; a frame already rendered starts it at once).
+// module started; a frame already rendered, 0 included, starts it at the next render). A clip that has not
+// arrived is ignored (the page's scene gate prevents it).
 __attribute__((export_name("wm_play_at"))) int wm_play_at(std::uint32_t source, std::uint32_t id,
                                                           float volume, double start_at) {
   const host::AudioClip* clip = clip_at(id);
@@ -92,7 +78,13 @@ __attribute__((export_name("wm_play_at"))) int wm_play_at(std::uint32_t source, 
   c.clip = clip;
   c.volume = volume;
   c.start_at = start_at > 0 ? static_cast<std::uint64_t>(start_at) : 0;
-  return mixer().push(c) ? 1 : 0;
+  mixer().apply(c);
+  return 1;
+}
+
+// Starts clip `id` on `source` at the next render.
+__attribute__((export_name("wm_play"))) int wm_play(std::uint32_t source, std::uint32_t id, float volume) {
+  return wm_play_at(source, id, volume, 0);
 }
 
 __attribute__((export_name("wm_stop"))) int wm_stop(std::uint32_t source) {
