@@ -9,19 +9,10 @@
 
 #include "design/art/catalogue.h"
 #include "host/picture_library.h"
+#include "tests/art/pixels.h"
 #include "tools/art_sheet/png_writer.h"
 
 namespace {
-
-struct Px {
-  int r, g, b, a;
-};
-
-Px px(const host::PictureRef& p, int x, int y) {
-  const host::Texture& t = *p->texture;
-  const std::size_t i = (static_cast<std::size_t>(y) * t.width + x) * 4;
-  return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2], t.rgba[i + 3]};
-}
 
 int luma(Px p) { return (p.r * 30 + p.g * 59 + p.b * 11) / 100; }
 

@@ -5,17 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/art/pixels.h"
+
 namespace {
-
-struct Px {
-  int r, g, b, a;
-};
-
-Px px(const host::PictureRef& p, int x, int y) {
-  const host::Texture& t = *p->texture;
-  const std::size_t i = (static_cast<std::size_t>(y) * t.width + x) * 4;
-  return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2], t.rgba[i + 3]};
-}
 
 // What a child sees in the middle of each button, and that it is a round, readable, shared picture.
 struct Look {
