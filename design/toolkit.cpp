@@ -164,63 +164,21 @@ float key_column(const KeyInfo& key) { return BulleteGenerator::column_x(key.col
 
 bool is_black(const KeyInfo& key) { return key.shape == KeyShape::G2S; }
 
-namespace {
-
-// The seam between two neighbouring white keys: the column of the black key between them, else the
-// midpoint of their columns.
-float seam(std::size_t lower_white, std::size_t upper_white) {
-  const auto keys = all_keys();
-  for (std::size_t i = lower_white + 1; i < upper_white; ++i) {
-    if (is_black(keys[i])) {
-      return key_column(keys[i]);
+std::array<float, 2> key_span(const KeyInfo& key) {
+  // The white keys below this one in the table give its place in the row.
+  int whites_below = 0;
+  for (const KeyInfo& k : all_keys()) {
+    if (k.tag == key.tag) {
+      break;
     }
+    whites_below += is_black(k) ? 0 : 1;
   }
-  return (key_column(keys[lower_white]) + key_column(keys[upper_white])) / 2;
-}
-
-std::size_t index_of(const KeyInfo& key) {
-  const auto keys = all_keys();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].tag == key.tag) {
-      return i;
-    }
-  }
-  return 0;
-}
-
-}  // namespace
-
-std::array<float, 2> key_span(const KeyInfo& key, const KeyRowDef& def) {
-  const float x = key_column(key);
   if (is_black(key)) {
-    const float half = def.black_width * kCanvasScale / 2;
-    return {x - half, x + half};
+    const float gap = keys::white_left(whites_below);
+    return {(gap - keys::kBlackWidth / 2) * kCanvasScale, (gap + keys::kBlackWidth / 2) * kCanvasScale};
   }
-  const auto keys = all_keys();
-  const std::size_t i = index_of(key);
-  std::size_t lower = i;
-  std::size_t upper = i;
-  for (std::size_t j = i; j-- > 0;) {
-    if (!is_black(keys[j])) {
-      lower = j;
-      break;
-    }
-  }
-  for (std::size_t j = i + 1; j < keys.size(); ++j) {
-    if (!is_black(keys[j])) {
-      upper = j;
-      break;
-    }
-  }
-  float left = lower != i ? seam(lower, i) : 0;
-  float right = upper != i ? seam(i, upper) : 0;
-  if (lower == i) {
-    left = x - (right - x);  // the lowest key: as wide on the left as on the right
-  }
-  if (upper == i) {
-    right = x + (x - left);
-  }
-  return {left, right};
+  const float left = keys::white_left(whites_below);
+  return {left * kCanvasScale, (left + keys::kWhiteWidth) * kCanvasScale};
 }
 
 host::Object KeyRow::key(std::string_view note_name) const {
@@ -242,15 +200,14 @@ KeyRow key_row(Screen& screen, const KeyRowDef& def) {
       if (is_black(k) != black) {
         continue;
       }
-      const auto span = key_span(k, def);
-      const float x = key_column(k) / kCanvasScale;
+      const auto span = key_span(k);
       const float left = span[0] / kCanvasScale;
       const float width = (span[1] - span[0]) / kCanvasScale;
       const float height = black ? def.black_height : def.white_height;
-      // The pivot sits on the key's column at its upper edge, so the anchored position is the column.
+      // The pivot sits at the middle of the key's upper edge.
       row.keys[i] = screen.image(
           {.tag = std::string(k.tag),
-           .rect = {.position = {x, def.top}, .size = {width, height}, .pivot = {(x - left) / width, 1}},
+           .rect = {.position = {left + width / 2, def.top}, .size = {width, height}, .pivot = {0.5F, 1}},
            .picture = std::string(k.released_picture)});
     }
   }

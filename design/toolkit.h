@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/key_geometry.h"
 #include "host/audio_clip.h"
 #include "host/math.h"
 #include "host/object.h"
@@ -137,23 +138,22 @@ float key_column(const KeyInfo& key);
 bool is_black(const KeyInfo& key);
 
 struct KeyRowDef {
-  float top = -50;           // canvas y of the keyboard's upper edge
-  float white_height = 440;  // white keys fill the lower half of the screen
-  float black_height = 281;  // black keys hang from the top edge, shorter
-  float black_width = 70;
+  float top = keys::kTop;                   // canvas y of the keyboard's upper edge
+  float white_height = keys::kWhiteHeight;  // white keys fill the lower half of the screen
+  float black_height = keys::kBlackHeight;  // black keys hang from the top edge, shorter
 };
 
 // The 23 key objects, white keys first and the black keys after them, so the black keys lie on top.
-// Each is tagged "Key_<note>", named after its tag and shows its released picture ("C3A01"). White keys
-// reach from seam to seam, a black key sits on its own column, which is the seam of its two white
-// neighbours; so every key covers its own column and no two keys of one colour overlap.
+// Each is tagged "Key_<note>", named after its tag and shows its released picture ("C3A01"). The white
+// keys are of one width side by side, each black key is centred on the gap between its two white
+// neighbours (key_geometry.h); every key covers its own column, top to bottom.
 struct KeyRow {
   std::array<host::Object, 23> keys{};  // key-table order, G2 first
   host::Object key(std::string_view note_name) const;
 };
 KeyRow key_row(Screen& screen, const KeyRowDef& def = {});
 // The left and right world x of a key's rectangle.
-std::array<float, 2> key_span(const KeyInfo& key, const KeyRowDef& def = {});
+std::array<float, 2> key_span(const KeyInfo& key);
 
 // ---- rows of buttons ----
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/art/kit.h"
+#include "design/key_geometry.h"
 
 namespace design::art {
 
@@ -14,15 +15,20 @@ namespace {
 
 enum class KeyLook { Up, Down, Red };
 
-// Drawn for the keyboard row: white keys stretch from seam to seam (about 95 to 130 canvas units wide,
-// 440 tall), black keys 70 x 281 sit on the seams; a notch stays narrower and shorter than the half of a
-// black key that covers it.
+// Drawn for the keyboard row (key_geometry.h): white keys 114 x 440 canvas units, black keys 82 x 260 on
+// the gaps. A notch stays narrower and shorter than the half of a black key that covers it, so the black
+// key's own outline is the edge a child sees.
 constexpr int kWhiteW = 100;
 constexpr int kWhiteH = 400;
-constexpr float kNotchW = 20;
-constexpr float kNotchDepth = 220;
-constexpr int kBlackW = 64;
+constexpr float kWhitePxX = kWhiteW / keys::kWhiteWidth;  // picture pixels per canvas unit
+constexpr float kWhitePxY = kWhiteH / keys::kWhiteHeight;
+constexpr float kNotchReach = (keys::kBlackWidth / 2 - 10) * kWhitePxX;  // from the key's side
+constexpr float kNotchDepth = (keys::kBlackHeight - 20) * kWhitePxY;     // from the key's top
+constexpr int kBlackW = 80;
 constexpr int kBlackH = 256;
+// The red key's star, in picture pixels: clear of the black keys above it and the letter disc below.
+constexpr float kCueY = (keys::kCueY - (keys::kTop - keys::kWhiteHeight)) * kWhitePxY;
+constexpr float kCueRadius = 27;
 
 void red_star(Canvas& c, P at, float r, Rgba rim) {
   const Shape s = grow(star(at, 5, r - 2, r * 0.42F), 2);
@@ -39,11 +45,11 @@ Canvas white_key(bool notch_left, bool notch_right, KeyLook look) {
   Shape body = round_rect(3, y0, kWhiteW - 3, y1, 12);
   const float notch_y = kWhiteH - kNotchDepth;
   if (notch_left) {
-    body = subtract(std::move(body), round_rect(-30, notch_y, 3 + kNotchW, kWhiteH + 30, 8));
+    body = subtract(std::move(body), round_rect(-30, notch_y, kNotchReach, kWhiteH + 30, 8));
   }
   if (notch_right) {
     body =
-        subtract(std::move(body), round_rect(kWhiteW - 3 - kNotchW, notch_y, kWhiteW + 30, kWhiteH + 30, 8));
+        subtract(std::move(body), round_rect(kWhiteW - kNotchReach, notch_y, kWhiteW + 30, kWhiteH + 30, 8));
   }
   Rgba top = kWhite;
   Rgba bottom = rgb(0xEDF0F8);
@@ -70,7 +76,7 @@ Canvas white_key(bool notch_left, bool notch_right, KeyLook look) {
   }
   c.outline(body, 3, ink);
   if (look == KeyLook::Red) {
-    red_star(c, {kWhiteW / 2.0F, 90}, 28, ink);
+    red_star(c, {kWhiteW / 2.0F, kCueY}, kCueRadius, ink);
   }
   return c;
 }
@@ -100,7 +106,7 @@ Canvas black_key(KeyLook look) {
   }
   c.fill(body, vgrad(body, top, bottom));
   c.fill(intersect(body, rect(0, 0, kBlackW, y0 + (down ? 8.0F : 16.0F))), lip);
-  c.fill(round_rect(13, y0 + 34, 23, y1 - 14, 5), with_alpha(kWhite, down ? 0.18F : 0.24F));
+  c.fill(round_rect(16, y0 + 34, 28, y1 - 14, 5), with_alpha(kWhite, down ? 0.18F : 0.24F));
   c.outline(body, 3, ink);
   if (look == KeyLook::Red) {
     red_star(c, {kBlackW / 2.0F, 66}, 19, ink);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "design/art/kit.h"
-#include "keyboard/bullete_generator.h"
+#include "design/key_geometry.h"
 #include "keyboard/key_table.h"
 
 namespace design::art {
@@ -74,15 +74,16 @@ Canvas moji(bool japanese) {
   Canvas c(1600, 96, kMojiScale);
   const std::array<const char*, 7> kana_names{"do", "re", "mi", "fa", "so", "ra", "si"};
   const char latin_names[] = "CDEFGAB";
-  // One bubble over each white key, on the column its effects are thrown from.
+  // One bubble centred on each white key; the strip is laid centred on the keyboard's canvas x 0.
+  int white = 0;
   for (const KeyInfo& key : all_keys()) {
     if (key.shape == ::KeyShape::G2S) {
       continue;
     }
     const int note = static_cast<int>(std::string_view("CDEFGAB").find(key.note_name.front()));
-    const P o{(BulleteGenerator::column_x(key.column) + 8.0F) * 100.0F, 48};
+    const P o{keys::white_centre(white++) + 800.0F, 48};
     const Rgba col = note_colour(note);
-    const Shape b = circle(o, 41);
+    const Shape b = circle(o, keys::kLetterRadius);
     c.shadow(b, {0, -3}, 3, with_alpha(kInk, 0.3F));
     inked(c, b, radial({o.x - 12, o.y + 14}, 60, shade(col, 0.4F), col), 3.5F, shade(col, -0.45F));
     const Glyph g = japanese ? kana(kana_names[static_cast<std::size_t>(note)]) : latin(latin_names[note]);

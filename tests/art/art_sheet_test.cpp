@@ -157,10 +157,10 @@ TEST(ArtCatalogue, RedKeysCarryABrightnessCue) {
   };
   std::vector<Case> cases;
   for (const std::string s : {"G2", "A2", "B2", "C3", "D3", "E3", "F4"}) {
-    cases.push_back({s + "red", s + "A01", 50, 90, 170});
+    cases.push_back({s + "red", s + "A01", 50, 128, 170});
   }
-  cases.push_back({"red_key", "F4A01", 50, 90, 170});
-  cases.push_back({"G2Sred", "G2SA01", 32, 66, 140});
+  cases.push_back({"red_key", "F4A01", 50, 128, 170});
+  cases.push_back({"G2Sred", "G2SA01", 40, 66, 140});
   for (const Case& c : cases) {
     const host::PictureRef red = get(c.red);
     const host::PictureRef plain = get(c.plain);
@@ -192,25 +192,28 @@ TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
   }
 }
 
-// The do-re-mi strip, laid 1600 canvas units wide over world x -8 … 8, has one bubble over each white key's
-// column and a gap between neighbours, so every letter sits over its own key.
-TEST(ArtCatalogue, DoremiBubblesSitOverTheWhiteKeyColumns) {
-  const std::vector<float> columns{-7.4F, -6.1F, -5.0F, -3.9F, -2.7F, -1.6F, -0.5F,
-                                   0.6F,  1.8F,  3.0F,  4.0F,  5.2F,  6.3F,  7.4F};
+// The do-re-mi strip, laid 1600 canvas units wide over world x -8 … 8, has fourteen bubbles at one pitch
+// (the white keys are of one width), each about 0.8 world units wide, with a gap between neighbours.
+// Where they lie on the keys is the key-layout test's.
+TEST(ArtCatalogue, DoremiBubblesLieAtOnePitch) {
   for (const char* name : {"MojiJ", "MojiE"}) {
     const host::Texture& t = *get(name)->texture;
-    const auto pixel_x = [&](float world_x) {
-      return static_cast<int>((world_x + 8.0F) / 16.0F * static_cast<float>(t.width));
-    };
+    const float px_per_world = static_cast<float>(t.width) / 16.0F;
     const int row = t.height / 2;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      // The bubble is 0.82 world units wide: opaque 0.35 either side of its column.
-      for (const float dx : {-0.35F, 0.0F, 0.35F}) {
-        EXPECT_EQ(t.alpha_at(pixel_x(columns[i] + dx), row), 255) << name << " bubble " << i << " " << dx;
+    std::vector<std::pair<int, int>> runs;  // opaque [from, to) along the middle row
+    for (int x = 0; x < t.width; ++x) {
+      if (t.alpha_at(x, row) == 255 && (runs.empty() || runs.back().second != x)) {
+        runs.emplace_back(x, x + 1);
+      } else if (t.alpha_at(x, row) == 255) {
+        runs.back().second = x + 1;
       }
-      if (i + 1 < columns.size()) {
-        EXPECT_EQ(t.alpha_at(pixel_x((columns[i] + columns[i + 1]) / 2), row), 0) << name << " gap " << i;
-      }
+    }
+    ASSERT_EQ(runs.size(), 14U) << name;
+    const auto centre = [&](std::size_t i) { return static_cast<float>(runs[i].first + runs[i].second) / 2; };
+    const float pitch = (centre(13) - centre(0)) / 13;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_NEAR(centre(i), centre(0) + pitch * static_cast<float>(i), 1.0F) << name << " bubble " << i;
+      EXPECT_GT(static_cast<float>(runs[i].second - runs[i].first), 0.7F * px_per_world) << name << " " << i;
     }
   }
 }
