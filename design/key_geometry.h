@@ -12,7 +12,8 @@ namespace design::keys {
 
 inline constexpr int kWhiteCount = 14;
 inline constexpr float kWhiteWidth = 114;
-inline constexpr float kLeft = -790;  // the lowest key's left edge; the row ends at 806
+inline constexpr float kLeft = -790;                                // the lowest key's left edge
+inline constexpr float kRight = kLeft + kWhiteWidth * kWhiteCount;  // 806
 // 0.72 of a white key: a toy keyboard's chunky black keys, and at a phone's landscape size (1000 canvas
 // units to 390 CSS pixels) 32 px, about 6 mm, the width of a small fingertip.
 inline constexpr float kBlackWidth = 82;

@@ -132,13 +132,16 @@ void build_lesson(Screen& screen) {
     lesson_keys.push_back(&key);
   }
 
-  // Easy mode: any touch on the keyboard plays the next note. Shown by a song chosen in easy mode.
-  host::Object touch = screen.image(
-      {.name = "eazyTauchL01",
-       .rect = {.position = {0, keys.top - keys.white_height / 2}, .size = {1610, keys.white_height}},
-       .picture = "TouchArea",
-       .type = host::ImageType::Sliced,
-       .active = false});
+  // Easy mode: any touch on the keyboard plays the next note. Shown by a song chosen in easy mode; a
+  // little wider than the keyboard, so no key's edge is left out.
+  host::Object touch =
+      screen.image({.name = "eazyTauchL01",
+                    .rect = {.position = {(design::keys::kLeft + design::keys::kRight) / 2,
+                                          keys.top - keys.white_height / 2},
+                             .size = {design::keys::kRight - design::keys::kLeft + 10, keys.white_height}},
+                    .picture = "TouchArea",
+                    .type = host::ImageType::Sliced,
+                    .active = false});
   auto& easy = touch.add<LEe>();
   fill_shapes(easy, kLEeDown, "Down");
   fill_shapes(easy, kLEeUp, "Up");

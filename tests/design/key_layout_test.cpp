@@ -206,6 +206,26 @@ TEST_P(KeyLayout, SameKeysAsTheFirstKeyboard) {
 INSTANTIATE_TEST_SUITE_P(Screens, KeyLayout,
                          ::testing::Values("SceneA1", "SceneA2", "SceneA3", "SceneA4", "SceneL1", "SceneT1"));
 
+// In an easy lesson the touch area takes every press on the keyboard, out to the corners of the
+// outermost keys.
+TEST(KeyLayout, EasyLessonTouchAreaCoversEveryKey) {
+  for (const Size& size : {kTablet, kPhone}) {
+    SCOPED_TRACE(size.name);
+    Toy toy("SceneL1", size);
+    toy.h.tap(toy.h->find_by_name("kirakira"));
+    const host::Object touch = toy.h->find_by_name("eazyTauchL01");
+    ASSERT_TRUE(touch);
+    for (const Column& c : kColumns) {
+      const Box b = toy.box(toy.key(c));
+      constexpr float kIn = 0.25F;  // pixels inside the key's corner
+      for (const auto& [x, y] : {std::pair{b.x0 + kIn, b.y0 + kIn}, std::pair{b.x1 - kIn, b.y0 + kIn},
+                                 std::pair{b.x0 + kIn, b.y1 - kIn}, std::pair{b.x1 - kIn, b.y1 - kIn}}) {
+        EXPECT_EQ(toy.hit(x, y), touch) << c.tag << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // The star of a red lesson key (its light pixels) on the screen.
 Box star_box(Toy& toy, const host::DrawItem& item) {
   const host::Texture& t = *item.picture->texture;
