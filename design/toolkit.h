@@ -137,6 +137,8 @@ class Screen {
 float key_column(const KeyInfo& key);
 bool is_black(const KeyInfo& key);
 
+// The key pictures are drawn for these defaults: the red lesson key's star sits between the black keys'
+// lower ends and the letter discs.
 struct KeyRowDef {
   float top = keys::kTop;                   // canvas y of the keyboard's upper edge
   float white_height = keys::kWhiteHeight;  // white keys fill the lower half of the screen
