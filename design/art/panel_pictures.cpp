@@ -74,7 +74,7 @@ Canvas moji(bool japanese) {
   Canvas c(1600, 96, kMojiScale);
   const std::array<const char*, 7> kana_names{"do", "re", "mi", "fa", "so", "ra", "si"};
   const char latin_names[] = "CDEFGAB";
-  // One bubble centred on each white key; the strip is laid centred on the keyboard's canvas x 0.
+  // One bubble centred on each white key; the strip is laid with its centre at canvas x 0.
   int white = 0;
   for (const KeyInfo& key : all_keys()) {
     if (key.shape == ::KeyShape::G2S) {
