@@ -103,10 +103,6 @@ constexpr std::array<EffectButton, 7> kEffectButtons{{
 constexpr int kEffectSlots = static_cast<int>(kEffectButtons.size()) + 1;
 
 void add_effect_buttons(Screen& screen) {
-  std::vector<float> xs;
-  for (int i = 0; i < static_cast<int>(kEffectButtons.size()); ++i) {
-    xs.push_back(left_slot_x(i));
-  }
   for (std::size_t i = 0; i < kEffectButtons.size(); ++i) {
     const EffectButton& b = kEffectButtons[i];
     const std::string mae = std::string(b.pictures) + "Mae";
@@ -114,7 +110,8 @@ void add_effect_buttons(Screen& screen) {
     // No effect (kind 0) is what a fresh spawner throws, so "ButtonA00" starts on; a toggle flips it off.
     const bool starts_on = i == 0;
     host::Object o = screen.image({.name = std::string(b.name),
-                                   .rect = {.position = {xs[i], kToolRowY}, .size = {kMinButton, kMinButton}},
+                                   .rect = {.position = {left_slot_x(static_cast<int>(i)), kToolRowY},
+                                            .size = {kMinButton, kMinButton}},
                                    .picture = starts_on ? ato : mae});
     auto& button = o.add<ButtonA>();
     button.spriteMae = Screen::picture(starts_on ? ato : mae);
