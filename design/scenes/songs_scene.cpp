@@ -52,11 +52,11 @@ constexpr std::array<SongRow, 3> kSongRows{{
     {'G', 16, "SongG", -120},
 }};
 
-// The buttons that play the tune preset on their own audio source. Their tags are not watched by the
-// song player, which only flips the 24 song buttons back.
 // Where the title of the playing track begins: the instrument caption lies left of it.
 constexpr float kTitleLeft = -440;
 
+// The buttons that play the tune preset on their own audio source. Their tags are not watched by the
+// song player, which only flips the 24 song buttons back.
 constexpr std::string_view kMusicButton02Clip = "preset_song2";
 constexpr std::array<std::string_view, 3> kThisMClips{"preset_song1", "preset_song3", "preset_song4"};
 
