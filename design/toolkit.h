@@ -39,8 +39,16 @@ using ClipSource = std::function<host::ClipRef(std::string_view name)>;
 inline constexpr float kCanvasScale = 0.01F;    // world units per canvas unit
 inline constexpr float kCanvasHalfWidth = 889;  // 16:9 at a half height of 500
 inline constexpr float kCanvasHalfHeight = 500;
-// The smallest button side a small child's finger can aim at (0.8 world units).
-inline constexpr float kMinButton = 80;
+// The smallest side of a button: 48 CSS px (about 9 mm), what a small child's finger hits, on the smallest
+// screen the toy is made for, a phone in landscape at 844×390 CSS px. That screen is wider than 16:9, so
+// the camera fits the 16:9 area to its height: the 1000 canvas units of height span its 390 px.
+inline constexpr float kPhoneHeightPx = 390;
+inline constexpr float kMinTouchPx = 48;
+consteval float whole_units_up(float units) {
+  const auto whole = static_cast<float>(static_cast<int>(units));
+  return whole < units ? whole + 1 : whole;
+}
+inline constexpr float kMinButton = whole_units_up(kMinTouchPx * 2 * kCanvasHalfHeight / kPhoneHeightPx);
 // An element whose rectangle comes this close to the top or bottom of the 16:9 area (and not to the
 // opposite one) belongs to that edge.
 inline constexpr float kEdgeBand = 120;

@@ -1,12 +1,11 @@
 // The four free-play keyboard screens. One builder; what sets the screens apart is the table below.
 //
 // Layout (canvas units): the 23 keys fill the lower half (y -490 … -50); the do-re-mi letters lie on the
-// white keys' lower ends; the effect and star-lesson buttons are the second row on the left (y 160), the
-// auto-play button sits at its right end; the language toggle, the do-re-mi button and the instrument
-// title open the top row, the navigation buttons close it on the right. The congratulation card shows
-// at the right, between the rows, clear of the stars (which hang at y 300 over keys G2 … A3). The record
-// and play buttons, bigger than the rest, sit in the second row between the effect buttons and the card,
-// leaving both ends of every row free.
+// white keys' lower ends; the effect and star-lesson buttons are the row above the keys on the left
+// (y 150), the auto-play button and the record and play buttons (bigger than the rest) follow them; the
+// language toggle, the do-re-mi button and the instrument title open the top row, the parents' controls
+// and the navigation block (two rows at the top right) close it. The congratulation card shows at the
+// right, between the rows, clear of the stars (which hang at y 300 over keys G2 … A3).
 
 #include <array>
 
@@ -100,10 +99,10 @@ constexpr std::array<EffectButton, 7> kEffectButtons{{
     {"ButtonB01", "ButtonB01", &ButtonA::ButtonB01Down},
     {"ButtonB02Down", "ButtonB02", &ButtonA::ButtonB02Down},
 }};
+// The effect buttons and, on the screen that has it, the auto-play button after them.
+constexpr int kEffectSlots = static_cast<int>(kEffectButtons.size()) + 1;
 
 void add_effect_buttons(Screen& screen) {
-  const std::vector<float> xs =
-      row_from_right(static_cast<int>(kEffectButtons.size()), 112, -kCanvasHalfWidth + 6 + 112 * 7);
   for (std::size_t i = 0; i < kEffectButtons.size(); ++i) {
     const EffectButton& b = kEffectButtons[i];
     const std::string mae = std::string(b.pictures) + "Mae";
@@ -111,7 +110,8 @@ void add_effect_buttons(Screen& screen) {
     // No effect (kind 0) is what a fresh spawner throws, so "ButtonA00" starts on; a toggle flips it off.
     const bool starts_on = i == 0;
     host::Object o = screen.image({.name = std::string(b.name),
-                                   .rect = {.position = {xs[i], kToolRowY}, .size = {100, 100}},
+                                   .rect = {.position = {left_slot_x(static_cast<int>(i)), kToolRowY},
+                                            .size = {kMinButton, kMinButton}},
                                    .picture = starts_on ? ato : mae});
     auto& button = o.add<ButtonA>();
     button.spriteMae = Screen::picture(starts_on ? ato : mae);
@@ -132,10 +132,10 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
   screen.image({.tag = "DoremiMoji", .rect = {.size = {1600, 96}}, .picture = "MojiE", .raycast = false},
                panel);
 
-  host::Object o = screen.image(
-      {.name = "ActiveDoremiPanel",
-       .rect = {.position = {-kCanvasHalfWidth + 6 + 45 + 100, kNavRowY}, .size = {kNavButton, kNavButton}},
-       .picture = shown ? "DoremiAto" : "DoremiMae"});
+  host::Object o =
+      screen.image({.name = "ActiveDoremiPanel",
+                    .rect = {.position = {left_slot_x(1), kNavRowY}, .size = {kNavButton, kNavButton}},
+                    .picture = shown ? "DoremiAto" : "DoremiMae"});
   auto& b = o.add<DoemiOnBut>();
   b.DoremiPanel = panel;
   b.spriteMae = Screen::picture(shown ? "DoremiMae" : "DoremiAto");
@@ -161,8 +161,10 @@ void add_take_buttons(Screen& screen, std::string_view voice) {
   recorder.record_on = take_button_picture("TakeRecAto");
   recorder.play_idle = take_button_picture("TakePlayMae");
   recorder.play_on = take_button_picture("TakePlayAto");
-  recorder.record_button = button("TakeRecord", 115, "TakeRecMae");
-  recorder.play_button = button("TakePlay", 115 + kSize + 10, "TakePlayMae");
+  // After the effect buttons and the auto-play button's slot.
+  const float first = left_slot_x(kEffectSlots) - kMinButton / 2 + kSize / 2;
+  recorder.record_button = button("TakeRecord", first, "TakeRecMae");
+  recorder.play_button = button("TakePlay", first + kSize + kButtonGap, "TakePlayMae");
   screen.wire(recorder.record_button, &recorder, &TuneRecorder::toggle_recording);
   screen.wire(recorder.play_button, &recorder, &TuneRecorder::toggle_playback);
 }
@@ -207,20 +209,23 @@ void build_keyboard(Screen& screen, std::string_view scene) {
 
   // Titles: the instrument (set in the display language at start) and the song title the language
   // switch translates (empty here: no songs play on a keyboard screen).
-  const float left = -kCanvasHalfWidth + 6;
+  // Between the two buttons that open the top row and the parents' controls.
+  const float title_left = left_slot_x(2) - kMinButton / 2;
+  const float title_width = navigation_left(scene) - kButtonGap - title_left;
+  const float title_x = title_left + title_width / 2;
   host::Text& instrument = screen.text({.name = "SoundText",
-                                        .rect = {.position = {left + 200 + 230, kNavRowY}, .size = {440, 80}},
+                                        .rect = {.position = {title_x, kNavRowY}, .size = {title_width, 80}},
                                         .text = std::string(instrument_name(v->instrument).english),
                                         .color = kInk,
                                         .font_size = 52});
   add_title_component(instrument.object(), v->instrument, instrument);
   host::Text& song = screen.text({.name = "BgmText",
-                                  .rect = {.position = {left + 200 + 230, kNavRowY - 70}, .size = {440, 50}},
+                                  .rect = {.position = {title_x, kNavRowY - 70}, .size = {title_width, 50}},
                                   .font_size = 30});
 
   host::Object lang =
       screen.image({.tag = "Lang",
-                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
                     .picture = "LangE"});
   auto& toggle = lang.add<DoremiBut>();
   toggle.DoremiPanel = doremi_panel;
@@ -241,7 +246,7 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   if (v->auto_play) {
     host::Object o = screen.image(
         {.name = "Aoto_kira",
-         .rect = {.position = {-kCanvasHalfWidth + 6 + 112 * 7 + 70, kToolRowY}, .size = {100, 100}},
+         .rect = {.position = {left_slot_x(kEffectSlots - 1), kToolRowY}, .size = {kMinButton, kMinButton}},
          .picture = "BtnAutoMae"});
     auto& phrase = o.add<AOTO_BGM>();
     phrase.C3 = SoundManager::Note::C3;

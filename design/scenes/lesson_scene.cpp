@@ -1,9 +1,10 @@
 // The key-lesson screen: pick easy or normal, pick one of eight songs, then play it on the keyboard
 // with the next key lit red (normal mode), or touch anywhere on the keyboard to play on (easy mode).
 //
-// Layout (canvas units): mode buttons and mode name top left, navigation top right; the chosen song's
-// title under them; the song panel with eight song buttons in two rows; the keyboard in the lower half,
-// covered in easy mode by the touch area. The congratulation card shows where the song panel was.
+// Layout (canvas units): mode buttons and mode name top left, the parents' controls and the navigation
+// block (two rows) top right; the chosen song's title left of the navigation's second row; the song panel
+// with eight song buttons in two rows; the keyboard in the lower half, covered in easy mode by the touch
+// area. The congratulation card shows where the song panel was.
 
 #include <array>
 
@@ -73,26 +74,30 @@ void build_lesson(Screen& screen) {
   mode.red_key = Screen::picture("red_key");
   fill_shapes(mode, kModeUp, "Up");
 
-  const float left = -kCanvasHalfWidth + 6;
   screen.button({.name = "easyLbutdoun",
-                 .rect = {.position = {left + 50, kNavRowY}, .size = {100, 100}},
+                 .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kMinButton, kMinButton}},
                  .picture = "BtnEasy"},
                 &mode, &ModeBut::easyLbutdoun);
   screen.button({.name = "nomalLbutdoun",
-                 .rect = {.position = {left + 160, kNavRowY}, .size = {100, 100}},
+                 .rect = {.position = {left_slot_x(1), kNavRowY}, .size = {kMinButton, kMinButton}},
                  .picture = "BtnNormal"},
                 &mode, &ModeBut::nomalLbutdoun);
-  mode.MLTmode = &screen.text({.name = "MLTmode",
-                               .rect = {.position = {left + 220 + 170, kNavRowY}, .size = {340, 70}},
-                               .text = "EASY",
-                               .color = kInk,
-                               .font_size = 44});
-  mode.MLText = &screen.text(
-      {.name = "MLText", .rect = {.position = {0, 330}, .size = {1200, 80}}, .color = kInk, .font_size = 52});
+  const float mode_left = left_slot_x(2) - kMinButton / 2;
+  const float mode_width = navigation_left("SceneL1") - kButtonGap - mode_left;
+  mode.MLTmode =
+      &screen.text({.name = "MLTmode",
+                    .rect = {.position = {mode_left + mode_width / 2, kNavRowY}, .size = {mode_width, 70}},
+                    .text = "EASY",
+                    .color = kInk,
+                    .font_size = 44});
+  mode.MLText = &screen.text({.name = "MLText",
+                              .rect = {.position = {-280, kNavRow2Y}, .size = {1160, 80}},
+                              .color = kInk,
+                              .font_size = 52});
 
   // The song panel: shown at the start, so a song can be chosen at once (easy mode is the default).
   host::Object songs = screen.image({.name = "eazyP",
-                                     .rect = {.position = {0, 140}, .size = {1740, 270}},
+                                     .rect = {.position = {0, 88}, .size = {1740, 264}},
                                      .picture = "Panel",
                                      .type = host::ImageType::Sliced,
                                      .raycast = false});
@@ -102,7 +107,7 @@ void build_lesson(Screen& screen) {
     const SongButton& b = kSongButtons[i];
     host::Object o =
         screen.image({.name = std::string(b.handler),
-                      .rect = {.position = {xs[i % 4], i < 4 ? 60.0F : -60.0F}, .size = {400, 100}},
+                      .rect = {.position = {xs[i % 4], i < 4 ? 66.0F : -66.0F}, .size = {400, kMinButton}},
                       .picture = "Pill",
                       .type = host::ImageType::Sliced},
                      songs);

@@ -11,7 +11,9 @@
 namespace design {
 namespace {
 
-constexpr float kControl = kMinButton;  // as small as a button may be: they are for adults, and held
+// As small as a button may be, and plain: they are for adults, and act only when held.
+constexpr float kControl = kMinButton;
+constexpr float kControlGap = kParentControlsWidth - 2 * kControl;
 
 HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const char* picture) {
   host::Object b = screen.image(
@@ -32,7 +34,7 @@ HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const c
 
 host::Object parent_panel(Screen& screen) {
   host::Object panel = screen.image({.name = "ParentPanel",
-                                     .rect = {.position = {0, 60}, .size = {760, 300}},
+                                     .rect = {.position = {0, 60}, .size = {800, 360}},
                                      .picture = "Panel",
                                      .type = host::ImageType::Sliced,
                                      .active = false});
@@ -48,10 +50,10 @@ host::Object parent_panel(Screen& screen) {
                                    {"Volume70", "70%", &ParentPanel::Volume70},
                                    {"Volume50", "50%", &ParentPanel::Volume50},
                                    {"Volume35", "35%", &ParentPanel::Volume35}}};
-  const std::vector<float> xs = row_centred(4, 170);
+  const std::vector<float> xs = row_centred(4, 180);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     host::Object b = screen.image({.name = steps[i].name,
-                                   .rect = {.position = {xs[i], -40}, .size = {150, 90}},
+                                   .rect = {.position = {xs[i], -60}, .size = {160, kMinButton}},
                                    .picture = "Pill",
                                    .type = host::ImageType::Sliced},
                                   panel);
@@ -60,13 +62,14 @@ host::Object parent_panel(Screen& screen) {
     p.steps[i] = b.get<host::Image>();
   }
   screen.text({.name = "ParentVolume",
-               .rect = {.position = {-40, 80}, .size = {560, 60}},
+               .rect = {.position = {-60, 100}, .size = {520, 60}},
                .text = "音量 Volume",
                .font_size = 40},
               panel);
-  const host::Object close = screen.image(
-      {.name = "ParentClose", .rect = {.position = {320, 90}, .size = {80, 80}}, .picture = "BtnClose"},
-      panel);
+  const host::Object close = screen.image({.name = "ParentClose",
+                                           .rect = {.position = {324, 104}, .size = {kMinButton, kMinButton}},
+                                           .picture = "BtnClose"},
+                                          panel);
   screen.wire(close, &p, &ParentPanel::Close);
   return panel;
 }
@@ -91,12 +94,13 @@ void mark_held_by_lock(Screen& screen, host::Object button) {
 
 void add_parent_controls(Screen& screen, host::Vec2 centre) {
   const host::Object panel = parent_panel(screen);
-  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + 50, centre.y}, "LockOpen");
+  const float offset = (kControl + kControlGap) / 2;
+  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen");
   lock.action = HoldButton::Action::ToggleLock;
   lock.face = lock.object().get<host::Image>();
   lock.unlocked = Screen::picture("LockOpen");
   lock.locked = Screen::picture("LockClosed");
-  HoldButton& parents = hold_button(screen, "ParentButton", {centre.x - 50, centre.y}, "BtnParent");
+  HoldButton& parents = hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent");
   parents.action = HoldButton::Action::TogglePanel;
   parents.panel = panel;
 }

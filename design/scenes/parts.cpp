@@ -1,5 +1,6 @@
 #include "design/scenes/parts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/audio_source.h"
@@ -132,6 +133,48 @@ std::vector<NavLink> navigation(std::string_view scene) {
   return links;
 }
 
+namespace {
+
+// The default block of navigation buttons at the top right, and the parents' controls beside it.
+struct NavBlock {
+  int columns;
+  int rows;
+  float step;
+  float left;  // canvas x of the block's left edge (its top row is the widest)
+  float top;
+
+  NavBlock(int count, const NavStyle& style)
+      : columns(std::max(1, std::min(style.columns, count))),
+        rows((count + columns - 1) / columns),
+        step(style.size + kButtonGap),
+        left(kCanvasHalfWidth - kEdgeGap - static_cast<float>(columns) * step + kButtonGap),
+        top(kCanvasHalfHeight - kEdgeGap) {}
+
+  float width() const { return kCanvasHalfWidth - kEdgeGap - left; }
+  float height() const { return static_cast<float>(rows) * step - kButtonGap; }
+  // Button `i` of `count`: rows fill from the top, each row ends at the right edge.
+  host::Vec2 centre(int i, int count, float size) const {
+    const int row = i / columns;
+    const int in_row = std::min(columns, count - row * columns);
+    const int from_right = in_row - 1 - i % columns;
+    return {kCanvasHalfWidth - kEdgeGap - size / 2 - static_cast<float>(from_right) * step,
+            top - size / 2 - static_cast<float>(row) * step};
+  }
+  // The parents' controls stand apart from the navigation, left of its top row.
+  host::Vec2 parent_controls() const {
+    constexpr float kApart = 3 * kButtonGap;
+    return {left - kApart - kParentControlsWidth / 2, kNavRowY};
+  }
+};
+
+}  // namespace
+
+float navigation_left(std::string_view scene, const NavStyle& style) {
+  const NavBlock block(static_cast<int>(navigation(scene).size()), style);
+  const host::Vec2 parents = style.parent_controls.value_or(block.parent_controls());
+  return std::min(block.left, parents.x - kParentControlsWidth / 2);
+}
+
 void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style) {
   const std::vector<NavLink> links = navigation(scene);
   host::World& w = screen.world();
@@ -145,21 +188,34 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
       small = &w.create(screen.unique_name("SceneC01")).add<SceneC01>();
     }
   }
-  const float step = style.size + 10;
-  const std::vector<float> xs = row_from_right(static_cast<int>(links.size()), step, kCanvasHalfWidth - 6);
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    const NavLink& l = links[i];
+  const int count = static_cast<int>(links.size());
+  const NavBlock block(count, style);
+  // A block of two rows is one element, so on a taller screen its rows follow the top edge together.
+  const bool grouped = style.positions.empty() && block.rows > 1;
+  const host::Vec2 block_centre{block.left + block.width() / 2, block.top - block.height() / 2};
+  const host::Object parent =
+      grouped
+          ? screen.group("Navigation", {.position = block_centre, .size = {block.width(), block.height()}})
+          : host::Object{};
+  for (int i = 0; i < count; ++i) {
+    const NavLink& l = links[static_cast<std::size_t>(i)];
     const ScenePlan* target = find_plan(l.scene);
-    const host::Vec2 at = i < style.positions.size() ? style.positions[i] : host::Vec2{xs[i], kNavRowY};
+    host::Vec2 at = static_cast<std::size_t>(i) < style.positions.size()
+                        ? style.positions[static_cast<std::size_t>(i)]
+                        : block.centre(i, count, style.size);
+    if (grouped) {
+      at = {at.x - block_centre.x, at.y - block_centre.y};
+    }
     const ImageDef def{.name = l.object,
                        .rect = {.position = at, .size = {style.size, style.size}},
                        .picture = target != nullptr ? std::string(target->icon) : std::string()};
-    const host::Object button = l.navigator == Navigator::SceneC
-                                    ? screen.button(def, full, scene_c_handler(l.object)->handler)
-                                    : screen.button(def, small, scene_c01_handler_to(l.scene)->handler);
+    const host::Object button =
+        l.navigator == Navigator::SceneC
+            ? screen.button<SceneC>(def, full, scene_c_handler(l.object)->handler, nullptr, parent)
+            : screen.button<SceneC01>(def, small, scene_c01_handler_to(l.scene)->handler, nullptr, parent);
     mark_held_by_lock(screen, button);
   }
-  add_parent_controls(screen, style.parent_controls);
+  add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls()));
 }
 
 // ---- sound ----

@@ -4,6 +4,7 @@
 // templates, the star lesson, the congratulation panel. Each `add_…` builds its piece; the matching
 // `…_clips` names the sound clips it asks for, from the same tables.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,18 +41,22 @@ const ScenePlan* find_plan(std::string_view scene);
 // a "Lang" toggle the way home is SceneC01's ONTitle, since SceneC's would find no toggle to carry.
 std::vector<NavLink> navigation(std::string_view scene);
 
-// Where the navigation buttons go: by default a row of icons at the top right of the screen.
+// Where the navigation buttons go: by default a block at the top right, `columns` buttons a row, filled
+// from the top row down, each row ending at the right edge; the parents' controls sit left of its top row.
 struct NavStyle {
-  float size = 90;
-  // Explicit centres (canvas units), one per link; empty: the top-right row.
+  float size = kMinButton;
+  int columns = 5;
+  // Explicit centres (canvas units), one per link; empty: the block at the top right.
   std::vector<host::Vec2> positions;
-  // Where the lock button and the parents' panel button go.
-  host::Vec2 parent_controls = kParentControls;
+  // The centre of the lock button and the parents' panel button side by side; empty: left of the block.
+  std::optional<host::Vec2> parent_controls;
 };
 
 // Adds the navigator(s), the navigation buttons (held by the child lock) and the parents' controls. Call it
 // last, so the buttons lie on top.
 void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style = {});
+// The canvas x where what add_navigation puts in the top row begins: the top row is free left of it.
+float navigation_left(std::string_view scene, const NavStyle& style = {});
 
 // ---- sound ----
 
@@ -76,8 +81,16 @@ LessonManeger& add_star_lesson(Screen& screen, host::Object panel);
 
 // Colours and sizes the screens share.
 inline constexpr host::Color kInk{0.16F, 0.18F, 0.36F, 1};
-inline constexpr float kNavButton = 90;  // navigation buttons, canvas units
-inline constexpr float kNavRowY = 440;   // centre of the top row
-inline constexpr float kToolRowY = 160;  // centre of the second row (effect buttons, toggles)
+inline constexpr float kNavButton = kMinButton;  // navigation buttons, canvas units
+inline constexpr float kEdgeGap = 6;             // between a button and the edge of the 16:9 area
+inline constexpr float kButtonGap = 10;          // between neighbouring buttons
+inline constexpr float kButtonPitch = kMinButton + kButtonGap;
+inline constexpr float kNavRowY = kCanvasHalfHeight - kEdgeGap - kMinButton / 2;  // centre of the top row
+inline constexpr float kNavRow2Y = kNavRowY - kButtonPitch;  // the navigation block's second row
+inline constexpr float kToolRowY = 150;  // centre of the row of effect buttons and toggles
+// The centre x of the top row's slot `i` from the left edge, for buttons of the smallest size.
+constexpr float left_slot_x(int i) {
+  return -kCanvasHalfWidth + kEdgeGap + kMinButton / 2 + static_cast<float>(i) * kButtonPitch;
+}
 
 }  // namespace design

@@ -1,8 +1,9 @@
 // The song screen: 24 song buttons (eight songs, each as melody, accompaniment and full song), the
 // title of the playing track, and four buttons that play short tunes preset on their own sources.
 //
-// Layout (canvas units): language toggle and instrument caption top left, navigation top right; the
-// title line below them; the three rows of song buttons (melodies, accompaniments, full songs) with one
+// Layout (canvas units): the language toggle top left, the parents' controls and the navigation in one
+// row top right (the song buttons leave no room for a second one); below them the instrument caption on
+// the left of the title line; the three rows of song buttons (melodies, accompaniments, full songs) with one
 // column per song; the preset-tune buttons below; the do-re-mi letters along the bottom.
 
 #include <array>
@@ -51,6 +52,9 @@ constexpr std::array<SongRow, 3> kSongRows{{
     {'G', 16, "SongG", -120},
 }};
 
+// Where the title of the playing track begins: the instrument caption lies left of it.
+constexpr float kTitleLeft = -440;
+
 // The buttons that play the tune preset on their own audio source. Their tags are not watched by the
 // song player, which only flips the 24 song buttons back.
 constexpr std::string_view kMusicButton02Clip = "preset_song2";
@@ -71,7 +75,7 @@ void build_songs(Screen& screen) {
                 .raycast = false});
 
   host::Text& title = screen.text({.name = "Bgmtitle",
-                                   .rect = {.position = {0, 320}, .size = {1500, 80}},
+                                   .rect = {.position = {kTitleLeft + 650, 320}, .size = {1300, 80}},
                                    .color = kInk,
                                    .font_size = 48});
 
@@ -140,9 +144,8 @@ void build_songs(Screen& screen) {
                 .picture = "MojiE",
                 .raycast = false});
 
-  const float left = -kCanvasHalfWidth + 6;
   host::Text& caption = screen.text({.name = "SoundText",
-                                     .rect = {.position = {left + 100 + 200, kNavRowY}, .size = {380, 70}},
+                                     .rect = {.position = {kTitleLeft - 220, 320}, .size = {420, 70}},
                                      .text = std::string(instrument_name(Instrument::GrandPiano).english),
                                      .color = kInk,
                                      .font_size = 44});
@@ -151,7 +154,7 @@ void build_songs(Screen& screen) {
 
   host::Object lang =
       screen.image({.tag = "Lang",
-                    .rect = {.position = {left + 45, kNavRowY}, .size = {kNavButton, kNavButton}},
+                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
                     .picture = "LangE"});
   auto& toggle = lang.add<DoremiBut>();
   toggle.Japanise = Screen::picture("LangJ");
@@ -165,7 +168,7 @@ void build_songs(Screen& screen) {
   screen.wire(lang, &toggle, &DoremiBut::LanguChange4);
   mark_held_by_lock(screen, lang);
 
-  add_navigation(screen, "Scene2");
+  add_navigation(screen, "Scene2", {.columns = 9});
 }
 
 std::vector<std::string> songs_clips() {

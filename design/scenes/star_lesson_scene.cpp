@@ -1,10 +1,12 @@
 // The star-lesson screen: a star hangs above the key to play next; the key's bubble flies up into it.
 //
-// Layout (canvas units): the menu button and the lesson title top left, navigation top right; the lesson
-// menu with its two song buttons in the upper left quarter (open at the start, closed once a lesson
-// begins, so it never hides a star); the keyboard in the lower half; the congratulation card at the
-// right, clear of the stars (which hang at y 300 over keys G2 … A3).
+// Layout (canvas units): the menu button and the lesson title top left, the parents' controls and the
+// navigation block (two rows) top right; the lesson menu with its two song buttons in the upper left
+// quarter (open at the start, closed once a lesson begins, so it never hides a star); the keyboard in the
+// lower half; the congratulation card at the right, clear of the stars (which hang at y 300 over keys
+// G2 … A3).
 
+#include <algorithm>
 #include <array>
 
 #include "design/scenes/language_text.h"
@@ -49,11 +51,13 @@ void build_star_lesson(Screen& screen) {
     screen.wire(row.keys[i], &key, &KeyDown::KeyTauch, &KeyDown::KeyUp);
   }
 
-  const float left = -kCanvasHalfWidth + 6;
-  host::Text& title = screen.text({.name = "title",
-                                   .rect = {.position = {left + 120 + 280, kNavRowY}, .size = {560, 80}},
-                                   .color = kInk,
-                                   .font_size = 52});
+  const float title_left = left_slot_x(1) - kMinButton / 2;
+  const float title_width = std::min(560.0F, navigation_left("SceneT1") - kButtonGap - title_left);
+  host::Text& title =
+      screen.text({.name = "title",
+                   .rect = {.position = {title_left + title_width / 2, kNavRowY}, .size = {title_width, 80}},
+                   .color = kInk,
+                   .font_size = 52});
 
   // The menu is open when the screen starts (the spawner's menu flag starts at 1).
   host::Object menu = screen.image({.name = "menuLessonAPanel",
@@ -71,9 +75,10 @@ void build_star_lesson(Screen& screen) {
     return b;
   };
 
-  host::Object open = screen.image({.name = "ActiveMenu",
-                                    .rect = {.position = {left + 55, kNavRowY}, .size = {110, 110}},
-                                    .picture = "BtnMenu"});
+  host::Object open =
+      screen.image({.name = "ActiveMenu",
+                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kMinButton, kMinButton}},
+                    .picture = "BtnMenu"});
   screen.wire(open, &menu_button(open), &ButtonL::ActiveMenu);
 
   const std::vector<float> xs = row_centred(2, 330);

@@ -64,7 +64,7 @@ void build_title(Screen& screen) {
 
   host::Object toggle =
       screen.image({.tag = "TitleLangBut",
-                    .rect = {.position = {-kCanvasHalfWidth + 6 + 55, 430}, .size = {110, 110}},
+                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kMinButton, kMinButton}},
                     .picture = "LangE"});
   auto& t = toggle.add<DoremiBut>();
   t.Japanise = Screen::picture("LangJ");
@@ -95,7 +95,7 @@ void build_title(Screen& screen) {
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     const LanguageButton& l = kLanguages[i];
     host::Object b = screen.button({.name = std::string(l.handler),
-                                    .rect = {.position = {xs[i], -410}, .size = {260, 100}},
+                                    .rect = {.position = {xs[i], -kNavRowY}, .size = {260, kMinButton}},
                                     .picture = "BtnLang",
                                     .color = kPillBlue,
                                     .type = host::ImageType::Sliced},
@@ -110,7 +110,11 @@ void build_title(Screen& screen) {
   }
 
   // Nine big screen buttons: the keyboards and songs above, drums, lessons and the book below.
-  NavStyle style{.size = 170, .positions = {}, .parent_controls = {kCanvasHalfWidth - 110, 440}};
+  // The parents' controls in the top right corner.
+  NavStyle style{
+      .size = 170,
+      .positions = {},
+      .parent_controls = host::Vec2{kCanvasHalfWidth - kEdgeGap - kParentControlsWidth / 2, kNavRowY}};
   for (const float x : row_centred(5, 200)) {
     style.positions.push_back({x, 190});
   }

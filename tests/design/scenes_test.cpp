@@ -21,6 +21,7 @@
 #include "lessons/lesson_maneger.h"
 #include "lessons/mode_but.h"
 #include "scenery/raycast_mask.h"
+#include "shell/child_lock.h"
 #include "shell/scene_move.h"
 #include "songs/label_language.h"
 #include "songs/music_button.h"
@@ -471,30 +472,61 @@ void collect_buttons(host::World& w, host::Object o, std::vector<Box>& out) {
   }
 }
 
-// The buttons of a screen are big enough for a small finger, lie inside the view, and never cover one
-// another, so every press lands where the child aims.
+// A phone in landscape, in CSS px, and the smallest button side a small finger hits there (about 9 mm).
+constexpr float kPhoneWidthPx = 844;
+constexpr float kPhoneHeightPx = 390;
+constexpr float kFingerPx = 48;
+
+// A button's smaller side in CSS px on the phone, as the camera draws it.
+float phone_px(const host::Camera& phone, const Box& b) {
+  const host::Vec2 low = phone.world_to_screen({b.x0, b.y0});
+  const host::Vec2 high = phone.world_to_screen({b.x1, b.y1});
+  return std::min(high.x - low.x, high.y - low.y);
+}
+
+void expect_big_and_inside(const host::Camera& phone, const Box& a, const std::string& where) {
+  EXPECT_GE(std::min(a.x1 - a.x0, a.y1 - a.y0), design::kMinButton * design::kCanvasScale - 1e-4F) << where;
+  EXPECT_GE(phone_px(phone, a), kFingerPx) << where;
+  EXPECT_GE(a.x0, -8.89F) << where;
+  EXPECT_LE(a.x1, 8.89F) << where;
+  EXPECT_GE(a.y0, -5.0F) << where;
+  EXPECT_LE(a.y1, 5.0F) << where;
+}
+
+// The buttons of a screen are big enough for a small finger, on a phone too, lie inside the view, and
+// never cover one another, so every press lands where the child aims. The parents' panel, opened over the
+// screen, holds buttons of the same size.
 TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
   for (const std::string& scene : design::scene_names()) {
     Toy t;
+    t.h->camera().screen_width = kPhoneWidthPx;
+    t.h->camera().screen_height = kPhoneHeightPx;
     ASSERT_TRUE(t.h->load_scene_now(scene));
     t.h.step();  // the congratulation panel hides itself at its start
+    const host::Camera& phone = t.h->camera();
     std::vector<Box> buttons;
     collect_buttons(t.w(), t.named("Canvas"), buttons);
     EXPECT_GE(buttons.size(), 5U) << scene;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       const Box& a = buttons[i];
       const std::string where = scene + " " + a.object.name();
-      EXPECT_GE(std::min(a.x1 - a.x0, a.y1 - a.y0), design::kMinButton * design::kCanvasScale - 1e-4F)
-          << where;
-      EXPECT_GE(a.x0, -8.89F) << where;
-      EXPECT_LE(a.x1, 8.89F) << where;
-      EXPECT_GE(a.y0, -5.0F) << where;
-      EXPECT_LE(a.y1, 5.0F) << where;
+      expect_big_and_inside(phone, a, where);
       for (std::size_t j = i + 1; j < buttons.size(); ++j) {
         const Box& b = buttons[j];
         const bool overlap = a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
         EXPECT_FALSE(overlap) << where << " covers " << b.object.name();
       }
+    }
+    const auto* opener = t.named("ParentButton").get<HoldButton>();
+    ASSERT_NE(opener, nullptr) << scene;
+    host::Object panel = opener->panel;
+    ASSERT_TRUE(panel) << scene;
+    panel.set_active(true);
+    std::vector<Box> steps;
+    collect_buttons(t.w(), panel, steps);
+    EXPECT_EQ(steps.size(), 5U) << scene;  // four volume steps and the close button
+    for (const Box& a : steps) {
+      expect_big_and_inside(phone, a, scene + " " + a.object.name());
     }
   }
 }

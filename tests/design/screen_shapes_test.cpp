@@ -57,6 +57,14 @@ void collect(host::Object o, std::map<std::string, host::Object>& out) {
   }
 }
 
+// The screen element an object belongs to: its ancestor (or itself) right under the Canvas.
+host::Object element_of(host::Object o) {
+  while (o.parent() && o.parent().name() != "Canvas") {
+    o = o.parent();
+  }
+  return o;
+}
+
 struct Toy {
   host::HeadlessHost h;
   Toy(const std::string& scene, float width, float height) {
@@ -105,12 +113,14 @@ void expect_filled_and_in_place(const std::string& scene, const Shape& shape) {
     const bool kept = std::fabs(dy) < 1e-3F || std::fabs(std::fabs(dy) - extra_y) < 1e-3F;
     EXPECT_TRUE(kept) << name << " moved by " << dy;
     moved += std::fabs(dy) > 1e-3F ? 1 : 0;
+    // What follows an edge is a whole element of the screen (a row, a block of buttons) with its parts.
+    const Box element = box_of(element_of(reference.at(name)));
     if (dy > 1e-3F) {
-      EXPECT_GE(was.y1, 5.0F - design::kEdgeBand * design::kCanvasScale - 1e-3F)
+      EXPECT_GE(element.y1, 5.0F - design::kEdgeBand * design::kCanvasScale - 1e-3F)
           << name << " went up from the middle";
     }
     if (dy < -1e-3F) {
-      EXPECT_LE(was.y0, -5.0F + design::kEdgeBand * design::kCanvasScale + 1e-3F)
+      EXPECT_LE(element.y0, -5.0F + design::kEdgeBand * design::kCanvasScale + 1e-3F)
           << name << " went down from the middle";
     }
     if (name.rfind("Key_", 0) == 0) {
@@ -118,6 +128,16 @@ void expect_filled_and_in_place(const std::string& scene, const Shape& shape) {
     }
   }
   EXPECT_GE(backgrounds, 1);
+  // The navigation buttons stay one block, in as many rows as it has; the parents' two controls stay
+  // side by side.
+  const auto shift = [&](const std::string& name) {
+    return box_of(toy.h->find_by_name(name)).y0 - box_of(wide.h->find_by_name(name)).y0;
+  };
+  const std::vector<design::NavLink> links = design::navigation(scene);
+  for (const design::NavLink& link : links) {
+    EXPECT_NEAR(shift(link.object), shift(links.front().object), 1e-3F) << link.object;
+  }
+  EXPECT_NEAR(shift("LockButton"), shift("ParentButton"), 1e-3F);
   // A taller screen moves the top row (the navigation) up to the top edge.
   if (extra_y > 0) {
     EXPECT_GT(moved, 0);
