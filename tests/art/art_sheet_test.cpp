@@ -206,6 +206,7 @@ TEST(ArtCatalogue, CongratulationPicturesAreClearlyDifferent) {
       const host::Texture& a = *get(cards[i])->texture;
       const host::Texture& b = *get(cards[j])->texture;
       ASSERT_EQ(a.rgba.size(), b.rgba.size());
+      const std::size_t pixels = a.rgba.size() / 4;
       std::size_t differ = 0;
       for (std::size_t k = 0; k < a.rgba.size(); k += 4) {
         int most = 0;
@@ -214,9 +215,9 @@ TEST(ArtCatalogue, CongratulationPicturesAreClearlyDifferent) {
         }
         differ += most > 48 ? 1 : 0;
       }
-      EXPECT_GT(differ * 5, a.rgba.size() / 4) << cards[i] << " vs " << cards[j];
+      EXPECT_GT(differ * 5, pixels) << cards[i] << " vs " << cards[j];
       std::printf("%s vs %s: %.0f %% of pixels differ\n", cards[i].c_str(), cards[j].c_str(),
-                  100.0 * static_cast<double>(differ) / static_cast<double>(a.rgba.size() / 4));
+                  100.0 * static_cast<double>(differ) / static_cast<double>(pixels));
     }
   }
 }
