@@ -1,4 +1,4 @@
-// The congratulation cards.
+// The congratulation cards: a big star, a trophy, a medal and a sun, one clearly unlike the next.
 
 #include <array>
 #include <cmath>
@@ -22,7 +22,7 @@ Canvas card_base(Rgba top, Rgba bottom, Rgba rim, std::uint32_t seed) {
     c.fill(circle({x, 268}, 3.5F), with_alpha(kWhite, 0.9F));
   }
   Lcg rng{seed};
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; i < 24; ++i) {
     const P at{40 + rng.next() * 320, 50 + rng.next() * 210};
     const Rgba col = note_colour(static_cast<int>(rng.next() * 7));
     const float size = 5 + rng.next() * 5;
@@ -47,10 +47,10 @@ Canvas omede_star() {
   c.fill(curve({110, 120}, {60, 60}, {30, 110}, 12), rgb(0xFF4B4B));
   c.fill(curve({290, 120}, {340, 60}, {370, 110}, 12), rgb(0x2EB8F0));
   const P o{200, 150};
-  const Shape s = star_shape(o, 112);
+  const Shape s = star_shape(o, 126);
   c.shadow(s, {0, -6}, 6, with_alpha(kInk, 0.3F));
   inked(c, s, vgrad(s, rgb(0xFFF07A), rgb(0xFFB81F)), 6, rgb(0x7A4B00));
-  face(c, o, 112);
+  face(c, o, 126);
   for (const P at : {P{70, 230}, P{330, 235}, P{95, 70}, P{312, 66}}) {
     inked(c, star(at, 4, 18, 5), kWhite, 2.5F, rgb(0x7A4B00));
   }
@@ -76,55 +76,62 @@ Canvas omede_cup() {
   return c;
 }
 
-Canvas omede_balloons() {
-  Canvas c = card_base(rgb(0xF3EBFF), rgb(0xDCCBFF), rgb(0xA45BE8), 37);
-  struct B {
-    P at;
-    std::uint32_t col = 0;
-  };
-  const std::array<B, 3> balloons{{{{140, 182}, 0xFF4B4B}, {{262, 178}, 0xFFD21F}, {{200, 206}, 0x4A6CFF}}};
-  for (const B& b : balloons) {
-    c.fill(curve({b.at.x, b.at.y - 62}, {b.at.x + 20, b.at.y - 120}, {200, 46}, 3), kInk);
-  }
-  for (const B& b : balloons) {
-    const Rgba col = rgb(b.col);
-    const Shape body = ellipse(b.at, 46, 56);
-    const Shape knot = triangle({b.at.x - 8, b.at.y - 64}, {b.at.x + 8, b.at.y - 64}, {b.at.x, b.at.y - 52});
-    c.shadow(body, {0, -4}, 4, with_alpha(kInk, 0.25F));
-    inked(c, knot, col, 2.5F);
-    inked(c, body, radial({b.at.x - 14, b.at.y + 18}, 70, shade(col, 0.45F), col), 3.5F);
-    c.fill(ellipse({b.at.x - 18, b.at.y + 22}, 9, 15), with_alpha(kWhite, 0.75F));
-  }
+// A gold medal hanging from a red and blue ribbon, on green.
+Canvas omede_medal() {
+  Canvas c = card_base(rgb(0xE9FBE5), rgb(0xBDEFB5), rgb(0x2FA84A), 53);
+  const Rgba ink = rgb(0x6B4A0B);
+  const Shape left = polygon({{132, 276}, {180, 276}, {226, 160}, {178, 160}});
+  const Shape right = polygon({{268, 276}, {220, 276}, {174, 160}, {222, 160}});
+  inked(c, right, vgrad(right, rgb(0x4A8CFF), rgb(0x2F5FE0)), 3, kInk);
+  inked(c, left, vgrad(left, rgb(0xFF6B6B), rgb(0xE03A3A)), 3, kInk);
+  const P o{200, 128};
+  const Shape disc = circle(o, 88);
+  c.shadow(disc, {0, -6}, 6, with_alpha(kInk, 0.3F));
+  inked(c, disc, linear({120, 200}, rgb(0xFFEE8F), {280, 40}, rgb(0xE8940F)), 4, ink);
+  c.outline(circle(o, 71), 5, with_alpha(ink, 0.55F));
+  inked(c, star(o, 5, 50, 22), radial({190, 142}, 60, rgb(0xFFFBE0), rgb(0xFFD54A)), 3.5F, ink);
+  c.fill(arc(o, 79, 110, 160, 9), with_alpha(kWhite, 0.6F));
   return c;
 }
 
-Canvas omede_cake() {
-  Canvas c = card_base(rgb(0xFFEAF2), rgb(0xFFC9DD), rgb(0xFF5C93), 41);
-  inked(c, ellipse({200, 56}, 150, 17), rgb(0xFFFFFF), 3);
-  const Shape low = round_rect(78, 58, 322, 142, 18);
-  const Shape high = round_rect(114, 134, 286, 200, 16);
-  c.shadow(unite(low, high), {0, -4}, 4, with_alpha(kInk, 0.25F));
-  inked(c, low, vgrad(low, rgb(0xFFB3CF), rgb(0xFF7FAA)), 3.5F);
-  std::vector<Shape> cream;
-  for (float x = 92; x <= 308; x += 24) {
-    cream.push_back(circle({x, 132}, 14));
+// A laughing sun with its rays, on a sky of pink evening clouds.
+Canvas omede_sun() {
+  Canvas c = card_base(rgb(0xFFE8F6), rgb(0xF6B8DC), rgb(0xE0468C), 67);
+  const P o{200, 150};
+  std::vector<Shape> rays;
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * kPi / 6.0F;
+    const float w = 0.16F;
+    rays.push_back(triangle({o.x + std::cos(a - w) * 78, o.y + std::sin(a - w) * 78},
+                            {o.x + std::cos(a + w) * 78, o.y + std::sin(a + w) * 78},
+                            {o.x + std::cos(a) * 118, o.y + std::sin(a) * 118}));
   }
-  cream.push_back(rect(84, 130, 316, 142));
-  inked(c, unite(std::move(cream)), rgb(0xFFFBF0), 3);
-  inked(c, high, vgrad(high, rgb(0xFFF5C4), rgb(0xFFE08A)), 3.5F);
-  for (float x = 130; x <= 270; x += 35) {
-    inked(c, circle({x, 103}, 11), rgb(0xFF3B4B), 2.5F);
-    c.fill(circle({x - 3, 107}, 3), with_alpha(kWhite, 0.8F));
+  const Shape burst = grow(unite(std::move(rays)), 4);
+  inked(c, burst, radial(o, 130, rgb(0xFFB03A), rgb(0xFF6A1A)), 3.5F, rgb(0xA8380A));
+  const Shape disc = circle(o, 84);
+  c.shadow(disc, {0, -5}, 5, with_alpha(kInk, 0.3F));
+  inked(c, disc, radial({o.x - 24, o.y + 28}, 120, rgb(0xFFE14D), rgb(0xFF9A1F)), 4.5F, rgb(0xA8380A));
+  // Eyes shut with laughing, a wide open smile.
+  for (const float side : {-1.0F, 1.0F}) {
+    c.fill(arc({o.x + side * 30, o.y + 14}, 14, 20, 160, 6), kInk);
+    c.fill(circle({o.x + side * 52, o.y - 14}, 11), rgb(0xFF5C7A, 0.55F));
   }
-  for (const float x : {160.0F, 200.0F, 240.0F}) {
-    const Shape candle = round_rect(x - 7, 198, x + 7, 244, 4);
-    inked(c, candle, kWhite, 2.5F);
-    c.fill(intersect(candle, rect(0, 214, 400, 222)), rgb(0x4A6CFF));
-    c.fill(intersect(candle, rect(0, 230, 400, 237)), rgb(0x4A6CFF));
-    const Shape flame = unite(circle({x, 254}, 7), triangle({x - 6.5F, 256}, {x + 6.5F, 256}, {x, 272}));
-    c.shadow(flame, {0, 0}, 8, rgb(0xFFD21F, 0.7F));
-    inked(c, flame, vgrad(flame, rgb(0xFFE45C), rgb(0xFF8A00)), 2, rgb(0xB34A00));
-  }
+  const Shape mouth = intersect(circle({o.x, o.y - 10}, 36), rect(o.x - 40, o.y - 60, o.x + 40, o.y - 10));
+  inked(c, mouth, rgb(0xC8283C), 4, kInk);
+  c.fill(intersect(mouth, circle({o.x, o.y - 62}, 26)), rgb(0xFF8FA0));
+  return c;
+}
+
+// The burst around the panel: white pieces that the screen tints, with a grey rim that tints darker.
+Canvas spark() {
+  Canvas c(64, 64);
+  inked(c, star({32, 31}, 5, 29, 13), kWhite, 3.5F, rgb(0x9AA0B8));
+  c.fill(circle({27, 38}, 4), with_alpha(kWhite, 0.9F));
+  return c;
+}
+Canvas confetti() {
+  Canvas c(26, 48);
+  inked(c, round_rect(3, 3, 23, 45, 6), kWhite, 3, rgb(0x9AA0B8));
   return c;
 }
 
@@ -133,8 +140,10 @@ Canvas omede_cake() {
 void add_card_pictures(PictureTable& cat) {
   cat.add("Omede1", omede_star);
   cat.add("Omede2", omede_cup);
-  cat.add("Omede3", omede_balloons);
-  cat.add("Omede4", omede_cake);
+  cat.add("Omede3", omede_medal);
+  cat.add("Omede4", omede_sun);
+  cat.add("OmedeSpark", spark);
+  cat.add("OmedeConfetti", confetti);
 }
 
 }  // namespace design::art

@@ -25,7 +25,8 @@
 //   "LightPink" 128 x 128 sunbursts; "Bubble" 96 x 96 translucent soap bubble.
 // Stars. "StarA", "StarB", "HpbA" 128 x 128, "StarC" 160 x 160: white with a dark outline and a face, so
 //   the image colour tints them (yellow when hit). "Star" is "StarA" under a plain name.
-// Congratulation. "Omede1" star, "Omede2" cup, "Omede3" balloons, "Omede4" cake: 320 x 240 cards.
+// Congratulation. "Omede1" big star, "Omede2" trophy, "Omede3" medal, "Omede4" laughing sun: 400 x 300
+//   cards; "OmedeSpark" 64 x 64 star and "OmedeConfetti" 26 x 48 strip, white for the burst to tint.
 // Buttons, 144 x 144 discs; "…Mae" idle (white face, coloured rim), "…Ato" on (coloured face, pressed):
 //   "ButtonA00Mae/Ato" no effect, "ButtonA01…" shot, "ButtonA02…" beam, "ButtonA03…" lights,
 //   "ButtonA04…" rainbow shots, "ButtonB01…" twinkle-star lesson, "ButtonB02…" birthday lesson,

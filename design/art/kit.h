@@ -33,7 +33,7 @@ inline constexpr float kPi = std::numbers::pi_v<float>;
 
 // Pixels per design unit of the larger pictures, to keep the whole catalogue's memory modest.
 inline constexpr float kButtonScale = 0.9F;  // 144 x 144
-inline constexpr float kCardScale = 0.8F;    // 320 x 240
+inline constexpr float kCardScale = 1.0F;    // 400 x 300: the panel is shown large
 inline constexpr float kPageScale = 0.8F;    // 307 x 173
 inline constexpr float kBackScale = 0.5F;    // 240 x 135: stretched over the screen, soft shapes only
 inline constexpr float kDrumScale = 0.8F;    // 160 x 160

@@ -260,7 +260,8 @@ void build_keyboard(Screen& screen, std::string_view scene) {
 
   add_take_buttons(screen, v->voice);
 
-  const host::Object panel = add_congratulation(screen, {.position = {520, 280}, .size = {300, 220}});
+  const host::Object panel =
+      add_congratulation(screen, {.position = {600, 140}, .size = kCongratulationSize});
   add_star_lesson(screen, panel);
   add_navigation(screen, scene);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "design/scenes/congratulation_motion.h"
 #include "host/audio_source.h"
 #include "host/collider.h"
 #include "keyboard/effects.h"
@@ -316,6 +318,37 @@ BulleteGenerator& add_effects(Screen& screen) {
 
 // ---- congratulation and stars ----
 
+namespace {
+
+// The burst around the panel: stars and confetti strips in the note colours, alternating.
+constexpr int kBurstPieces = 14;
+constexpr std::array<std::uint32_t, 7> kBurstColours{0xFF4B4B, 0xFF9B21, 0xFFD21F, 0x43C85A,
+                                                     0x2EB8F0, 0x4A6CFF, 0xA45BE8};
+
+void add_congratulation_motion(Screen& screen, host::Object panel) {
+  host::Object o = screen.world().create(screen.unique_name("omedePMotion"), screen.canvas());
+  auto& motion = o.add<CongratulationMotion>();
+  motion.panel = panel;
+  for (int i = 0; i < kBurstPieces; ++i) {
+    const bool spark = i % 2 == 0;
+    const std::uint32_t hex = kBurstColours[static_cast<std::size_t>(i) % kBurstColours.size()];
+    const host::Color colour{static_cast<float>((hex >> 16U) & 0xFFU) / 255.0F,
+                             static_cast<float>((hex >> 8U) & 0xFFU) / 255.0F,
+                             static_cast<float>(hex & 0xFFU) / 255.0F, 1};
+    // Decoration only: presses pass through to the keys and buttons under a piece.
+    motion.pieces.push_back(
+        screen.image({.name = "omedePiece",
+                      .rect = {.position = {}, .size = spark ? host::Vec2{64, 64} : host::Vec2{26, 48}},
+                      .picture = spark ? "OmedeSpark" : "OmedeConfetti",
+                      .color = colour,
+                      .raycast = false,
+                      .active = false},
+                     panel.parent()));
+  }
+}
+
+}  // namespace
+
 host::Object add_congratulation(Screen& screen, const RectDef& rect) {
   // Shown by the lessons; active at the build so that its own start hides it from the first frame on.
   host::Object panel = screen.image({.tag = "omedeP", .rect = rect, .picture = "Omede1"});
@@ -329,6 +362,7 @@ host::Object add_congratulation(Screen& screen, const RectDef& rect) {
   p.omedPIMG04 = Screen::picture("Omede4");
   // A tap on the card claps once more.
   screen.wire(panel, &p, &OmedeP::omede_down);
+  add_congratulation_motion(screen, panel);
   return panel;
 }
 

@@ -70,8 +70,11 @@ std::vector<std::string> note_player_clips(std::string_view voice);
 // The effect spawner with all seventeen templates (each named after its field) under the Canvas.
 BulleteGenerator& add_effects(Screen& screen);
 
-// The congratulation panel, tagged "omedeP": a card with four pictures and the applause.
+// The congratulation panel, tagged "omedeP": a card with four pictures and the applause. Each time it turns
+// visible it grows in with a bounce and a burst of stars and confetti (CongratulationMotion).
 host::Object add_congratulation(Screen& screen, const RectDef& rect);
+// Its size on every screen: large (the card's 4:3), clear of the keyboard and the top row.
+inline constexpr host::Vec2 kCongratulationSize{428, 321};
 std::vector<std::string> congratulation_clips();
 // The clips of a screen with a note player and the congratulation panel: the notes, then the applause.
 std::vector<std::string> note_player_and_congratulation_clips(std::string_view voice);

@@ -65,7 +65,8 @@ void build_star_lesson(Screen& screen) {
                                     .picture = "Panel",
                                     .type = host::ImageType::Sliced,
                                     .raycast = false});
-  const host::Object panel = add_congratulation(screen, {.position = {520, 280}, .size = {300, 220}});
+  const host::Object panel =
+      add_congratulation(screen, {.position = {500, 140}, .size = kCongratulationSize});
 
   auto menu_button = [&](host::Object o) -> ButtonL& {
     auto& b = o.add<ButtonL>();

@@ -81,9 +81,10 @@ TEST(ArtCatalogue, LessonShapeNamesShareTheKeyTextures) {
 // Round and rounded pictures: the alpha hit-test must pass presses at the corners and take them in the
 // middle.
 TEST(ArtCatalogue, RoundShapesHaveTransparentCornersAndOpaqueCentres) {
-  std::vector<std::string> names{"G2A01",   "C3C01", "F4A01",  "G2SA01",  "G2SB01", "C3red",  "G2Sred",
-                                 "red_key", "StarA", "StarC",  "HpbA",    "Omede1", "Omede4", "Pill",
-                                 "Panel",   "Car",   "Slide2", "Credit3", "MojiJ"};
+  std::vector<std::string> names{"G2A01",  "C3C01",   "F4A01",  "G2SA01",     "G2SB01",        "C3red",
+                                 "G2Sred", "red_key", "StarA",  "StarC",      "HpbA",          "Omede1",
+                                 "Omede2", "Omede3",  "Omede4", "OmedeSpark", "OmedeConfetti", "Pill",
+                                 "Panel",  "Car",     "Slide2", "Credit3",    "MojiJ"};
   for (const std::string& n : design::picture_names()) {
     if (n.rfind("Button", 0) == 0 || n.rfind("Btn", 0) == 0 || n.rfind("Drum_", 0) == 0 ||
         n.rfind("Song", 0) == 0 || n.rfind("Lang", 0) == 0 || n.rfind("Doremi", 0) == 0) {
@@ -189,6 +190,35 @@ TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
       differ += std::abs(ta.rgba[i] - tb.rgba[i]) + std::abs(ta.rgba[i + 1] - tb.rgba[i + 1]) > 60 ? 1 : 0;
     }
     EXPECT_GT(differ * 50, ta.rgba.size() / 4) << a << " vs " << b;  // at least 2 % of the pixels
+  }
+}
+
+// The four congratulation pictures are told apart at a glance: each pair differs clearly in more than a
+// fifth of its pixels, and each is drawn large.
+TEST(ArtCatalogue, CongratulationPicturesAreClearlyDifferent) {
+  const std::vector<std::string> cards{"Omede1", "Omede2", "Omede3", "Omede4"};
+  for (const std::string& name : cards) {
+    EXPECT_GE(get(name)->texture->width, 400) << name;
+    EXPECT_GE(get(name)->texture->height, 300) << name;
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    for (std::size_t j = i + 1; j < cards.size(); ++j) {
+      const host::Texture& a = *get(cards[i])->texture;
+      const host::Texture& b = *get(cards[j])->texture;
+      ASSERT_EQ(a.rgba.size(), b.rgba.size());
+      const std::size_t pixels = a.rgba.size() / 4;
+      std::size_t differ = 0;
+      for (std::size_t k = 0; k < a.rgba.size(); k += 4) {
+        int most = 0;
+        for (std::size_t c = 0; c < 4; ++c) {
+          most = std::max(most, std::abs(a.rgba[k + c] - b.rgba[k + c]));
+        }
+        differ += most > 48 ? 1 : 0;
+      }
+      EXPECT_GT(differ * 5, pixels) << cards[i] << " vs " << cards[j];
+      std::printf("%s vs %s: %.0f %% of pixels differ\n", cards[i].c_str(), cards[j].c_str(),
+                  100.0 * static_cast<double>(differ) / static_cast<double>(pixels));
+    }
   }
 }
 

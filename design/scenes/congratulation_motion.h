@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "host/component.h"
+
+namespace design {
+
+// The congratulation panel's entrance: each time the panel turns visible it grows in from a speck with a
+// bounce, and a ring of stars and confetti bursts out around it, flies, fades and hides again. It watches
+// the panel rather than being called, so the lessons show the panel exactly as before. It runs after the
+// frame's updates (a star lesson shows the panel from a star's update), so the panel never shows a frame
+// at full size before its bounce begins.
+class CongratulationMotion : public host::Behaviour<CongratulationMotion> {
+ public:
+  host::Object panel;
+  // Siblings of the panel that take no presses; hidden between bursts.
+  std::vector<host::Object> pieces;
+
+  static constexpr double kGrowSeconds = 0.5;
+  static constexpr double kBurstSeconds = 1.2;
+  // The panel's scale this long after it was shown.
+  static float panel_scale(double seconds);
+
+ protected:
+  void start() override;
+
+ private:
+  void watch();
+  void begin();
+  void place(double seconds);
+  void hide_pieces();
+
+  bool observed_ = false;  // the first look only learns the panel's state
+  bool shown_ = false;
+  bool moving_ = false;
+  double elapsed_ = 0;
+};
+
+}  // namespace design
