@@ -4,8 +4,9 @@
 // white keys' lower ends; the effect and star-lesson buttons are the row above the keys on the left
 // (y 150), the auto-play button and the record and play buttons (bigger than the rest) follow them; the
 // language toggle, the do-re-mi button and the instrument title open the top row, the parents' controls
-// and the navigation block (two rows at the top right) close it. The congratulation card shows at the
-// right, between the rows, clear of the stars (which hang at y 300 over keys G2 … A3).
+// and the navigation block (two rows at the top right) close it. The congratulation card shows in the
+// corner under the block and right of the record and play buttons, clear of the stars (which hang at
+// y 300 over keys G2 … A3).
 
 #include <array>
 
@@ -261,7 +262,7 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   add_take_buttons(screen, v->voice);
 
   const host::Object panel =
-      add_congratulation(screen, {.position = {600, 140}, .size = kCongratulationSize});
+      add_congratulation(screen, {.position = kCornerCongratulationAt, .size = kCornerCongratulationSize});
   add_star_lesson(screen, panel);
   add_navigation(screen, scene);
 }

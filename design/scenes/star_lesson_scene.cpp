@@ -66,7 +66,7 @@ void build_star_lesson(Screen& screen) {
                                     .type = host::ImageType::Sliced,
                                     .raycast = false});
   const host::Object panel =
-      add_congratulation(screen, {.position = {500, 140}, .size = kCongratulationSize});
+      add_congratulation(screen, {.position = kCornerCongratulationAt, .size = kCornerCongratulationSize});
 
   auto menu_button = [&](host::Object o) -> ButtonL& {
     auto& b = o.add<ButtonL>();

@@ -104,8 +104,9 @@ TEST_P(EveryPanelScreen, PanelIsLargeAndFitsTheScreen) {
   s.show();
   s.h.step(30);
   const Box b = box_of(s.panel);
-  EXPECT_GE(b.right - b.left, 4.0F);
-  EXPECT_GE(b.top - b.bottom, 3.0F);
+  // At least 360 by 270 canvas units, where the old card was 300 by 220.
+  EXPECT_GE(b.right - b.left, 3.6F - 1e-4F);
+  EXPECT_GE(b.top - b.bottom, 2.7F - 1e-4F);
   const float cx = (b.left + b.right) / 2;
   const float cy = (b.bottom + b.top) / 2;
   EXPECT_LE(cx + (b.right - cx) * 1.15F, 8.89F);

@@ -472,6 +472,19 @@ void collect_buttons(host::World& w, host::Object o, std::vector<Box>& out) {
   }
 }
 
+// The congratulation card, found while hidden (a tag lookup sees only what is shown).
+host::Object hidden_card(host::Object o) {
+  if (o.compare_tag("omedeP")) {
+    return o;
+  }
+  for (const host::Object c : o.children()) {
+    if (host::Object found = hidden_card(c)) {
+      return found;
+    }
+  }
+  return {};
+}
+
 // A phone in landscape, in CSS px, and the smallest button side a small finger hits there (about 9 mm).
 constexpr float kPhoneWidthPx = 844;
 constexpr float kPhoneHeightPx = 390;
@@ -494,7 +507,8 @@ void expect_big_and_inside(const host::Camera& phone, const Box& a, const std::s
 }
 
 // The buttons of a screen are big enough for a small finger, on a phone too, lie inside the view, and
-// never cover one another, so every press lands where the child aims. The parents' panel, opened over the
+// never cover one another, so every press lands where the child aims; the congratulation card too, once
+// shown. The parents' panel, opened over the
 // screen, holds buttons of the same size.
 TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
   for (const std::string& scene : design::scene_names()) {
@@ -503,6 +517,14 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
     t.h->camera().screen_height = kPhoneHeightPx;
     ASSERT_TRUE(t.h->load_scene_now(scene));
     t.h.step();  // the congratulation panel hides itself at its start
+    // Shown at rest after a lesson, the congratulation card (a tap claps again) covers no other button.
+    // It shows at a song's end, when the lesson's song choice is hidden.
+    if (host::Object card = hidden_card(t.named("Canvas"))) {
+      card.set_active(true);
+      if (host::Object song_choice = t.named("eazyP")) {
+        song_choice.set_active(false);
+      }
+    }
     const host::Camera& phone = t.h->camera();
     std::vector<Box> buttons;
     collect_buttons(t.w(), t.named("Canvas"), buttons);
