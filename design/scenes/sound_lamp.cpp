@@ -2,6 +2,7 @@
 
 #include "host/audio_source.h"
 #include "host/ui.h"
+#include "host/world.h"
 
 namespace design {
 
