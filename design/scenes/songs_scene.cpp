@@ -4,7 +4,7 @@
 // Layout (canvas units): language toggle and instrument caption top left, navigation top right; the
 // title line below them; the three rows of song buttons (melodies, accompaniments, full songs) with one
 // column per song, each song's picture on its three buttons; the preset-tune buttons below; the
-// do-re-mi letters along the bottom. Song buttons are 140 units and tune buttons 130, 20 to 60 apart.
+// do-re-mi letters along the bottom. Song buttons are 150 units and tune buttons 130, 12 to 50 apart.
 
 #include <array>
 
@@ -48,12 +48,12 @@ struct SongRow {
   float y;
 };
 constexpr std::array<SongRow, 3> kSongRows{{
-    {'E', 0, 205},
-    {'F', 8, 45},
-    {'G', 16, -115},
+    {'E', 0, 200},
+    {'F', 8, 38},
+    {'G', 16, -124},
 }};
-constexpr float kSongButton = 140;
-constexpr float kTuneRowY = -280;
+constexpr float kSongButton = 150;
+constexpr float kTuneRowY = -292;
 
 // The buttons that play the tune preset on their own audio source. Their tags are not watched by the
 // song player, which only flips the 24 song buttons back.
