@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "design/install.h"
 #include "host/audio_source.h"
