@@ -75,21 +75,6 @@ void note_head(Canvas& c, P head, float u, Rgba col) {
   inked(c, ellipse(head, u * 0.3F, u * 0.23F), col, 2.5F);
 }
 
-void icon_note(Canvas& c, P o, float u, bool on, Rgba col) {
-  const Rgba fill = icon_fill(col, on);
-  const P head = at(o, u, -0.2F, -0.55F);
-  const Shape stem = segment({head.x + u * 0.26F, head.y}, {head.x + u * 0.26F, o.y + u * 0.8F}, u * 0.14F);
-  const Shape flag = curve({head.x + u * 0.26F, o.y + u * 0.8F}, {o.x + u * 0.75F, o.y + u * 0.5F},
-                           {o.x + u * 0.5F, o.y}, u * 0.16F);
-  inked(c, unite(stem, flag), fill, 2.5F);
-  note_head(c, head, u, fill);
-}
-
-void icon_note_star(Canvas& c, P o, float u, bool on, Rgba col) {
-  icon_note(c, at(o, u, -0.2F, 0), u * 0.95F, on, col);
-  inked(c, star_shape(at(o, u, 0.55F, 0.55F), u * 0.42F), rgb(0xFFD21F), 2.5F, rgb(0x7A4B00));
-}
-
 void icon_speaker(Canvas& c, P o, float u, bool on, Rgba col) {
   const Rgba fill = icon_fill(col, on);
   const Shape box =
@@ -291,6 +276,16 @@ void icon_two_notes(Canvas& c, P o, float u, bool on, Rgba col) {
   note_head(c, h2, u, fill);
 }
 
+void icon_note(Canvas& c, P o, float u, bool on, Rgba col) {
+  const Rgba fill = icon_fill(col, on);
+  const P head = at(o, u, -0.2F, -0.55F);
+  const Shape stem = segment({head.x + u * 0.26F, head.y}, {head.x + u * 0.26F, o.y + u * 0.8F}, u * 0.14F);
+  const Shape flag = curve({head.x + u * 0.26F, o.y + u * 0.8F}, {o.x + u * 0.75F, o.y + u * 0.5F},
+                           {o.x + u * 0.5F, o.y}, u * 0.16F);
+  inked(c, unite(stem, flag), fill, 2.5F);
+  note_head(c, head, u, fill);
+}
+
 // A row of piano keys; `red` marks one white key (or -1).
 void icon_keys(Canvas& c, P o, float u, int red) {
   const float w = u * 0.46F;
@@ -341,9 +336,6 @@ void add_button_pictures(PictureTable& cat) {
       {"ButtonA04", 0x8E5CF6, icon_rainbow},
       {"ButtonB01", 0xFFA000, icon_star_face},
       {"ButtonB02", 0xFF5C93, icon_cake},
-      {"SongE", 0xFF5C93, note_icon(icon_note, rgb(0xFF5C93))},
-      {"SongF", 0x35B34F, note_icon(icon_two_notes, rgb(0x35B34F))},
-      {"SongG", 0x2E8BFF, note_icon(icon_note_star, rgb(0x2E8BFF))},
       {"BtnSound", 0x13B5A6, note_icon(icon_speaker, rgb(0x13B5A6))},
       {"BtnAuto", 0xFF8A00, note_icon(icon_play, rgb(0xFF8A00))},
       {"Doremi", 0x7C4DFF, icon_doremi},

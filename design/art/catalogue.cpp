@@ -13,9 +13,10 @@ namespace design {
 namespace {
 
 // The families in the order their names are listed (catalogue.h).
-constexpr std::array<void (*)(art::PictureTable&), 8> kFamilies{
-    art::add_key_pictures,    art::add_effect_pictures, art::add_star_pictures, art::add_card_pictures,
-    art::add_button_pictures, art::add_panel_pictures,  art::add_drum_pictures, art::add_scenery_pictures};
+constexpr std::array<void (*)(art::PictureTable&), 9> kFamilies{
+    art::add_key_pictures,  art::add_effect_pictures,  art::add_star_pictures,
+    art::add_card_pictures, art::add_button_pictures,  art::add_panel_pictures,
+    art::add_drum_pictures, art::add_scenery_pictures, art::add_song_pictures};
 
 const art::PictureTable& catalogue() {
   static const art::PictureTable table = [] {

@@ -30,8 +30,7 @@
 // Buttons, 144 x 144 discs; "…Mae" idle (white face, coloured rim), "…Ato" on (coloured face, pressed):
 //   "ButtonA00Mae/Ato" no effect, "ButtonA01…" shot, "ButtonA02…" beam, "ButtonA03…" lights,
 //   "ButtonA04…" rainbow shots, "ButtonB01…" twinkle-star lesson, "ButtonB02…" birthday lesson,
-//   "SongEMae/Ato" melody (one note), "SongFMae/Ato" accompaniment (two notes), "SongGMae/Ato" full song
-//   (note and star), "BtnSoundMae/Ato" speaker, "BtnAutoMae/Ato" auto-play,
+//   "BtnSoundMae/Ato" speaker, "BtnAutoMae/Ato" auto-play,
 //   "DoremiMae" do-re-mi panel hidden (dim bubbles) / "DoremiAto" shown (bright bubbles),
 //   "LangJ" Japanese (katakana "a"), "LangE" English (Latin "A"): the language toggle pictures.
 //   Single pictures: "BtnTitle" house, "BtnPiano", "BtnEPiano", "BtnOrgan", "BtnGrand", "BtnSongs",
@@ -52,6 +51,11 @@
 //   shows); "Car" 256 x 128 facing right; "Slide1" … "Slide4" 307 x 173 picture-book pages (meadow,
 //   night, sea, garden); "Credit1" … "Credit5" 307 x 173 credit cards (star, keys, notes, drum, heart)
 //   with a blank band at the bottom for a Text on top.
+// Song buttons, 112 x 112 discs, "Song<R><NN>Mae" idle and "Song<R><NN>Ato" playing (pressed in, warm
+//   face, golden glow ring with sparkles), for the rows R = E melody (pink rim, one-note badge), F
+//   accompaniment (green rim, two-note badge), G whole song (blue rim, no badge) and the songs NN = 01 star,
+//   02 birthday cake, 03 frog, 04 two bells, 05 towered bridge over water, 06 nesting doll, 07 acorn,
+//   08 butterfly: a song's picture is the same on its three buttons.
 
 #include <string>
 #include <string_view>

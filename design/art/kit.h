@@ -83,6 +83,7 @@ void sunburst(Canvas& c, P o, float r, Rgba col);
 void icon_keys(Canvas& c, P o, float u, int red);
 void icon_piano(Canvas& c, P o, float u, bool);
 void icon_star_face(Canvas& c, P o, float u, bool);
+void icon_note(Canvas& c, P o, float u, bool on, Rgba col);
 void icon_two_notes(Canvas& c, P o, float u, bool on, Rgba col);
 void icon_drum(Canvas& c, P o, float u, bool);
 
@@ -127,5 +128,6 @@ void add_button_pictures(PictureTable& cat);
 void add_panel_pictures(PictureTable& cat);
 void add_drum_pictures(PictureTable& cat);
 void add_scenery_pictures(PictureTable& cat);
+void add_song_pictures(PictureTable& cat);
 
 }  // namespace design::art

@@ -4,12 +4,14 @@
 // Layout (canvas units): the language toggle top left, the parents' controls and the navigation in one
 // row top right (the song buttons leave no room for a second one); below them the instrument caption on
 // the left of the title line; the three rows of song buttons (melodies, accompaniments, full songs) with one
-// column per song; the preset-tune buttons below; the do-re-mi letters along the bottom.
+// column per song, each song's picture on its three buttons; the preset-tune buttons below; the do-re-mi
+// letters along the bottom. Song buttons are 150 units and tune buttons 130, 12 to 50 apart.
 
 #include <array>
 
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
+#include "design/scenes/sound_lamp.h"
 #include "host/audio_source.h"
 #include "keyboard/instrument_titles.h"
 #include "songs/auto_play.h"
@@ -40,17 +42,19 @@ std::string track_name(int track) {
 }
 
 // One row of song buttons per track group: E plays the melodies, F the accompaniments, G the songs.
+// Each button's pictures are named after its tag: "SongE01Mae" idle, "SongE01Ato" playing.
 struct SongRow {
   char tag_letter;
   int first_track;  // BgmA01, BgmB01, BgmC01
-  std::string_view pictures;
   float y;
 };
 constexpr std::array<SongRow, 3> kSongRows{{
-    {'E', 0, "SongE", 200},
-    {'F', 8, "SongF", 40},
-    {'G', 16, "SongG", -120},
+    {'E', 0, 200},
+    {'F', 8, 38},
+    {'G', 16, -124},
 }};
+constexpr float kSongButton = 150;
+constexpr float kTuneRowY = -292;
 
 // Where the title of the playing track begins: the instrument caption lies left of it.
 constexpr float kTitleLeft = -440;
@@ -99,42 +103,49 @@ void build_songs(Screen& screen) {
   for (const SongRow& row : kSongRows) {
     for (int song = 0; song < 8; ++song) {
       const std::string tag = std::string("But") + row.tag_letter + two_digits(song + 1);
-      host::Object o =
-          screen.image({.tag = tag,
-                        .rect = {.position = {xs[static_cast<std::size_t>(song)], row.y}, .size = {140, 140}},
-                        .picture = std::string(row.pictures) + "Mae"});
+      const std::string pictures = std::string("Song") + row.tag_letter + two_digits(song + 1);
+      host::Object o = screen.image({.tag = tag,
+                                     .rect = {.position = {xs[static_cast<std::size_t>(song)], row.y},
+                                              .size = {kSongButton, kSongButton}},
+                                     .picture = pictures + "Mae"});
       auto& b = o.add<MusicButton03>();
-      b.spriteMae = Screen::picture(std::string(row.pictures) + "Mae");
-      b.spriteAto = Screen::picture(std::string(row.pictures) + "Ato");
+      b.spriteMae = Screen::picture(pictures + "Mae");
+      b.spriteAto = Screen::picture(pictures + "Ato");
       b.anotherScript = &player;
       b.BgmName = static_cast<OmotyaS::NoteBgm>(row.first_track + song);
       screen.wire(o, &b, &MusicButton03::NewMm);
     }
   }
 
-  // The toggling tune button; the other three replay their tune from its start at each press. (A
-  // MusicButton beside the MusicButton02 would leave the record named after it with MusicOn 0, a
-  // state in which the MusicButton02 does nothing.)
+  // The toggling tune button, which shows its record's on or off; the other three replay their tune
+  // from its start at each press and are lit while it sounds. (A MusicButton beside the MusicButton02
+  // would leave the record named after it with MusicOn 0, a state in which the MusicButton02 does
+  // nothing.)
   const std::vector<float> tunes = row_centred(4, 200);
   const host::Vec2 tune_size{130, 130};
-  host::Object toggle_tune = tune_button(
-      screen,
-      {.tag = "ButM02", .rect = {.position = {tunes[1], -300}, .size = tune_size}, .picture = "BtnSoundMae"},
-      screen.clip(kMusicButton02Clip));
+  host::Object toggle_tune = tune_button(screen,
+                                         {.tag = "ButM02",
+                                          .rect = {.position = {tunes[1], kTuneRowY}, .size = tune_size},
+                                          .picture = "BtnSoundMae"},
+                                         screen.clip(kMusicButton02Clip));
   auto& toggling = toggle_tune.add<MusicButton02>();
   toggling.BgmMae = Screen::picture("BtnSoundMae");
   toggling.BgmAto = Screen::picture("BtnSoundAto");
   screen.wire(toggle_tune, &toggling, &MusicButton02::MM3);
   const std::array<std::size_t, 3> replay_columns{0, 2, 3};
   for (std::size_t i = 0; i < kThisMClips.size(); ++i) {
-    host::Object o = tune_button(screen,
-                                 {.name = i == 0 ? "ButM01" : "TM",
-                                  .tag = i == 0 ? "ButM01" : "",
-                                  .rect = {.position = {tunes[replay_columns[i]], -300}, .size = tune_size},
-                                  .picture = i == 0 ? "BtnSoundMae" : "BtnSoundAto"},
-                                 screen.clip(kThisMClips[i]));
+    host::Object o =
+        tune_button(screen,
+                    {.name = i == 0 ? "ButM01" : "TM",
+                     .tag = i == 0 ? "ButM01" : "",
+                     .rect = {.position = {tunes[replay_columns[i]], kTuneRowY}, .size = tune_size},
+                     .picture = "BtnSoundMae"},
+                    screen.clip(kThisMClips[i]));
     auto& m = o.add<ThisM>();
     screen.wire(o, &m, &ThisM::TM);
+    auto& lamp = o.add<SoundLamp>();
+    lamp.lit = Screen::picture("BtnSoundAto");
+    lamp.unlit = Screen::picture("BtnSoundMae");
   }
 
   // The language switch needs the do-re-mi letters (tag "DoremiMoji") while the panel switch is on, or

@@ -179,7 +179,7 @@ TEST(ArtCatalogue, ToggleAndLetterPairsDiffer) {
                                                                {"ButtonA00Mae", "ButtonA00Ato"},
                                                                {"ButtonB01Mae", "ButtonB01Ato"},
                                                                {"DoremiMae", "DoremiAto"},
-                                                               {"SongEMae", "SongEAto"},
+                                                               {"SongE01Mae", "SongE01Ato"},
                                                                {"Pill", "PillOn"}};
   for (const auto& [a, b] : pairs) {
     const host::Texture& ta = *get(a)->texture;

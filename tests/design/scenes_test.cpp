@@ -433,7 +433,8 @@ TEST(Songs, SongButtonsStillPlayAfterATuneButton) {
   EXPECT_EQ(t.h.clips_started("ButM01"), std::vector<std::string>{"preset_song1"});
   t.h.tap(t.tagged("ButF05"));
   EXPECT_EQ(t.h.clips_started("OmotyaM"), std::vector<std::string>{"BgmB05"});
-  EXPECT_EQ(t.tagged("ButM01").get<host::Image>()->picture, design::picture("BtnSoundMae"));
+  // Its tune goes on under the song, and the button stays lit for it.
+  EXPECT_EQ(t.tagged("ButM01").get<host::Image>()->picture, design::picture("BtnSoundAto"));
   EXPECT_EQ(t.named("Bgmtitle").get<host::Text>()->text, "London Bridge Is Falling Down   accompaniment");
 }
 

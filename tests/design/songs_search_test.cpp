@@ -155,8 +155,9 @@ TEST(SongsScreen, NoReachableStateHasAButtonThatDoesNothing) {
       }
     }
   }
-  // No song on, or one of the 24 (its button on), times the toggling tune button off or on.
-  EXPECT_EQ(seen.size(), 25U * 2U);
+  // No song on, or one of the 24 (its button on), times the toggling tune button off or on, times
+  // ButM01 lit (its tune sounding) or not.
+  EXPECT_EQ(seen.size(), 25U * 2U * 2U);
 }
 
 }  // namespace
