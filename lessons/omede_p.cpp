@@ -11,6 +11,7 @@ void OmedeP::start() {
 }
 
 void OmedeP::omede() {
+  ++showings_;
   omedeP.set_active(true);
   R_NO = world().device().random.range(1, 5);
   world().log("OmedeP: R_NO " + std::to_string(R_NO));

@@ -25,12 +25,17 @@ class OmedeP : public host::Behaviour<OmedeP> {
   void omede();
   // Plays the applause again; picture and visibility stay.
   void omede_down();
+  // How many times omede() has run, so whatever animates the panel can tell a new showing from one that
+  // finds the panel still shown.
+  std::uint32_t showings() const { return showings_; }
 
  protected:
   void start() override;
 
  private:
   void play_applause();
+
+  std::uint32_t showings_ = 0;
 };
 
 // Shows the congratulation panel the one way every lesson does it: activate the caller's panel,

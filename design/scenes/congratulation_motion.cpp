@@ -7,6 +7,7 @@
 
 #include "host/ui.h"
 #include "host/world.h"
+#include "lessons/omede_p.h"
 
 namespace design {
 
@@ -61,12 +62,16 @@ void CongratulationMotion::start() {
 
 void CongratulationMotion::watch() {
   const bool shown = panel.active_in_hierarchy();
+  const OmedeP* omede = panel.get<OmedeP>();
+  const std::uint32_t showings = omede != nullptr ? omede->showings() : 0;
+  const bool shown_again = showings != showings_;
+  showings_ = showings;
   if (!observed_) {
     observed_ = true;
     shown_ = shown;
     return;
   }
-  if (shown && !shown_) {
+  if (shown && (!shown_ || shown_again)) {
     begin();
   } else if (!shown && shown_ && moving_) {
     // Hidden mid-motion (the lesson menu opened): the confetti goes with it, the panel is left at rest.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/component.h"
 
 namespace design {
 
-// The congratulation panel's entrance: each time the panel turns visible it grows in from a speck with a
+// The congratulation panel's entrance: each time the panel is shown, also while it still shows from the
+// last time (a keyboard screen keeps it after a star lesson), it grows in from a speck with a
 // bounce, and a ring of stars and confetti bursts out around it, flies, fades and hides again. It watches
 // the panel rather than being called, so the lessons show the panel exactly as before. It runs after the
 // frame's updates (a star lesson shows the panel from a star's update), so the panel never shows a frame
@@ -33,6 +35,7 @@ class CongratulationMotion : public host::Behaviour<CongratulationMotion> {
 
   bool observed_ = false;  // the first look only learns the panel's state
   bool shown_ = false;
+  std::uint32_t showings_ = 0;  // the panel's OmedeP showings at the last look
   bool moving_ = false;
   double elapsed_ = 0;
 };

@@ -201,6 +201,16 @@ TEST(CongratulationBurst, ShowingAgainReplaysAndHidingStopsIt) {
   s.h.step();
   EXPECT_LE(s.scale(), 0.3F);
   EXPECT_FALSE(s.shown_pieces().empty());
+
+  // Shown again while it still shows (a keyboard screen keeps it after a star lesson): again the whole
+  // entrance, with the new picture.
+  s.h.step(60);
+  ASSERT_EQ(s.scale(), 1.0F);
+  ASSERT_TRUE(s.shown_pieces().empty());
+  s.show();
+  s.h.step();
+  EXPECT_LE(s.scale(), 0.3F);
+  EXPECT_EQ(s.shown_pieces().size(), s.pieces.size());
 }
 
 // A tap on the card at rest claps once more and keeps the picture.
