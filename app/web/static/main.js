@@ -37,7 +37,9 @@ const probe = {
   stops: [], // { source, at }
   worklet: [], // reports from the worklet (echo on)
   errors: [],
-  frameMs: [], // main-thread time of the last frames (step + draw)
+  frameMs: [], // main-thread time of the last steps that drew (step + draw)
+  steps: 0, // core steps taken
+  draws: 0, // canvas redraws
   describe: () => JSON.parse(str(M._sk_describe())),
   scene: () => str(M._sk_scene_name()),
   pending: () => str(M._sk_pending_scene()),
@@ -64,6 +66,7 @@ const probe = {
   suspendAudio: () => audio.ctx.suspend(),
   output: () => audio && audio.gain, // the mixer's output, before the destination
   decode: (name) => decodeForTest(name),
+  stopSounds: () => (M._sk_stop_sounds(), flush(performance.now())),
 };
 window.starkeys = probe;
 
@@ -239,7 +242,7 @@ async function startAudio() {
   startAudio.started = true;
   // Created inside the touch handler, so the browser lets it run. At the device's own rate: many tablets run
   // at 44.1 kHz, and some refuse any other rate.
-  const ctx = new AudioContext({ latencyHint: 'interactive' });
+  const ctx = new AudioContext({ latencyHint: 0 });
   ctx.resume();
   startScreen.classList.add('hidden');
   mark('audio-start');
@@ -421,9 +424,8 @@ function color(r, gr, b, a) {
   return `rgba(${Math.round(r * 255)},${Math.round(gr * 255)},${Math.round(b * 255)},${a})`;
 }
 
-function draw() {
-  const ptr = M._sk_draw();
-  const count = M.HEAP32[lengthSlot];
+// Draws the list sk_draw returned: `count` records at `ptr`.
+function draw(ptr, count) {
   const textBase = M._sk_draw_texts();
   const { s } = view;
   g.setTransform(1, 0, 0, 1, 0, 0);
@@ -514,47 +516,75 @@ function draw() {
 }
 
 // ---- frame loop ----
+// The core steps on a timer at its own rate (30 a second), whether or not anything is drawn, and the canvas
+// is drawn right after a step only when the draw list changed. The page asks for no animation frames: while
+// one is pending, Chromium holds a touch back until that frame, so a loop on requestAnimationFrame made every
+// press wait for the display. An idle screen costs one step and one comparison every 33 ms.
 
 let lastStep = 0;
+let nextStep = 0;
 let sceneLoading = null;
 let needsDraw = true;
+let drawn = new Float32Array(0); // the draw records and text bytes last drawn
+let drawnTexts = new Uint8Array(0);
 
-function tick(now) {
-  requestAnimationFrame(tick);
-  const began = performance.now();
-  const fps = M._sk_target_frame_rate() || 60;
+function step() {
+  const now = performance.now();
+  const period = 1000 / (M._sk_target_frame_rate() || 30);
+  // A late timer (a busy or hidden page) steps once with the whole time passed, never in a burst.
+  nextStep = Math.max(nextStep + period, now + period / 4);
+  setTimeout(step, nextStep - now);
   const elapsed = (now - lastStep) / 1000;
-  if (elapsed + 0.004 >= 1 / fps) {
-    lastStep = now;
-    if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
-    M._sk_frame(Math.min(elapsed, 0.1));
-    flush(now);
-    releaseUnused();
-    const pending = str(M._sk_pending_scene());
-    if (pending && !sceneLoading) {
-      sceneLoading = pending;
-      // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
-      loadScene(pending)
-        .then(() => (sceneLoading = null))
-        .catch((e) => {
-          report(e);
-          setTimeout(() => (sceneLoading = null), 1000);
-        });
-    }
-    needsDraw = true;
+  lastStep = now;
+  if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
+  M._sk_frame(Math.min(elapsed, 0.1));
+  flush(now);
+  releaseUnused();
+  const pending = str(M._sk_pending_scene());
+  if (pending && !sceneLoading) {
+    sceneLoading = pending;
+    // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
+    loadScene(pending)
+      .then(() => (sceneLoading = null))
+      .catch((e) => {
+        report(e);
+        setTimeout(() => (sceneLoading = null), 1000);
+      });
   }
-  if (needsDraw) {
+  parentsTick();
+  probe.steps++;
+  const ptr = M._sk_draw();
+  const count = M.HEAP32[lengthSlot];
+  if (drawListChanged(ptr, count) || needsDraw) {
     needsDraw = false;
-    draw();
-    if (!probe.ready) {
-      // The title is on the screen: the first touch is taken from now on.
-      playButton.disabled = false;
-      mark('title');
-      probe.ready = true;
-    }
+    draw(ptr, count);
+    probe.draws++;
+    probe.frameMs.push(performance.now() - now);
+    if (probe.frameMs.length > 300) probe.frameMs.shift();
   }
-  probe.frameMs.push(performance.now() - began);
-  if (probe.frameMs.length > 300) probe.frameMs.shift();
+  if (!probe.ready) {
+    // The title is on the screen: the first touch is taken from now on.
+    playButton.disabled = false;
+    mark('title');
+    probe.ready = true;
+  }
+}
+
+// Compares the core's draw list (records and the text bytes they name) with the one last drawn.
+function drawListChanged(ptr, count) {
+  const n = count * wire.draw.floats;
+  const records = M.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n);
+  const { textOffset, textLength } = wire.draw.fields;
+  const textBytes = n ? records[n - wire.draw.floats + textOffset] + records[n - wire.draw.floats + textLength] : 0;
+  const textBase = M._sk_draw_texts();
+  const texts = M.HEAPU8.subarray(textBase, textBase + textBytes);
+  let same = records.length === drawn.length && texts.length === drawnTexts.length;
+  for (let i = 0; same && i < n; i++) same = records[i] === drawn[i];
+  for (let i = 0; same && i < texts.length; i++) same = texts[i] === drawnTexts[i];
+  if (same) return false;
+  drawn = records.slice();
+  drawnTexts = texts.slice();
+  return true;
 }
 
 function resize() {
@@ -588,7 +618,6 @@ function onDown(e) {
   pressed.add(e.pointerId);
   M._sk_pointer_down(e.pointerId, x, y);
   flush(e.timeStamp);
-  needsDraw = true;
 }
 
 function onMove(e) {
@@ -605,7 +634,6 @@ function onUp(e) {
   if (!pressed.delete(e.pointerId)) return;
   M._sk_pointer_up(e.pointerId);
   flush(e.timeStamp);
-  needsDraw = true;
 }
 
 function report(error) {
@@ -722,7 +750,8 @@ async function boot() {
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
   running = true;
   lastStep = performance.now();
-  requestAnimationFrame(tick);
+  nextStep = lastStep;
+  step();
   keepUpToDate();
 }
 
@@ -833,8 +862,8 @@ function guardHistory(locked) {
   }
 }
 
+// Runs after every core step.
 function parentsTick() {
-  requestAnimationFrame(parentsTick);
   if (!running) return;
   if (!parents.restored) {
     const kept = readParents();
@@ -874,7 +903,6 @@ document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'visible' && audio && performance.now() - parents.lastTouch < WAKE_IDLE_MS) keepAwake();
 });
 probe.parents = () => ({ core: coreParents(), stored: localStorage.getItem(PARENTS_KEY), wake: parents.wake !== null });
-requestAnimationFrame(parentsTick);
 // ---- end of the parents' section ----
 
 boot().catch(report);
