@@ -67,8 +67,17 @@ const probe = {
   output: () => audio && audio.gain, // the mixer's output, before the destination
   decode: (name) => decodeForTest(name),
   stopSounds: () => (M._sk_stop_sounds(), flush(performance.now())),
+  // Resolves after `n` more core steps, the last of them drawing the canvas again even if nothing changed.
+  redraw: (n = 1) => afterSteps(n, true),
+  afterSteps: (n = 1) => afterSteps(n, false),
 };
 window.starkeys = probe;
+
+const stepWaiters = []; // { steps, draw, resolve }
+
+function afterSteps(n, redraw) {
+  return new Promise((resolve) => stepWaiters.push({ steps: probe.steps + n, redraw, resolve }));
+}
 
 function mark(name) {
   probe.marks[name] = performance.now();
@@ -229,6 +238,24 @@ async function loadScene(scene, from = 0) {
   }
 }
 
+// The keyboard screens, the piano first (the title's first button): their sounds are fetched while the title
+// shows, and the piano's decoded as soon as sound runs, so the first key on entering it sounds at once. The
+// other keyboards' clips are only fetched: decoding all four voices would hold tens of megabytes of PCM.
+const KEYBOARD_SCENES = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4'];
+
+function prefetchKeyboards() {
+  const known = new Set(str(M._sk_scene_names()).split('\n'));
+  for (const scene of KEYBOARD_SCENES) {
+    if (!known.has(scene)) continue;
+    for (const id of sceneClips(scene)) fetchClip(id).catch(() => {}); // a failure is tried again on entering
+  }
+}
+
+function predecodePiano() {
+  if (!str(M._sk_scene_names()).split('\n').includes(KEYBOARD_SCENES[0])) return;
+  for (const id of sceneClips(KEYBOARD_SCENES[0])) readyClip(id).catch(() => {});
+}
+
 // ---- audio: the worklet with its own mixer instance ----
 
 function post(message, transfer) {
@@ -263,6 +290,7 @@ async function startAudio() {
   audio = { ctx, node, gain };
   for (const [message, transfer] of workletQueue.splice(0)) node.port.postMessage(message, transfer);
   mark('audio-ready');
+  predecodePiano();
 }
 
 // The clips decoded so far were for the bank's rate: drop them (none reached the worklet yet) and decode
@@ -553,6 +581,8 @@ function step() {
   }
   parentsTick();
   probe.steps++;
+  const due = stepWaiters.filter((w) => w.steps <= probe.steps);
+  if (due.some((w) => w.redraw)) needsDraw = true;
   const ptr = M._sk_draw();
   const count = M.HEAP32[lengthSlot];
   if (drawListChanged(ptr, count) || needsDraw) {
@@ -561,6 +591,10 @@ function step() {
     probe.draws++;
     probe.frameMs.push(performance.now() - now);
     if (probe.frameMs.length > 300) probe.frameMs.shift();
+  }
+  for (const w of due) {
+    stepWaiters.splice(stepWaiters.indexOf(w), 1);
+    w.resolve();
   }
   if (!probe.ready) {
     // The title is on the screen: the first touch is taken from now on.
@@ -753,6 +787,7 @@ async function boot() {
   nextStep = lastStep;
   step();
   keepUpToDate();
+  prefetchKeyboards();
 }
 
 // Test helper: decodes a bank clip the way the page does and returns its first samples.
