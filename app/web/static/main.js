@@ -61,6 +61,10 @@ const probe = {
   // Names of what the fingers down now hold pressed in the core.
   held: () => [...pressed].map((id) => str(M._sk_pressed_name(id))).filter(Boolean),
   audioState: () => (audio ? audio.ctx.state : 'none'),
+  latencyHint: () => LATENCY_HINTS[latencyStep],
+  baseLatency: () => (audio ? audio.ctx.baseLatency : 0),
+  // Makes the next `renders` audio renders each take `ms` longer (late renders, as on a slow device).
+  stallAudio: (ms, renders) => audio.node.port.postMessage({ t: 'stall', ms, renders }),
   sampleRate: () => (audio ? audio.ctx.sampleRate : 0),
   // Suspends the context as the browser would on its own (another app's sound, a call).
   suspendAudio: () => audio.ctx.suspend(),
@@ -264,12 +268,18 @@ function post(message, transfer) {
   // Commands before the first touch are dropped: nothing can sound yet.
 }
 
+// The smallest buffer the browser gives first; a device that cannot keep up with it gets the next one.
+const LATENCY_HINTS = [0, 'interactive', 'balanced'];
+let latencyStep = 0;
+const lateReports = []; // when the worklet last reported late renders
+let restarting = false; // the context is being made again: presses still go to the core
+
 async function startAudio() {
   if (audio || startAudio.started) return;
   startAudio.started = true;
   // Created inside the touch handler, so the browser lets it run. At the device's own rate: many tablets run
   // at 44.1 kHz, and some refuse any other rate.
-  const ctx = new AudioContext({ latencyHint: 0 });
+  const ctx = new AudioContext({ latencyHint: LATENCY_HINTS[latencyStep] });
   ctx.resume();
   startScreen.classList.add('hidden');
   mark('audio-start');
@@ -282,8 +292,12 @@ async function startAudio() {
     processorOptions: { wasm: mixerBytes, command: wire.command },
   });
   node.port.onmessage = (e) => {
+    if (e.data.t === 'late') lateRenders(ctx);
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
+  ctx.addEventListener('statechange', () => {
+    if (ctx.state === 'running') node.port.postMessage({ t: 'resumed' });
+  });
   // The gain fades the output out before the context suspends (a hidden page).
   const gain = new GainNode(ctx);
   node.connect(gain).connect(ctx.destination);
@@ -291,6 +305,32 @@ async function startAudio() {
   for (const [message, transfer] of workletQueue.splice(0)) node.port.postMessage(message, transfer);
   mark('audio-ready');
   predecodePiano();
+}
+
+// Late renders twice within ten seconds: the device underruns at this buffer size. A context's buffer is
+// fixed when it is made, so the context is made again with the next larger one; the notes sounding then
+// stop, and the clips are decoded again for the new worklet. Outside a touch the new context may start
+// suspended: the next press wakes it, as after any interruption.
+function lateRenders(ctx) {
+  if (!audio || audio.ctx !== ctx || latencyStep + 1 >= LATENCY_HINTS.length) return;
+  const now = performance.now();
+  lateReports.push(now);
+  while (lateReports.length && now - lateReports[0] > 10000) lateReports.shift();
+  if (lateReports.length < 2) return;
+  lateReports.length = 0;
+  latencyStep++;
+  audio = null;
+  restarting = true;
+  startAudio.started = false;
+  ctx.close().catch(() => {});
+  const ids = [...clipReady.keys()];
+  clipReady.clear();
+  for (const id of ids) M._sk_clip_unready(id);
+  parents.audioSeen = false; // the volume cap goes to the new mixer
+  startAudio()
+    .then(() => Promise.all(ids.map((id) => readyClip(id))))
+    .catch(report)
+    .finally(() => (restarting = false));
 }
 
 // The clips decoded so far were for the bank's rate: drop them (none reached the worklet yet) and decode
@@ -644,7 +684,7 @@ function toScreen(e) {
 
 function onDown(e) {
   e.preventDefault();
-  if (!running || !audio || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  if (!running || !(audio || restarting) || (e.pointerType === 'mouse' && e.button !== 0)) return;
   wake();
   const [x, y] = toScreen(e);
   // A second down without an up (a lost event) releases the first one.

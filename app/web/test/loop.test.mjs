@@ -118,3 +118,31 @@ test('the keyboard screens’ sounds are fetched while the title shows, so the p
     await context.close();
   }
 });
+
+test('late audio renders make the page ask for a larger buffer, and the keys sound again', async () => {
+  const { context, page, cdp, errors } = await openPage(shared.browser, shared.url);
+  try {
+    await startAudio(page);
+    await page.evaluate(() => window.starkeys.load('SceneA1'));
+    await waitScene(page, 'SceneA1');
+    const small = await page.evaluate(() => window.starkeys.baseLatency());
+    assert.equal(await page.evaluate(() => window.starkeys.latencyHint()), 0);
+    // Each render taking 8 ms where the device wants one every 2.7-2.9 ms: late, again and again.
+    await page.evaluate(() => window.starkeys.stallAudio(8, 800));
+    await page.waitForFunction(() => window.starkeys.latencyHint() === 'interactive', null, { timeout: 10000, polling: 50 });
+    await page.waitForFunction(() => window.starkeys.audioState() === 'running', null, { timeout: 5000, polling: 50 });
+    assert.ok((await page.evaluate(() => window.starkeys.baseLatency())) > small, 'the new buffer is no larger');
+
+    await page.evaluate(() => (window.starkeys.echo = true));
+    const since = await page.evaluate(() => window.starkeys.worklet.length);
+    await touch(cdp, 'touchStart', [await where(page, 'Key_C3')]);
+    await touch(cdp, 'touchEnd', []);
+    await page.waitForFunction((n) => window.starkeys.worklet.slice(n).some((m) => m.t === 'first'), since, { timeout: 10000 });
+    const first = await page.evaluate((n) => window.starkeys.worklet.slice(n).find((m) => m.t === 'first'), since);
+    assert.equal(await page.evaluate((id) => window.starkeys.clipName(id), first.clip), 'piano/C3');
+    assert.ok(first.sample > 0, 'the note is silent in the new context');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
