@@ -247,11 +247,13 @@ async function loadScene(scene, from = 0) {
 // other keyboards' clips are only fetched: decoding all four voices would hold tens of megabytes of PCM.
 const KEYBOARD_SCENES = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4'];
 
-function prefetchKeyboards() {
+// One screen after another: on a slow network four packs at once would each take four times as long.
+async function prefetchKeyboards() {
   const known = new Set(str(M._sk_scene_names()).split('\n'));
   for (const scene of KEYBOARD_SCENES) {
     if (!known.has(scene)) continue;
-    for (const id of sceneClips(scene)) fetchClip(id).catch(() => {}); // a failure is tried again on entering
+    // A failure is tried again on entering the screen.
+    await Promise.all(sceneClips(scene).map((id) => fetchClip(id).catch(() => {})));
   }
 }
 

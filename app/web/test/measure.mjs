@@ -267,6 +267,7 @@ async function coldStart(browser, url, throttled, dwell) {
   const t0 = await page.evaluate(() => performance.now());
   await tapObject(page, 'ONScene1');
   await page.waitForFunction((s) => window.starkeys.scene() === s, PIANO, { polling: 'raf', timeout: 60000 });
+  const entered = await page.evaluate(() => performance.now());
   const key = await where(page, KEY);
   const before = await page.evaluate(() => window.starkeys.worklet.length);
   await touch(cdp, 'touchStart', [key]);
@@ -277,7 +278,7 @@ async function coldStart(browser, url, throttled, dwell) {
   const sounded = await page.evaluate((n) => window.starkeys.worklet.slice(n).find((m) => m.t === 'first').received, before);
   await touch(cdp, 'touchEnd', []);
   await context.close();
-  return { title, piano: sounded - t0 };
+  return { title, entered: entered - t0, piano: sounded - t0 };
 }
 
 const { server, url } = await startMeasureServer();
@@ -313,7 +314,7 @@ try {
         const r = await coldStart(browser, url, throttled, dwell);
         console.log(`${throttled ? 'throttled (1.6 Mbit/s, 150 ms RTT, CPU 4x slower)' : 'plain (loopback)'}, first visit, ` +
           `${dwell ? dwell / 1000 + ' s on the title' : 'piano button at once'}: ` +
-          `title ${r.title.toFixed(0)} ms, piano button -> first key sounding ${r.piano.toFixed(0)} ms`);
+          `title ${r.title.toFixed(0)} ms, piano button -> screen up ${r.entered.toFixed(0)} ms, first key sounding ${r.piano.toFixed(0)} ms`);
       }
     }
   }
