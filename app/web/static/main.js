@@ -77,7 +77,7 @@ const probe = {
 };
 window.starkeys = probe;
 
-const stepWaiters = []; // { steps, draw, resolve }
+const stepWaiters = []; // { steps, redraw, resolve }: promises of afterSteps and redraw
 
 function afterSteps(n, redraw) {
   return new Promise((resolve) => stepWaiters.push({ steps: probe.steps + n, redraw, resolve }));
@@ -297,6 +297,7 @@ async function startAudio() {
     if (e.data.t === 'late') lateRenders(ctx);
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
+  // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
   ctx.addEventListener('statechange', () => {
     if (ctx.state === 'running') node.port.postMessage({ t: 'resumed' });
   });

@@ -7,8 +7,8 @@ const CLOCK_RATE = 48000; // the core's audio clock (main.js RATE)
 const FADE_FRAMES = 240; // 5 ms: a stop's fade-out (mixer.h)
 // Late renders: the rendered frames fall behind the wall clock for good when the device was starved (each
 // render that came too late cost it a gap). Measured as the smallest (wall clock - rendered time) in each
-// two seconds: a rise of more than LATE_MS, and more than the spread of the window before (a
-// device that renders in bursts spreads widely), is a loss that lasts.
+// two seconds: a rise of more than LATE_MS, and more than the spread of the window before (a device that
+// renders in bursts spreads widely), is a loss that lasts.
 const LATE_MS = 20;
 const LATE_WINDOW_SECONDS = 2;
 const SUSPENDED_MS = 250; // a jump this large at once is a pause of the context, not an underrun
@@ -49,12 +49,12 @@ class MixerProcessor extends AudioWorkletProcessor {
 
   // Reports late renders to the page, which asks for a larger buffer.
   watchLate() {
-    const lag = Date.now() - (currentFrame / sampleRate) * 1000;
+    const now = Date.now();
+    const lag = now - (currentFrame / sampleRate) * 1000;
     if (this.lastLag !== null && lag - this.lastLag > SUSPENDED_MS) this.restartWatch();
     this.lastLag = lag;
     this.lagMin = Math.min(this.lagMin, lag);
     this.lagMax = Math.max(this.lagMax, lag);
-    const now = Date.now();
     if (now < this.windowEnd) return;
     const before = this.lagBefore;
     let spread = this.lagMax - this.lagMin;
