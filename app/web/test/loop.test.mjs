@@ -94,7 +94,7 @@ test('the keyboard screens’ sounds are fetched while the title shows, so the p
           .map((p) => p.slice('/sounds/'.length).replace(/\.[0-9a-f]+\.\w+$/, '')),
       );
     await startAudio(page);
-    // The four voices' packs, the piano's decoded too, all before any keyboard screen is entered.
+    // The four voices' packs, all requested before any keyboard screen is entered.
     const title = await page.evaluate(() => window.starkeys.scene());
     for (const pack of ['piano', 'epiano', 'organ', 'grand']) {
       await page.waitForFunction((p) => performance.getEntriesByType('resource').some((e) => e.name.includes(`/sounds/${p}.`)), pack, {

@@ -237,6 +237,8 @@ async function touchToSound(browser, url) {
       if (mode === 'busy') await ref.page.evaluate(() => window.reference.busy(0));
     }
   }
+  // A page that had to step its buffer up during the run measured something else: say so.
+  info.oursAtEnd = await ours.page.evaluate(() => ({ hint: window.starkeys.latencyHint?.() }));
   const errors = [...ours.errors, ...ref.errors];
   await ours.context.close();
   await ref.context.close();
@@ -289,6 +291,7 @@ try {
     console.log(`touch -> first sound, ${TAPS} taps per case, interleaved (ms; split medians: input wait / handler / audio wait)`);
     console.log(`  StarKeys context ${r.info.ours.rate} Hz, base latency ${(r.info.ours.base * 1000).toFixed(2)} ms; ` +
       `reference ${r.info.ref.rate} Hz, base latency ${(r.info.ref.base * 1000).toFixed(2)} ms (latencyHint 0)`);
+    if (r.info.oursAtEnd.hint !== undefined && r.info.oursAtEnd.hint !== 0) console.log(`  StarKeys stepped its buffer up during the run: latencyHint ${r.info.oursAtEnd.hint}`);
     console.log(`  probe self-check: a note scheduled +50 ms reads ${r.check.toFixed(1)} ms later`);
     console.log(`  reference busy animation: ${r.busyMs.toFixed(1)} ms of drawing per display frame (StarKeys' busy frame median)`);
     console.log('  page       case   median   p95  worst |  input (p95)  handler  audio (p95)');
