@@ -37,7 +37,9 @@ const probe = {
   stops: [], // { source, at }
   worklet: [], // reports from the worklet (echo on)
   errors: [],
-  frameMs: [], // main-thread time of the last frames (step + draw)
+  frameMs: [], // main-thread time of the last steps that drew (step + draw)
+  steps: 0, // core steps taken
+  draws: 0, // canvas redraws
   describe: () => JSON.parse(str(M._sk_describe())),
   scene: () => str(M._sk_scene_name()),
   pending: () => str(M._sk_pending_scene()),
@@ -59,13 +61,27 @@ const probe = {
   // Names of what the fingers down now hold pressed in the core.
   held: () => [...pressed].map((id) => str(M._sk_pressed_name(id))).filter(Boolean),
   audioState: () => (audio ? audio.ctx.state : 'none'),
+  latencyHint: () => LATENCY_HINTS[latencyStep],
+  baseLatency: () => (audio ? audio.ctx.baseLatency : 0),
+  // Makes the next `renders` audio renders each take `ms` longer (late renders, as on a slow device).
+  stallAudio: (ms, renders) => audio.node.port.postMessage({ t: 'stall', ms, renders }),
   sampleRate: () => (audio ? audio.ctx.sampleRate : 0),
   // Suspends the context as the browser would on its own (another app's sound, a call).
   suspendAudio: () => audio.ctx.suspend(),
   output: () => audio && audio.gain, // the mixer's output, before the destination
   decode: (name) => decodeForTest(name),
+  stopSounds: () => (M._sk_stop_sounds(), flush(performance.now())),
+  // Resolves after `n` more core steps, the last of them drawing the canvas again even if nothing changed.
+  redraw: (n = 1) => afterSteps(n, true),
+  afterSteps: (n = 1) => afterSteps(n, false),
 };
 window.starkeys = probe;
+
+const stepWaiters = []; // { steps, redraw, resolve }: promises of afterSteps and redraw
+
+function afterSteps(n, redraw) {
+  return new Promise((resolve) => stepWaiters.push({ steps: probe.steps + n, redraw, resolve }));
+}
 
 function mark(name) {
   probe.marks[name] = performance.now();
@@ -226,6 +242,26 @@ async function loadScene(scene, from = 0) {
   }
 }
 
+// The keyboard screens, the piano first (the title's first button): their sounds are fetched while the title
+// shows, and the piano's decoded as soon as sound runs, so the first key on entering it sounds at once. The
+// other keyboards' clips are only fetched: decoding all four voices would hold tens of megabytes of PCM.
+const KEYBOARD_SCENES = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4'];
+
+// One screen after another: on a slow network four packs at once would each take four times as long.
+async function prefetchKeyboards() {
+  const known = new Set(str(M._sk_scene_names()).split('\n'));
+  for (const scene of KEYBOARD_SCENES) {
+    if (!known.has(scene)) continue;
+    // A failure is tried again on entering the screen.
+    await Promise.all(sceneClips(scene).map((id) => fetchClip(id).catch(() => {})));
+  }
+}
+
+function predecodePiano() {
+  if (!str(M._sk_scene_names()).split('\n').includes(KEYBOARD_SCENES[0])) return;
+  for (const id of sceneClips(KEYBOARD_SCENES[0])) readyClip(id).catch(() => {});
+}
+
 // ---- audio: the worklet with its own mixer instance ----
 
 function post(message, transfer) {
@@ -234,12 +270,18 @@ function post(message, transfer) {
   // Commands before the first touch are dropped: nothing can sound yet.
 }
 
+// The smallest buffer the browser gives first; a device that cannot keep up with it gets the next one.
+const LATENCY_HINTS = [0, 'interactive', 'balanced'];
+let latencyStep = 0;
+const lateReports = []; // when the worklet last reported late renders
+let restarting = false; // the context is being made again: presses still go to the core
+
 async function startAudio() {
   if (audio || startAudio.started) return;
   startAudio.started = true;
   // Created inside the touch handler, so the browser lets it run. At the device's own rate: many tablets run
   // at 44.1 kHz, and some refuse any other rate.
-  const ctx = new AudioContext({ latencyHint: 'interactive' });
+  const ctx = new AudioContext({ latencyHint: LATENCY_HINTS[latencyStep] });
   ctx.resume();
   startScreen.classList.add('hidden');
   mark('audio-start');
@@ -252,14 +294,46 @@ async function startAudio() {
     processorOptions: { wasm: mixerBytes, command: wire.command },
   });
   node.port.onmessage = (e) => {
+    if (e.data.t === 'late') lateRenders(ctx);
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
+  // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
+  ctx.addEventListener('statechange', () => {
+    if (ctx.state === 'running') node.port.postMessage({ t: 'resumed' });
+  });
   // The gain fades the output out before the context suspends (a hidden page).
   const gain = new GainNode(ctx);
   node.connect(gain).connect(ctx.destination);
   audio = { ctx, node, gain };
   for (const [message, transfer] of workletQueue.splice(0)) node.port.postMessage(message, transfer);
   mark('audio-ready');
+  predecodePiano();
+}
+
+// Late renders twice within ten seconds: the device underruns at this buffer size. A context's buffer is
+// fixed when it is made, so the context is made again with the next larger one; the notes sounding then
+// stop, and the clips are decoded again for the new worklet. Outside a touch the new context may start
+// suspended: the next press wakes it, as after any interruption.
+function lateRenders(ctx) {
+  if (!audio || audio.ctx !== ctx || latencyStep + 1 >= LATENCY_HINTS.length) return;
+  const now = performance.now();
+  lateReports.push(now);
+  while (lateReports.length && now - lateReports[0] > 10000) lateReports.shift();
+  if (lateReports.length < 2) return;
+  lateReports.length = 0;
+  latencyStep++;
+  audio = null;
+  restarting = true;
+  startAudio.started = false;
+  ctx.close().catch(() => {});
+  const ids = [...clipReady.keys()];
+  clipReady.clear();
+  for (const id of ids) M._sk_clip_unready(id);
+  parents.audioSeen = false; // the volume cap goes to the new mixer
+  startAudio()
+    .then(() => Promise.all(ids.map((id) => readyClip(id))))
+    .catch(report)
+    .finally(() => (restarting = false));
 }
 
 // The clips decoded so far were for the bank's rate: drop them (none reached the worklet yet) and decode
@@ -421,9 +495,8 @@ function color(r, gr, b, a) {
   return `rgba(${Math.round(r * 255)},${Math.round(gr * 255)},${Math.round(b * 255)},${a})`;
 }
 
-function draw() {
-  const ptr = M._sk_draw();
-  const count = M.HEAP32[lengthSlot];
+// Draws the list sk_draw returned: `count` records at `ptr`.
+function draw(ptr, count) {
   const textBase = M._sk_draw_texts();
   const { s } = view;
   g.setTransform(1, 0, 0, 1, 0, 0);
@@ -514,47 +587,81 @@ function draw() {
 }
 
 // ---- frame loop ----
+// The core steps on a timer at its own rate (30 a second), whether or not anything is drawn, and the canvas
+// is drawn right after a step only when the draw list changed. The page asks for no animation frames: while
+// one is pending, Chromium holds a touch back until that frame, so a loop on requestAnimationFrame made every
+// press wait for the display. An idle screen costs one step and one comparison every 33 ms.
 
 let lastStep = 0;
+let nextStep = 0;
 let sceneLoading = null;
 let needsDraw = true;
+let drawn = new Float32Array(0); // the draw records and text bytes last drawn
+let drawnTexts = new Uint8Array(0);
 
-function tick(now) {
-  requestAnimationFrame(tick);
-  const began = performance.now();
-  const fps = M._sk_target_frame_rate() || 60;
+function step() {
+  const now = performance.now();
+  const period = 1000 / (M._sk_target_frame_rate() || 30);
+  // A late timer (a busy or hidden page) steps once with the whole time passed, never in a burst.
+  nextStep = Math.max(nextStep + period, now + period / 4);
+  setTimeout(step, nextStep - now);
   const elapsed = (now - lastStep) / 1000;
-  if (elapsed + 0.004 >= 1 / fps) {
-    lastStep = now;
-    if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
-    M._sk_frame(Math.min(elapsed, 0.1));
-    flush(now);
-    releaseUnused();
-    const pending = str(M._sk_pending_scene());
-    if (pending && !sceneLoading) {
-      sceneLoading = pending;
-      // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
-      loadScene(pending)
-        .then(() => (sceneLoading = null))
-        .catch((e) => {
-          report(e);
-          setTimeout(() => (sceneLoading = null), 1000);
-        });
-    }
-    needsDraw = true;
+  lastStep = now;
+  if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
+  M._sk_frame(Math.min(elapsed, 0.1));
+  flush(now);
+  releaseUnused();
+  const pending = str(M._sk_pending_scene());
+  if (pending && !sceneLoading) {
+    sceneLoading = pending;
+    // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
+    loadScene(pending)
+      .then(() => (sceneLoading = null))
+      .catch((e) => {
+        report(e);
+        setTimeout(() => (sceneLoading = null), 1000);
+      });
   }
-  if (needsDraw) {
+  parentsTick();
+  probe.steps++;
+  const due = stepWaiters.filter((w) => w.steps <= probe.steps);
+  if (due.some((w) => w.redraw)) needsDraw = true;
+  const ptr = M._sk_draw();
+  const count = M.HEAP32[lengthSlot];
+  if (drawListChanged(ptr, count) || needsDraw) {
     needsDraw = false;
-    draw();
-    if (!probe.ready) {
-      // The title is on the screen: the first touch is taken from now on.
-      playButton.disabled = false;
-      mark('title');
-      probe.ready = true;
-    }
+    draw(ptr, count);
+    probe.draws++;
+    probe.frameMs.push(performance.now() - now);
+    if (probe.frameMs.length > 300) probe.frameMs.shift();
   }
-  probe.frameMs.push(performance.now() - began);
-  if (probe.frameMs.length > 300) probe.frameMs.shift();
+  for (const w of due) {
+    stepWaiters.splice(stepWaiters.indexOf(w), 1);
+    w.resolve();
+  }
+  if (!probe.ready) {
+    // The title is on the screen: the first touch is taken from now on.
+    playButton.disabled = false;
+    mark('title');
+    probe.ready = true;
+  }
+}
+
+// Compares the core's draw list (records and the text bytes they name) with the one last drawn.
+function drawListChanged(ptr, count) {
+  const n = count * wire.draw.floats;
+  const records = M.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n);
+  const { textOffset, textLength } = wire.draw.fields;
+  const textBytes = n ? records[n - wire.draw.floats + textOffset] + records[n - wire.draw.floats + textLength] : 0;
+  const textBase = M._sk_draw_texts();
+  const texts = M.HEAPU8.subarray(textBase, textBase + textBytes);
+  let same = records.length === drawn.length && texts.length === drawnTexts.length;
+  for (let i = 0; same && i < n; i++) same = records[i] === drawn[i];
+  for (let i = 0; same && i < texts.length; i++) same = texts[i] === drawnTexts[i];
+  if (same) return false;
+  drawn = records.slice();
+  drawnTexts = texts.slice();
+  return true;
 }
 
 function resize() {
@@ -580,7 +687,7 @@ function toScreen(e) {
 
 function onDown(e) {
   e.preventDefault();
-  if (!running || !audio || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  if (!running || !(audio || restarting) || (e.pointerType === 'mouse' && e.button !== 0)) return;
   wake();
   const [x, y] = toScreen(e);
   // A second down without an up (a lost event) releases the first one.
@@ -588,7 +695,6 @@ function onDown(e) {
   pressed.add(e.pointerId);
   M._sk_pointer_down(e.pointerId, x, y);
   flush(e.timeStamp);
-  needsDraw = true;
 }
 
 function onMove(e) {
@@ -605,7 +711,6 @@ function onUp(e) {
   if (!pressed.delete(e.pointerId)) return;
   M._sk_pointer_up(e.pointerId);
   flush(e.timeStamp);
-  needsDraw = true;
 }
 
 function report(error) {
@@ -722,8 +827,10 @@ async function boot() {
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
   running = true;
   lastStep = performance.now();
-  requestAnimationFrame(tick);
+  nextStep = lastStep;
+  step();
   keepUpToDate();
+  prefetchKeyboards();
 }
 
 // Test helper: decodes a bank clip the way the page does and returns its first samples.
@@ -833,8 +940,8 @@ function guardHistory(locked) {
   }
 }
 
+// Runs after every core step.
 function parentsTick() {
-  requestAnimationFrame(parentsTick);
   if (!running) return;
   if (!parents.restored) {
     const kept = readParents();
@@ -874,7 +981,6 @@ document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'visible' && audio && performance.now() - parents.lastTouch < WAKE_IDLE_MS) keepAwake();
 });
 probe.parents = () => ({ core: coreParents(), stored: localStorage.getItem(PARENTS_KEY), wake: parents.wake !== null });
-requestAnimationFrame(parentsTick);
 // ---- end of the parents' section ----
 
 boot().catch(report);

@@ -5,6 +5,13 @@
 const QUANTUM = 128;
 const CLOCK_RATE = 48000; // the core's audio clock (main.js RATE)
 const FADE_FRAMES = 240; // 5 ms: a stop's fade-out (mixer.h)
+// Late renders: the rendered frames fall behind the wall clock for good when the device was starved (each
+// render that came too late cost it a gap). Measured as the smallest (wall clock - rendered time) in each
+// two seconds: a rise of more than LATE_MS, and more than the spread of the window before (a device that
+// renders in bursts spreads widely), is a loss that lasts.
+const LATE_MS = 20;
+const LATE_WINDOW_SECONDS = 2;
+const SUSPENDED_MS = 250; // a jump this large at once is a pause of the context, not an underrun
 
 class MixerProcessor extends AudioWorkletProcessor {
   constructor(options) {
@@ -30,7 +37,43 @@ class MixerProcessor extends AudioWorkletProcessor {
     this.evicting = new Set(); // clips to free once nothing can be playing them
     this.rendered = 0; // frames the mixer has rendered: its own clock
     this.offset = null; // the context's frame minus the mixer's, known from the first render on
+    this.lagMin = Infinity; // the smallest and largest (wall clock - rendered time) in this window, in ms
+    this.lagMax = -Infinity;
+    this.lagBefore = null; // the window before: { min, spread }
+    this.lastLag = null;
+    this.windowEnd = 0;
+    this.stall = 0; // test hook: milliseconds to spend in each of the next renders
+    this.stallRenders = 0;
     this.port.onmessage = (e) => this.receive(e.data);
+  }
+
+  // Reports late renders to the page, which asks for a larger buffer.
+  watchLate() {
+    const now = Date.now();
+    const lag = now - (currentFrame / sampleRate) * 1000;
+    if (this.lastLag !== null && lag - this.lastLag > SUSPENDED_MS) this.restartWatch();
+    this.lastLag = lag;
+    this.lagMin = Math.min(this.lagMin, lag);
+    this.lagMax = Math.max(this.lagMax, lag);
+    if (now < this.windowEnd) return;
+    const before = this.lagBefore;
+    let spread = this.lagMax - this.lagMin;
+    if (before !== null && this.lagMin - before.min > Math.max(LATE_MS, before.spread)) {
+      this.port.postMessage({ t: 'late', ms: this.lagMin - before.min });
+      spread = before.spread; // a late window's spread is the loss itself, not the device's rhythm
+    }
+    this.lagBefore = this.windowEnd ? { min: this.lagMin, spread } : null;
+    this.lagMin = Infinity;
+    this.lagMax = -Infinity;
+    this.windowEnd = now + LATE_WINDOW_SECONDS * 1000;
+  }
+
+  // After a pause (the page suspended the context, or the browser did) the clocks are compared afresh.
+  restartWatch() {
+    this.lagBefore = null;
+    this.lagMin = Infinity;
+    this.lagMax = -Infinity;
+    this.windowEnd = 0;
   }
 
   receive(m) {
@@ -45,6 +88,11 @@ class MixerProcessor extends AudioWorkletProcessor {
       while (k < m.data.length && m.data[k] === 0) k++;
       this.firstSample[m.id] = Math.floor(k / m.channels);
       this.frames[m.id] = m.data.length / m.channels;
+    } else if (m.t === 'resumed') {
+      this.restartWatch();
+    } else if (m.t === 'stall') {
+      this.stall = m.ms;
+      this.stallRenders = m.renders;
     } else if (m.t === 'evict') {
       for (const id of m.ids) this.evicting.add(id);
     } else if (m.t === 'cmd') {
@@ -100,6 +148,11 @@ class MixerProcessor extends AudioWorkletProcessor {
   }
 
   process(inputs, outputs) {
+    this.watchLate();
+    if (this.stallRenders > 0) {
+      this.stallRenders--;
+      for (const until = Date.now() + this.stall; Date.now() < until; );
+    }
     this.offset = currentFrame - this.rendered;
     const ptr = this.x.wm_render();
     this.rendered += QUANTUM;

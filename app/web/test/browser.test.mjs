@@ -35,11 +35,8 @@ after(() => server?.close());
 const describeItems = (tab) => tab.eval(() => window.starkeys.describe());
 const item = async (tab, name) => (await describeItems(tab)).find((d) => d.name === name || d.tag === name);
 const plays = (tab) => tab.eval(() => window.starkeys.plays.map((p) => p.clip));
-const nextFrames = (tab, n = 2) =>
-  tab.eval((n) => new Promise((r) => {
-    const step = (k) => (k ? requestAnimationFrame(() => step(k - 1)) : r());
-    step(n);
-  }), n);
+// The page's own steps (the core's 30 a second), not display frames.
+const nextFrames = (tab, n = 2) => tab.eval((n) => window.starkeys.afterSteps(n), n);
 const workletCount = (tab) => tab.eval(() => window.starkeys.worklet.length);
 const isJapanese = (s) => /[\u3040-\u30ff\u4e00-\u9fff]/.test(s);
 

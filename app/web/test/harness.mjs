@@ -93,8 +93,8 @@ export async function tapObject(page, name) {
 
 export async function waitScene(page, scene) {
   await page.waitForFunction((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, { timeout: 20000 });
-  // One more frame so the new scene is drawn.
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  // One more step so the new scene is drawn.
+  await page.evaluate(() => window.starkeys.afterSteps(1));
 }
 
 // Fingers down / up through CDP: several touch points in one event make a chord.

@@ -1,67 +1,257 @@
-// Figures for the web app in headless Chromium (printed, not asserted):
-//  1. press to first sample: 100 presses on the piano keys (fingers, then the mouse); for each, the pointer
-//     event's timestamp to the moment the worklet has rendered the note's first non-zero sample, and the
-//     same from the page's handler (after the browser delivered the event).
-//  2. with and without network throttling (1.6 Mbit/s, 150 ms round trip), first visit, no cache:
-//     navigation to the title taking touches, bytes transferred by then, and entering the piano screen to
-//     its first key sounding, with the bytes transferred by then.
-// Run through scripts/measure-web.
-import { launch, openPage, startAudio, startServer, tapObject, touch, waitScene, where } from './harness.mjs';
+// Figures for the web app in headless Chromium (printed, not asserted). Run through scripts/measure-web.
+//  1. Touch to first sound, StarKeys beside a plain reference page (test/reference/: one sampled note started
+//     on pointerdown through an AudioBufferSourceNode, both contexts asked for latencyHint 0), in one run,
+//     taps interleaved page by page: idle (nothing moving) and busy (StarKeys: a tap 150-400 ms earlier still
+//     has its effects flying; the reference: a canvas animation costing about what StarKeys' busy frames
+//     cost). One probe for both pages: an AudioWorklet in front of the destination (onset-probe.js) that
+//     reports the first sample above silence after it is armed. Each tap waits for silence, then a random
+//     0-67 ms (so taps fall anywhere against frames, steps and audio callbacks), arms the probe and touches
+//     through CDP. Split: input wait (event timeStamp to the first pointerdown listener), handler (first to
+//     last listener), audio wait (handler end to the first sample rendered). Self-check: a note the
+//     reference schedules 50 ms late must read 50 ms later.
+//  2. Cold start, first visit, no cache, plain and throttled (1.6 Mbit/s, 150 ms round trip, CPU 4x slower):
+//     navigation to the title taking touches, then entering the piano screen at once or after 3 s on the
+//     title, to its first key sounding.
+// STARKEYS_SITE picks another built site (e.g. an older build to compare); TAPS sets the taps per case.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createServer } from '../serve.mjs';
+import { launch, openPage, site, startAudio, tapObject, touch, waitScene, where } from './harness.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 const PIANO = 'SceneA1';
-const KEYS = ['Key_C3', 'Key_E3', 'Key_G3', 'Key_D3', 'Key_F3', 'Key_A3', 'Key_B3'];
+const KEY = 'Key_C3'; // the reference plays the same clip (piano/C3)
+const OTHER_KEYS = ['Key_E3', 'Key_G3', 'Key_A3', 'Key_F3'];
+const TAPS = Number(process.env.TAPS ?? 100);
 
-const stats = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return { median: s[Math.floor(s.length / 2)], worst: s[s.length - 1], best: s[0], n: s.length };
-};
-const ms = (x) => x.toFixed(2) + ' ms';
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const pick = (a, b) => a + Math.random() * (b - a);
 
-// 100 presses on the piano keys with fingers (CDP touch) or the mouse; each is held until the worklet has
-// reported the note's first sample, then let go.
-async function latency(browser, url, pointer) {
-  const { page, cdp, errors } = await openPage(browser, url);
+// Runs in each page before its own scripts: every AudioContext's output to its destination passes through the
+// onset probe, and each pointerdown records its timestamp, its first listener's start and its last's end.
+function installProbe(probeUrl) {
+  const Native = window.AudioContext;
+  const realConnect = AudioNode.prototype.connect;
+  const onset = { ctx: null, node: null, early: [], onsets: [], quiet: false, downs: [] };
+  window.__onset = onset;
+  window.AudioContext = class extends Native {
+    constructor(options) {
+      super(options);
+      onset.ctx = this;
+      this.audioWorklet.addModule(probeUrl).then(() => {
+        const node = new AudioWorkletNode(this, 'onset-probe', {
+          numberOfInputs: 1,
+          numberOfOutputs: 1,
+          outputChannelCount: [2],
+          channelCount: 2,
+          channelCountMode: 'explicit',
+        });
+        node.port.onmessage = (e) => {
+          if (e.data.t === 'onset') onset.onsets.push(e.data);
+          else onset.quiet = e.data.quiet;
+        };
+        realConnect.call(node, this.destination);
+        onset.node = node;
+        for (const n of onset.early.splice(0)) {
+          n.disconnect(this.destination);
+          realConnect.call(n, node);
+        }
+      });
+    }
+  };
+  AudioNode.prototype.connect = function connect(dest, ...rest) {
+    if (onset.ctx && dest === onset.ctx.destination) {
+      if (onset.node) realConnect.call(this, onset.node, ...rest);
+      else {
+        onset.early.push(this);
+        realConnect.call(this, dest, ...rest);
+      }
+      return dest;
+    }
+    return realConnect.call(this, dest, ...rest);
+  };
+  onset.arm = (id) => onset.node.port.postMessage({ t: 'arm', id });
+  window.addEventListener(
+    'pointerdown',
+    (e) => onset.downs.push({ stamp: e.timeStamp, start: performance.now(), end: NaN }),
+    true,
+  );
+  window.addEventListener('pointerdown', () => (onset.downs[onset.downs.length - 1].end = performance.now()));
+}
+
+// The site's server, plus the probe and the reference page under /__measure/ (worklet modules do not go
+// through the browser context's request routing, so they are served for real).
+async function startMeasureServer() {
+  const inner = createServer(site);
+  const siteHandler = inner.listeners('request')[0];
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    if (!url.pathname.startsWith('/__measure/')) return siteHandler(req, res);
+    const file = path.join(here, url.pathname.slice('/__measure/'.length));
+    if (!file.startsWith(here + path.sep) || !fs.existsSync(file)) return res.writeHead(404).end();
+    const type = file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
+    res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+const PROBE_URL = '/__measure/onset-probe.js';
+
+async function openOurs(browser, url) {
+  const { page, cdp, errors, context } = await openPage(browser, url, {
+    before: (p) => p.addInitScript(installProbe, PROBE_URL),
+  });
   await startAudio(page);
   await page.evaluate((s) => window.starkeys.load(s), PIANO);
   await waitScene(page, PIANO);
-  const keys = [];
-  for (const k of KEYS) keys.push(await where(page, k));
-  await page.evaluate(() => (window.starkeys.echo = true));
-  const fromEvent = [];
-  const fromHandler = [];
-  const rate = await page.evaluate(() => window.starkeys.sampleRate()); // the device's own
-  for (let i = 0; i < 100; i++) {
-    const at = keys[i % keys.length];
-    const before = await page.evaluate(() => window.starkeys.worklet.length);
-    if (pointer === 'touch') await touch(cdp, 'touchStart', [at]);
-    else await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
-    await page.waitForFunction((n) => window.starkeys.worklet.slice(n).some((m) => m.t === 'first'), before, { polling: 5 });
-    const r = await page.evaluate((n) => {
-      const w = window.starkeys.worklet.slice(n).find((m) => m.t === 'first');
-      const play = window.starkeys.plays.find((p) => p.stamp === w.stamp);
-      return { stamp: w.stamp, at: play.at, date: w.date - performance.timeOrigin, offset: w.offset };
-    }, before);
-    // The worklet stamps its report with the wall clock right after rendering the quantum (Date.now: whole
-    // milliseconds; the audio thread has no finer clock), and the note's first non-zero sample sits
-    // `offset` frames into that quantum.
-    const tail = (r.offset / rate) * 1000;
-    fromEvent.push(r.date - r.stamp + tail);
-    fromHandler.push(r.date - r.at + tail);
-    if (pointer === 'touch') await touch(cdp, 'touchEnd', []);
-    else await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
-    await page.waitForTimeout(60);
-  }
-  const info = await page.evaluate(() => ({ rate: window.starkeys.sampleRate(), frameMs: window.starkeys.frameMs }));
-  await page.context().close();
-  return { fromEvent: stats(fromEvent), fromHandler: stats(fromHandler), info, errors };
+  await page.waitForFunction(() => window.__onset.node);
+  const key = await where(page, KEY);
+  const others = [];
+  for (const k of OTHER_KEYS) others.push(await where(page, k));
+  return { name: 'StarKeys', page, cdp, errors, context, key, others };
 }
 
-async function loading(browser, url, throttled) {
-  const { page, cdp } = await openPage(browser, url, {
+async function openReference(browser, url) {
+  const context = await browser.newContext({ hasTouch: true, viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.addInitScript(installProbe, PROBE_URL);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(url + '__measure/reference/index.html');
+  await page.evaluate(() => window.reference.ready);
+  await page.waitForFunction(() => window.__onset.node);
+  return { name: 'reference', page, cdp, errors, context, key: { x: 640, y: 360 } };
+}
+
+// The screen's drawn items, to tell when nothing moves any more.
+const still = async (page) => {
+  let last = await page.evaluate(() => JSON.stringify(window.starkeys.describe()));
+  for (let stable = 0; stable < 300; ) {
+    await sleep(50);
+    const now = await page.evaluate(() => JSON.stringify(window.starkeys.describe()));
+    stable = now === last ? stable + 50 : 0;
+    last = now;
+  }
+};
+
+const silence = async (p) => {
+  if (p.name === 'reference') await p.page.evaluate(() => window.reference.stopAll());
+  else await p.page.evaluate(() => window.starkeys.stopSounds());
+  await p.page.waitForFunction(() => window.__onset.quiet, null, { polling: 5 });
+};
+
+// One measured tap: silence, a random wait, arm, touch, the onset, let go. Returns the split in ms.
+async function tap(p, id) {
+  await silence(p);
+  await sleep(pick(0, 67));
+  const downs = await p.page.evaluate((n) => (window.__onset.arm(n), window.__onset.downs.length), id);
+  await touch(p.cdp, 'touchStart', [p.key]);
+  await p.page.waitForFunction((n) => window.__onset.onsets.some((o) => o.id === n), id, { polling: 5, timeout: 5000 });
+  const r = await p.page.evaluate(
+    ({ n, d }) => ({
+      onset: window.__onset.onsets.find((o) => o.id === n),
+      down: window.__onset.downs[d],
+      origin: performance.timeOrigin,
+    }),
+    { n: id, d: downs },
+  );
+  await touch(p.cdp, 'touchEnd', []);
+  // The worklet's Date.now() counts whole milliseconds: the render happened within the next one.
+  const sound = r.onset.date + 0.5 - r.origin;
+  return {
+    total: sound - r.down.stamp,
+    input: r.down.start - r.down.stamp,
+    handler: r.down.end - r.down.start,
+    audio: sound - r.down.end,
+  };
+}
+
+const pct = (xs, q) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
+};
+const f1 = (x) => x.toFixed(1).padStart(5);
+
+function summary(rows) {
+  const col = (k) => rows.map((r) => r[k]);
+  return {
+    median: pct(col('total'), 0.5),
+    p95: pct(col('total'), 0.95),
+    worst: Math.max(...col('total')),
+    input: pct(col('input'), 0.5),
+    inputP95: pct(col('input'), 0.95),
+    handler: pct(col('handler'), 0.5),
+    audio: pct(col('audio'), 0.5),
+    audioP95: pct(col('audio'), 0.95),
+  };
+}
+
+async function touchToSound(browser, url) {
+  const ours = await openOurs(browser, url);
+  const ref = await openReference(browser, url);
+  const info = {
+    ours: await ours.page.evaluate(() => ({ rate: window.__onset.ctx.sampleRate, base: window.__onset.ctx.baseLatency })),
+    ref: await ref.page.evaluate(() => window.reference.latency()),
+  };
+  let id = 0;
+  // Self-check on the reference page: 20 taps at once, 20 scheduled 50 ms late, interleaved.
+  const plain = [];
+  const late = [];
+  for (let i = 0; i < 20; i++) {
+    plain.push((await tap(ref, ++id)).total);
+    await ref.page.evaluate(() => window.reference.setDelay(0.05));
+    late.push((await tap(ref, ++id)).total);
+    await ref.page.evaluate(() => window.reference.setDelay(0));
+  }
+  const check = pct(late, 0.5) - pct(plain, 0.5);
+
+  // What one of StarKeys' busy frames costs on the main thread: a few taps in a row, then its frame times.
+  for (let i = 0; i < 6; i++) {
+    await touch(ours.cdp, 'touchStart', [ours.others[i % ours.others.length]]);
+    await touch(ours.cdp, 'touchEnd', []);
+    await sleep(120);
+  }
+  const frames = await ours.page.evaluate(() => window.starkeys.frameMs.filter((t) => t > 0.5));
+  const busyMs = frames.length ? pct(frames, 0.5) : 2;
+
+  const results = { ours: { idle: [], busy: [] }, ref: { idle: [], busy: [] } };
+  for (const mode of ['idle', 'busy']) {
+    for (let i = 0; i < TAPS; i++) {
+      if (mode === 'idle') await still(ours.page);
+      else {
+        await touch(ours.cdp, 'touchStart', [ours.others[i % ours.others.length]]);
+        await touch(ours.cdp, 'touchEnd', []);
+        await sleep(pick(150, 400) - 67 / 2);
+      }
+      results.ours[mode].push(await tap(ours, ++id));
+      if (mode === 'busy') {
+        await ref.page.evaluate((ms) => window.reference.busy(ms), busyMs);
+        await sleep(pick(150, 400) - 67 / 2);
+      }
+      results.ref[mode].push(await tap(ref, ++id));
+      if (mode === 'busy') await ref.page.evaluate(() => window.reference.busy(0));
+    }
+  }
+  // A page that had to step its buffer up during the run measured something else: say so.
+  info.oursAtEnd = await ours.page.evaluate(() => ({ hint: window.starkeys.latencyHint?.() }));
+  const errors = [...ours.errors, ...ref.errors];
+  await ours.context.close();
+  await ref.context.close();
+  return { info, check, busyMs, results, errors };
+}
+
+async function coldStart(browser, url, throttled, dwell) {
+  const { page, cdp, context } = await openPage(browser, url, {
     before: async (_page, c) => {
       await c.send('Network.enable');
       await c.send('Network.setCacheDisabled', { cacheDisabled: true });
       if (throttled) {
+        await c.send('Emulation.setCPUThrottlingRate', { rate: 4 });
         await c.send('Network.emulateNetworkConditions', {
           offline: false,
           latency: 150,
@@ -71,49 +261,65 @@ async function loading(browser, url, throttled) {
       }
     },
   });
-  const bytes = () =>
-    page.evaluate(() =>
-      [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')].reduce(
-        (s, e) => s + (e.transferSize || 0),
-        0,
-      ),
-    );
   const title = await page.evaluate(() => window.starkeys.marks.title);
-  const titleBytes = await bytes();
   await startAudio(page);
   await page.evaluate(() => (window.starkeys.echo = true));
+  await sleep(dwell);
   // Enter the piano screen through its button on the title, then press a key as soon as it is there.
   const t0 = await page.evaluate(() => performance.now());
   await tapObject(page, 'ONScene1');
   await page.waitForFunction((s) => window.starkeys.scene() === s, PIANO, { polling: 'raf', timeout: 60000 });
-  const key = await where(page, 'Key_C3');
+  const entered = await page.evaluate(() => performance.now());
+  const key = await where(page, KEY);
   const before = await page.evaluate(() => window.starkeys.worklet.length);
   await touch(cdp, 'touchStart', [key]);
-  await page.waitForFunction((n) => window.starkeys.worklet.some((m, i) => i >= n && m.t === 'first'), before, { polling: 5 });
+  await page.waitForFunction((n) => window.starkeys.worklet.some((m, i) => i >= n && m.t === 'first'), before, {
+    polling: 5,
+    timeout: 60000,
+  });
   const sounded = await page.evaluate((n) => window.starkeys.worklet.slice(n).find((m) => m.t === 'first').received, before);
   await touch(cdp, 'touchEnd', []);
-  const pianoBytes = await bytes();
-  await page.context().close();
-  return { title, titleBytes, piano: sounded - t0, pianoBytes };
+  await context.close();
+  return { title, entered: entered - t0, piano: sounded - t0 };
 }
 
-const { server, url } = await startServer();
+const { server, url } = await startMeasureServer();
 const browser = await launch();
 try {
-  for (const pointer of process.env.SKIP_LATENCY ? [] : ['touch', 'mouse']) {
-    const l = await latency(browser, url, pointer);
-    const f = stats(l.info.frameMs);
-    console.log(`press to first sample, 100 ${pointer} presses (AudioContext at ${l.info.rate} Hz; ` +
-      `main-thread frame work median ${ms(f.median)}, worst ${ms(f.worst)}):`);
-    console.log(`  pointer event timestamp -> first sample rendered: median ${ms(l.fromEvent.median)}, worst ${ms(l.fromEvent.worst)}, best ${ms(l.fromEvent.best)}`);
-    console.log(`  page handler -> first sample rendered:            median ${ms(l.fromHandler.median)}, worst ${ms(l.fromHandler.worst)}, best ${ms(l.fromHandler.best)}`);
-    if (l.errors.length) console.log('  console errors:', l.errors);
+  if (!process.env.SKIP_LATENCY) {
+    const r = await touchToSound(browser, url);
+    console.log(`touch -> first sound, ${TAPS} taps per case, interleaved (ms; split medians: input wait / handler / audio wait)`);
+    console.log(`  StarKeys context ${r.info.ours.rate} Hz, base latency ${(r.info.ours.base * 1000).toFixed(2)} ms; ` +
+      `reference ${r.info.ref.rate} Hz, base latency ${(r.info.ref.base * 1000).toFixed(2)} ms (latencyHint 0)`);
+    if (r.info.oursAtEnd.hint !== undefined && r.info.oursAtEnd.hint !== 0) console.log(`  StarKeys stepped its buffer up during the run: latencyHint ${r.info.oursAtEnd.hint}`);
+    console.log(`  probe self-check: a note scheduled +50 ms reads ${r.check.toFixed(1)} ms later`);
+    console.log(`  reference busy animation: ${r.busyMs.toFixed(1)} ms of drawing per display frame (StarKeys' busy frame median)`);
+    console.log('  page       case   median   p95  worst |  input (p95)  handler  audio (p95)');
+    for (const who of ['ours', 'ref']) {
+      for (const mode of ['idle', 'busy']) {
+        const s = summary(r.results[who][mode]);
+        console.log(`  ${(who === 'ours' ? 'StarKeys' : 'reference').padEnd(10)} ${mode}   ${f1(s.median)} ${f1(s.p95)} ${f1(s.worst)} |` +
+          ` ${f1(s.input)} (${f1(s.inputP95)})  ${f1(s.handler)}  ${f1(s.audio)} (${f1(s.audioP95)})`);
+      }
+    }
+    for (const mode of ['idle', 'busy']) {
+      const o = summary(r.results.ours[mode]);
+      const f = summary(r.results.ref[mode]);
+      const met = o.median <= 0.7 * f.median && o.p95 <= 0.7 * f.p95 && o.worst <= f.worst;
+      console.log(`  goal ${mode} (median and p95 <= 0.7x the reference's, worst <= its worst): ` +
+        `${(o.median / f.median).toFixed(2)}x, ${(o.p95 / f.p95).toFixed(2)}x, worst ${f1(o.worst)} vs ${f1(f.worst)}: ${met ? 'met' : 'NOT met'}`);
+    }
+    if (r.errors.length) console.log('  page errors:', r.errors);
   }
-  for (const throttled of [false, true]) {
-    const r = await loading(browser, url, throttled);
-    console.log(`${throttled ? 'throttled (1.6 Mbit/s, 150 ms RTT)' : 'plain (loopback)'}, first visit:`);
-    console.log(`  navigation -> title taking touches: ${ms(r.title)} (${(r.titleBytes / 1024).toFixed(1)} KB transferred)`);
-    console.log(`  piano button -> first key sounding: ${ms(r.piano)} (${(r.pianoBytes / 1024).toFixed(1)} KB transferred in all by then)`);
+  if (!process.env.SKIP_COLD) {
+    for (const throttled of [false, true]) {
+      for (const dwell of [0, 3000]) {
+        const r = await coldStart(browser, url, throttled, dwell);
+        console.log(`${throttled ? 'throttled (1.6 Mbit/s, 150 ms RTT, CPU 4x slower)' : 'plain (loopback)'}, first visit, ` +
+          `${dwell ? dwell / 1000 + ' s on the title' : 'piano button at once'}: ` +
+          `title ${r.title.toFixed(0)} ms, piano button -> screen up ${r.entered.toFixed(0)} ms, first key sounding ${r.piano.toFixed(0)} ms`);
+      }
+    }
   }
 } finally {
   await browser.close();

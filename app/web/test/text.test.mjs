@@ -33,7 +33,7 @@ function recordFilledText() {
 // The texts drawn in the current scene with their boxes in canvas pixels, and the lines filled for them.
 async function drawnTexts(page) {
   await page.evaluate(() => (window.filledText = []));
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.evaluate(() => window.starkeys.redraw()); // an unchanged screen is not drawn again by itself
   return page.evaluate(() => {
     const c = document.getElementById('stage');
     const h = Math.min(c.height, Math.round(c.width / (16 / 9)));
