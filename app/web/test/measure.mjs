@@ -1,9 +1,10 @@
 // Figures for the web app in headless Chromium (printed, not asserted). Run through scripts/measure-web.
-//  1. Touch to first sound, StarKeys beside a plain reference page (test/reference/: one sampled note started
-//     on pointerdown through an AudioBufferSourceNode, both contexts asked for latencyHint 0), in one run,
-//     taps interleaved page by page: idle (nothing moving) and busy (StarKeys: a tap 150-400 ms earlier still
-//     has its effects flying; the reference: a canvas animation costing about what StarKeys' busy frames
-//     cost). One probe for both pages: an AudioWorklet in front of the destination (onset-probe.js) that
+//  1. Touch to first sound, StarKeys (latencyHint 0) beside a plain reference page (test/reference/: one
+//     sampled note started on pointerdown through an AudioBufferSourceNode) in two forms: as a plain page
+//     is written (the browser's default latency; the goal is measured against it) and asking for
+//     latencyHint 0 (the floor any page reaches). One run, taps interleaved page by page: idle (nothing
+//     moving) and busy (StarKeys: a tap 150-400 ms earlier still has its effects flying; the references: a
+//     canvas animation costing about what StarKeys' busy frames cost). One probe for both pages: an AudioWorklet in front of the destination (onset-probe.js) that
 //     reports the first sample above silence after it is armed. Each tap waits for silence, then a random
 //     0-67 ms (so taps fall anywhere against frames, steps and audio callbacks), arms the probe and touches
 //     through CDP. Split: input wait (event timeStamp to the first pointerdown listener), handler (first to
@@ -114,7 +115,7 @@ async function openOurs(browser, url) {
   return { name: 'StarKeys', page, cdp, errors, context, key, others };
 }
 
-async function openReference(browser, url) {
+async function openReference(browser, url, { name, query }) {
   const context = await browser.newContext({ hasTouch: true, viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   const errors = [];
@@ -122,10 +123,10 @@ async function openReference(browser, url) {
   await page.addInitScript(installProbe, PROBE_URL);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await page.goto(url + '__measure/reference/index.html');
+  await page.goto(url + '__measure/reference/index.html' + query);
   await page.evaluate(() => window.reference.ready);
   await page.waitForFunction(() => window.__onset.node);
-  return { name: 'reference', page, cdp, errors, context, key: { x: 640, y: 360 } };
+  return { name, reference: true, page, cdp, errors, context, key: { x: 640, y: 360 } };
 }
 
 // The screen's drawn items, to tell when nothing moves any more.
@@ -140,7 +141,7 @@ const still = async (page) => {
 };
 
 const silence = async (p) => {
-  if (p.name === 'reference') await p.page.evaluate(() => window.reference.stopAll());
+  if (p.reference) await p.page.evaluate(() => window.reference.stopAll());
   else await p.page.evaluate(() => window.starkeys.stopSounds());
   await p.page.waitForFunction(() => window.__onset.quiet, null, { polling: 5 });
 };
@@ -191,15 +192,23 @@ function summary(rows) {
   };
 }
 
+const REFERENCES = [
+  { name: 'plain', query: '' },
+  { name: 'floor', query: '?hint=0' },
+];
+
 async function touchToSound(browser, url) {
   const ours = await openOurs(browser, url);
-  const ref = await openReference(browser, url);
+  const refs = [];
+  for (const r of REFERENCES) refs.push(await openReference(browser, url, r));
+  const [ref] = refs;
   const info = {
     ours: await ours.page.evaluate(() => ({ rate: window.__onset.ctx.sampleRate, base: window.__onset.ctx.baseLatency })),
-    ref: await ref.page.evaluate(() => window.reference.latency()),
+    refs: [],
   };
+  for (const r of refs) info.refs.push({ name: r.name, ...(await r.page.evaluate(() => window.reference.latency())) });
   let id = 0;
-  // Self-check on the reference page: 20 taps at once, 20 scheduled 50 ms late, interleaved.
+  // Self-check on the plain reference page: 20 taps at once, 20 scheduled 50 ms late, interleaved.
   const plain = [];
   const late = [];
   for (let i = 0; i < 20; i++) {
@@ -219,7 +228,8 @@ async function touchToSound(browser, url) {
   const frames = await ours.page.evaluate(() => window.starkeys.frameMs.filter((t) => t > 0.5));
   const busyMs = frames.length ? pct(frames, 0.5) : 2;
 
-  const results = { ours: { idle: [], busy: [] }, ref: { idle: [], busy: [] } };
+  const results = { ours: { idle: [], busy: [] } };
+  for (const r of refs) results[r.name] = { idle: [], busy: [] };
   for (const mode of ['idle', 'busy']) {
     for (let i = 0; i < TAPS; i++) {
       if (mode === 'idle') await still(ours.page);
@@ -229,19 +239,21 @@ async function touchToSound(browser, url) {
         await sleep(pick(150, 400) - 67 / 2);
       }
       results.ours[mode].push(await tap(ours, ++id));
-      if (mode === 'busy') {
-        await ref.page.evaluate((ms) => window.reference.busy(ms), busyMs);
-        await sleep(pick(150, 400) - 67 / 2);
+      for (const r of refs) {
+        if (mode === 'busy') {
+          await r.page.evaluate((ms) => window.reference.busy(ms), busyMs);
+          await sleep(pick(150, 400) - 67 / 2);
+        }
+        results[r.name][mode].push(await tap(r, ++id));
+        if (mode === 'busy') await r.page.evaluate(() => window.reference.busy(0));
       }
-      results.ref[mode].push(await tap(ref, ++id));
-      if (mode === 'busy') await ref.page.evaluate(() => window.reference.busy(0));
     }
   }
   // A page that had to step its buffer up during the run measured something else: say so.
   info.oursAtEnd = await ours.page.evaluate(() => ({ hint: window.starkeys.latencyHint?.() }));
-  const errors = [...ours.errors, ...ref.errors];
+  const errors = [...ours.errors, ...refs.flatMap((r) => r.errors)];
   await ours.context.close();
-  await ref.context.close();
+  for (const r of refs) await r.context.close();
   return { info, check, busyMs, results, errors };
 }
 
@@ -288,26 +300,33 @@ const browser = await launch();
 try {
   if (!process.env.SKIP_LATENCY) {
     const r = await touchToSound(browser, url);
+    const label = { ours: 'StarKeys', plain: 'plain page', floor: 'floor page' };
+    const ms = (x) => (x * 1000).toFixed(2);
     console.log(`touch -> first sound, ${TAPS} taps per case, interleaved (ms; split medians: input wait / handler / audio wait)`);
-    console.log(`  StarKeys context ${r.info.ours.rate} Hz, base latency ${(r.info.ours.base * 1000).toFixed(2)} ms; ` +
-      `reference ${r.info.ref.rate} Hz, base latency ${(r.info.ref.base * 1000).toFixed(2)} ms (latencyHint 0)`);
+    console.log(`  StarKeys context ${r.info.ours.rate} Hz, base latency ${ms(r.info.ours.base)} ms (latencyHint 0)`);
+    for (const ref of r.info.refs) {
+      console.log(`  ${label[ref.name]} context ${ref.rate} Hz, base latency ${ms(ref.base)} ms ` +
+        `(${ref.name === 'plain' ? "the browser's default latency" : 'latencyHint 0'})`);
+    }
     if (r.info.oursAtEnd.hint !== undefined && r.info.oursAtEnd.hint !== 0) console.log(`  StarKeys stepped its buffer up during the run: latencyHint ${r.info.oursAtEnd.hint}`);
     console.log(`  probe self-check: a note scheduled +50 ms reads ${r.check.toFixed(1)} ms later`);
     console.log(`  reference busy animation: ${r.busyMs.toFixed(1)} ms of drawing per display frame (StarKeys' busy frame median)`);
     console.log('  page       case   median   p95  worst |  input (p95)  handler  audio (p95)');
-    for (const who of ['ours', 'ref']) {
+    for (const who of Object.keys(r.results)) {
       for (const mode of ['idle', 'busy']) {
         const s = summary(r.results[who][mode]);
-        console.log(`  ${(who === 'ours' ? 'StarKeys' : 'reference').padEnd(10)} ${mode}   ${f1(s.median)} ${f1(s.p95)} ${f1(s.worst)} |` +
+        console.log(`  ${label[who].padEnd(10)} ${mode}   ${f1(s.median)} ${f1(s.p95)} ${f1(s.worst)} |` +
           ` ${f1(s.input)} (${f1(s.inputP95)})  ${f1(s.handler)}  ${f1(s.audio)} (${f1(s.audioP95)})`);
       }
     }
     for (const mode of ['idle', 'busy']) {
       const o = summary(r.results.ours[mode]);
-      const f = summary(r.results.ref[mode]);
+      const f = summary(r.results.plain[mode]);
+      const floor = summary(r.results.floor[mode]);
       const met = o.median <= 0.7 * f.median && o.p95 <= 0.7 * f.p95 && o.worst <= f.worst;
-      console.log(`  goal ${mode} (median and p95 <= 0.7x the reference's, worst <= its worst): ` +
-        `${(o.median / f.median).toFixed(2)}x, ${(o.p95 / f.p95).toFixed(2)}x, worst ${f1(o.worst)} vs ${f1(f.worst)}: ${met ? 'met' : 'NOT met'}`);
+      console.log(`  goal ${mode} (median and p95 <= 0.7x the plain page's, worst <= its worst): ` +
+        `${(o.median / f.median).toFixed(2)}x, ${(o.p95 / f.p95).toFixed(2)}x, worst ${f1(o.worst)} vs ${f1(f.worst)}: ${met ? 'met' : 'NOT met'}; ` +
+        `against the floor page ${(o.median / floor.median).toFixed(2)}x, ${(o.p95 / floor.p95).toFixed(2)}x`);
     }
     if (r.errors.length) console.log('  page errors:', r.errors);
   }

@@ -1,12 +1,14 @@
 // The measuring script's reference: a plain web piano as a careful page would write it. One sampled note,
-// decoded once; every pointerdown starts it at once through an AudioBufferSourceNode on a context asked
-// for the smallest latency. `busy(ms)` runs a canvas animation that spends about that long drawing each
+// decoded once; every pointerdown starts it at once through an AudioBufferSourceNode. The context takes
+// the browser's default latency, as a plain page's does; `?hint=0` asks for the smallest instead, the
+// floor any page can reach. `busy(ms)` runs a canvas animation that spends about that long drawing each
 // display frame, the load a page with moving pictures carries. Served by the measuring script only.
 const CLIP = 'piano/C3';
 
 const canvas = document.getElementById('stage');
 const g = canvas.getContext('2d', { alpha: false });
-const ctx = new AudioContext({ latencyHint: 0 });
+const hint = new URLSearchParams(location.search).get('hint');
+const ctx = hint === null ? new AudioContext() : new AudioContext({ latencyHint: Number.isNaN(Number(hint)) ? hint : Number(hint) });
 const sources = new Set();
 let buffer = null;
 let delay = 0;
