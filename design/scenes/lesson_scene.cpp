@@ -165,7 +165,7 @@ void build_lesson(Screen& screen) {
   doremi.MojiJ = Screen::picture("MojiJ");
   doremi.MojiE = Screen::picture("MojiE");
 
-  const host::Object panel = add_congratulation(screen, {.position = {0, 128}, .size = kCongratulationSize});
+  const host::Object panel = add_congratulation(screen, {.position = {0, 106}, .size = kCongratulationSize});
   mode.omedeP = panel;
   easy.omedeP = panel;
   for (KeyDownL2* key : lesson_keys) {

@@ -73,8 +73,9 @@ BulleteGenerator& add_effects(Screen& screen);
 // The congratulation panel, tagged "omedeP": a card with four pictures and the applause. Each time it turns
 // visible it grows in with a bounce and a burst of stars and confetti (CongratulationMotion).
 host::Object add_congratulation(Screen& screen, const RectDef& rect);
-// Its size in the open middle of the key lesson: large, in the card's 4:3.
-inline constexpr host::Vec2 kCongratulationSize{428, 321};
+// Its size in the open middle of the key lesson: large, in the card's 4:3, between the song's title and the
+// keys.
+inline constexpr host::Vec2 kCongratulationSize{400, 300};
 // Its size and place on the screens with a two-row navigation block (the keyboards, the star lesson): the
 // corner under the block's second row and above the keys, so the card, which stays shown after a star
 // lesson, covers no button and no key; its bounce stays inside the 16:9 area.

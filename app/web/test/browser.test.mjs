@@ -295,6 +295,7 @@ describe('browsers', { concurrency: true }, () => {
           assert.ok(await item(tab, 'omedeP'), `congratulation panel after ${taps} taps`);
           assert.ok(taps > 10, 'the song took its notes');
           await tab.waitFor(() => window.starkeys.plays.some((p) => p.clip === 'omedeS'));
+          await nextFrames(tab, 45); // the card's entrance and its burst are over
           saveArtifact(`lesson-done-${name}.png`, await tab.screenshot());
         });
       });
