@@ -13,9 +13,10 @@
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
-import { chromiumPath } from './harness.mjs';
+import { artifacts, chromiumPath } from './harness.mjs';
 
 const CHROMIUM_ARGS = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--no-first-run', '--disable-quic', '--disable-sync'];
@@ -176,21 +177,31 @@ function freePort() {
 async function startWebKit() {
   if (!fs.existsSync(MINIBROWSER)) throw new Error(`no MiniBrowser at ${MINIBROWSER} (webkit2gtk-driver; or set MINIBROWSER)`);
   const port = await freePort();
-  // Its own process group, so stopping it takes Xvfb along. LANG gives the page its language.
-  const driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1280x24 -nolisten tcp', 'WebKitWebDriver', `--port=${port}`], {
+  // The driver's and the browsers' own output, kept: a crashed web process says why only there.
+  fs.mkdirSync(artifacts, { recursive: true });
+  const logPath = path.join(artifacts, `webkit-driver-${port}.log`);
+  const log = fs.openSync(logPath, 'w');
+  // Its own process group, so stopping it takes Xvfb along. LANG gives the page its language. -noreset: a
+  // server left without clients resets, and a browser starting meanwhile cannot open the display.
+  const driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1280x24 -nolisten tcp -noreset', 'WebKitWebDriver', `--port=${port}`], {
     env: { ...process.env, LANG: 'ja_JP.UTF-8', LC_ALL: 'ja_JP.UTF-8' },
-    stdio: 'ignore',
+    stdio: ['ignore', log, log],
     detached: true,
   });
+  fs.closeSync(log);
   const base = `http://127.0.0.1:${port}`;
-  async function wd(method, path, body) {
-    const r = await fetch(base + path, {
+  async function wd(method, route, body) {
+    // A driver that never answers (a browser that could not start) fails the test instead of hanging the run.
+    const r = await fetch(base + route, {
+      signal: AbortSignal.timeout(60000),
       method,
       headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const json = await r.json();
-    if (json.value && json.value.error) throw new Error(`webkit ${method} ${path}: ${json.value.error}: ${json.value.message}`);
+    if (json.value && json.value.error) {
+      throw new Error(`webkit ${method} ${route}: ${json.value.error}: ${json.value.message} (driver log: ${logPath})`);
+    }
     return json.value;
   }
   const ready = Date.now() + 20000;
@@ -198,46 +209,47 @@ async function startWebKit() {
     try {
       if ((await wd('GET', '/status')).ready) break;
     } catch {
-      if (Date.now() > ready) throw new Error('webkit: WebKitWebDriver did not start');
+      if (Date.now() > ready) throw new Error(`webkit: WebKitWebDriver did not start (driver log: ${logPath})`);
     }
     await sleep(50);
   }
-  const session = await wd('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } },
-  });
-  const S = `/session/${session.sessionId}`;
   let chrome = null; // window size minus page size
-  let open = false;
+  let S = null; // the open tab's session
 
-  async function run(fn, arg) {
-    const out = await wd('POST', `${S}/execute/async`, {
-      script: `const done = arguments[arguments.length - 1];
-        Promise.resolve().then(() => ${expression(fn, arg)})
-          .then((v) => done({ v: JSON.stringify(v === undefined ? null : v) }), (e) => done({ e: String(e && e.stack || e) }));`,
-      args: [],
-    });
-    if (out.e) throw new Error(`webkit: ${out.e}`);
-    return JSON.parse(out.v);
-  }
-  // Console errors: the driver does not report them, so the page's console.error is wrapped after each load.
-  const watchConsole = () =>
-    run(() => {
-      window.__consoleErrors = [];
-      const original = console.error.bind(console);
-      console.error = (...a) => {
-        window.__consoleErrors.push(a.map(String).join(' '));
-        original(...a);
-      };
-    });
-
+  // A tab is a session of its own, a fresh MiniBrowser, as a tablet opening the toy. Ending the session at
+  // close takes that browser down, so a web process lost in one test (WebKitGTK once lost one while a
+  // page navigated away after its test had passed) cannot fail the tests after it.
   return {
     name: 'webkit',
     scriptedFingers: true,
     locales: ['ja-JP'], // LANG of the driver (the only generated locale besides C)
-    // One window for the engine: a tab is the page loaded in it.
     async open(url, { viewport = { width: 1280, height: 720 } } = {}) {
-      if (open) throw new Error('webkit: one tab at a time');
-      open = true;
+      if (S) throw new Error('webkit: one tab at a time');
+      const session = await wd('POST', '/session', {
+        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } },
+      });
+      const own = `/session/${session.sessionId}`;
+      S = own;
+      const run = async (fn, arg) => {
+        const out = await wd('POST', `${own}/execute/async`, {
+          script: `const done = arguments[arguments.length - 1];
+            Promise.resolve().then(() => ${expression(fn, arg)})
+              .then((v) => done({ v: JSON.stringify(v === undefined ? null : v) }), (e) => done({ e: String(e && e.stack || e) }));`,
+          args: [],
+        });
+        if (out.e) throw new Error(`webkit: ${out.e}`);
+        return JSON.parse(out.v);
+      };
+      // Console errors: the driver does not report them, so the page's console.error is wrapped after each load.
+      const watchConsole = () =>
+        run(() => {
+          window.__consoleErrors = [];
+          const original = console.error.bind(console);
+          console.error = (...a) => {
+            window.__consoleErrors.push(a.map(String).join(' '));
+            original(...a);
+          };
+        });
       const fingers = new Map(); // id -> last point
       const pointer = (type, p, id, primary) =>
         run(({ type, x, y, id, primary }) => {
@@ -252,7 +264,7 @@ async function startWebKit() {
         eval: run,
         waitFor: (fn, arg, timeout) => waitFor(tab, fn, arg, timeout),
         tap: (x, y) =>
-          wd('POST', `${S}/actions`, {
+          wd('POST', `${own}/actions`, {
             actions: [{ type: 'pointer', id: 'tap', parameters: { pointerType: 'touch' }, actions: [
               { type: 'pointerMove', x: Math.round(x), y: Math.round(y) }, { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }],
           }),
@@ -279,29 +291,34 @@ async function startWebKit() {
             const size = await run(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
             chrome = { w: size[0], h: size[1] };
           }
-          await wd('POST', `${S}/window/rect`, { width: width + chrome.w, height: height + chrome.h });
+          await wd('POST', `${own}/window/rect`, { width: width + chrome.w, height: height + chrome.h });
           await waitFor(tab, ([w, h]) => innerWidth === w && innerHeight === h, [width, height], 5000);
         },
-        screenshot: async () => Buffer.from(await wd('GET', `${S}/screenshot`), 'base64'),
+        screenshot: async () => Buffer.from(await wd('GET', `${own}/screenshot`), 'base64'),
         async goto(u) {
-          await wd('POST', `${S}/url`, { url: u });
+          await wd('POST', `${own}/url`, { url: u });
           await watchConsole();
         },
-        errors: () => [],
+        errors: () => run(() => window.__consoleErrors ?? []),
         async close() {
-          open = false;
-          await wd('POST', `${S}/url`, { url: 'about:blank' });
+          if (S !== own) return;
+          S = null;
+          await wd('DELETE', own);
         },
       };
-      await tab.goto('about:blank');
-      await tab.resize(viewport.width, viewport.height);
-      await tab.goto(url);
-      const errors = () => run(() => window.__consoleErrors ?? []);
-      tab.errors = errors;
+      try {
+        await tab.goto('about:blank');
+        await tab.resize(viewport.width, viewport.height);
+        await tab.goto(url);
+      } catch (e) {
+        await tab.close().catch(() => {});
+        throw e;
+      }
       return tab;
     },
     async stop() {
-      await wd('DELETE', S).catch(() => {});
+      if (S) await wd('DELETE', S).catch(() => {});
+      S = null;
       try {
         process.kill(-driver.pid);
       } catch {
