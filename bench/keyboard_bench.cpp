@@ -72,7 +72,7 @@ void BM_PressToSound(benchmark::State& state) {
     const host::ClipRef& clip = *kb.sound->clip_for(static_cast<SoundManager::Note>(row));
     std::size_t lead_in = 0;
     while (lead_in < clip->frames() &&
-           clip->samples[lead_in * static_cast<std::size_t>(clip->channels)] == 0.0F) {
+           clip->pcm[lead_in * static_cast<std::size_t>(clip->channels)] == 0) {
       ++lead_in;
     }
     long first = -1;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,24 +12,33 @@ namespace host {
 inline constexpr int kMixRate = 48000;      // every clip and the mixer run at this rate
 inline constexpr int kRenderQuantum = 128;  // frames per mixer render call in the front ends
 
-// Immutable PCM, shared by handles. Samples are interleaved floats in [-1, 1].
+// Immutable PCM, shared by handles. Samples are interleaved 16-bit, as the bank stores them: half the memory
+// of floats, and the mixer scales them to [-1, 1) as it mixes.
 struct AudioClip {
+  static constexpr float kScale = 1.0F / 32768.0F;  // a sample's value as a float: pcm * kScale
+
   std::string name;
   int channels = 1;  // 1 or 2
-  std::vector<float> samples;
-  // Length of a clip whose samples live elsewhere (a browser audio thread): used when samples is empty.
+  std::vector<std::int16_t> pcm;
+  // Length of a clip whose samples live elsewhere (a browser audio thread): used when pcm is empty.
   std::size_t external_frames = 0;
 
   std::size_t frames() const {
-    if (samples.empty()) {
+    if (pcm.empty()) {
       return external_frames;
     }
-    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    return channels > 0 ? pcm.size() / static_cast<std::size_t>(channels) : 0;
   }
   double seconds() const { return static_cast<double>(frames()) / kMixRate; }
+  // Interleaved sample i as a float in [-1, 1).
+  float sample(std::size_t i) const { return static_cast<float>(pcm[i]) * kScale; }
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;
+
+// The nearest 16-bit sample to x * 32768, clamped to the 16-bit range; NaN reads as 0.
+std::int16_t to_pcm16(float x);
+std::vector<std::int16_t> to_pcm16(std::span<const float> samples);
 
 // A short sine tone, for tests and placeholders.
 ClipRef make_tone(std::string name, double seconds, double hz, float amplitude = 0.5F);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 namespace host {
 namespace {
@@ -92,7 +91,7 @@ void Mixer::apply(const MixCommand& command) {
   switch (command.kind) {
     case MixCommand::Kind::Play: {
       // Only clips whose samples are here can be mixed (a clip may carry just a length).
-      if (command.clip == nullptr || command.clip->samples.empty() || command.clip->channels < 1 ||
+      if (command.clip == nullptr || command.clip->pcm.empty() || command.clip->channels < 1 ||
           command.clip->channels > 2) {
         return;
       }
@@ -104,10 +103,9 @@ void Mixer::apply(const MixCommand& command) {
       target.started = start_counter_++;
       target.start_at = command.start_at;
       target.fade_left = -1;
-      const auto& samples = command.clip->samples;
-      float first = std::fabs(finite_or_zero(samples[0]));
+      float first = std::fabs(command.clip->sample(0));
       if (command.clip->channels == 2) {
-        first = std::max(first, std::fabs(finite_or_zero(samples[1])));
+        first = std::max(first, std::fabs(command.clip->sample(1)));
       }
       target.faded_in = first * std::fabs(target.volume) > kFadeStep ? 0 : kFadeFrames;
       return;
@@ -132,29 +130,38 @@ void Mixer::apply(const MixCommand& command) {
   }
 }
 
-void Mixer::mix_voice(Voice& voice, float* out, std::size_t frames) {
+namespace {
+
+// The voice loop at full level: one multiply-add a sample, no branch, no aliasing between the clip and the
+// bus, so the compiler vectorises it (see the per-file flags in CMakeLists.txt).
+void add_scaled(const std::int16_t* __restrict src, float gain, float* __restrict bus, std::size_t samples) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    bus[i] += static_cast<float>(src[i]) * gain;
+  }
+}
+
+}  // namespace
+
+void Mixer::mix_voice(Voice& voice, std::size_t at, std::size_t frames) {
   const AudioClip& clip = *voice.clip;
   const std::size_t total = clip.frames();
   std::size_t count = std::min(frames, total - voice.position);
   if (voice.fade_left >= 0) {
     count = std::min(count, static_cast<std::size_t>(voice.fade_left));
   }
-  const float gain = voice.volume;
+  const bool stereo = clip.channels == 2;
+  if (stereo && !stereo_in_block_) {
+    stereo_bus_.fill(0.0F);
+    stereo_in_block_ = true;
+  }
   const auto stride = static_cast<std::size_t>(clip.channels);
-  const float* src = clip.samples.data() + voice.position * stride;
+  const std::int16_t* src = clip.pcm.data() + voice.position * stride;
+  float* bus = stereo ? stereo_bus_.data() + 2 * at : mono_bus_.data() + at;
+  // The 16-bit scale is a power of two, so folding it into the gain rounds exactly as scaling the sample
+  // first would.
+  const float gain = voice.volume * AudioClip::kScale;
   if (voice.faded_in >= kFadeFrames && voice.fade_left < 0) {  // at full level: the plain loop
-    if (stride == 1) {
-      for (std::size_t i = 0; i < count; ++i) {
-        const float s = finite_or_zero(src[i]) * gain;
-        out[2 * i] += s;
-        out[2 * i + 1] += s;
-      }
-    } else {  // stereo; any extra channels are ignored
-      for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] += finite_or_zero(src[i * stride]) * gain;
-        out[2 * i + 1] += finite_or_zero(src[i * stride + 1]) * gain;
-      }
-    }
+    add_scaled(src, gain, bus, count * stride);
   } else {
     // Linear ramps of one fade step a frame.
     for (std::size_t i = 0; i < count; ++i) {
@@ -167,10 +174,10 @@ void Mixer::mix_voice(Voice& voice, float* out, std::size_t frames) {
         --voice.fade_left;
         envelope = std::min(envelope, static_cast<float>(voice.fade_left) * kFadeStep);
       }
-      const float g = gain * envelope;
-      const float left = finite_or_zero(src[i * stride]) * g;
-      out[2 * i] += left;
-      out[2 * i + 1] += stride == 1 ? left : finite_or_zero(src[i * stride + 1]) * g;
+      const float g = voice.volume * envelope;
+      for (std::size_t c = 0; c < stride; ++c) {
+        bus[i * stride + c] += static_cast<float>(src[i * stride + c]) * AudioClip::kScale * g;
+      }
     }
   }
   voice.position += count;
@@ -186,19 +193,20 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     apply(command);
   }
   peak_voices_ = std::max(peak_voices_, active_voices());
-  if (frames == 0) {
-    return;
+  for (std::size_t done = 0; done < frames; done += kBlockFrames) {
+    render_block(interleaved_stereo + 2 * done, std::min(kBlockFrames, frames - done));
   }
+}
 
-  float* out = interleaved_stereo;
-  std::memset(out, 0, frames * 2 * sizeof(float));
+void Mixer::render_block(float* interleaved_stereo, std::size_t frames) {
   const std::uint64_t first_frame = frames_rendered_.load(std::memory_order_relaxed);
-
+  std::fill_n(mono_bus_.begin(), frames, 0.0F);
+  stereo_in_block_ = false;
   for (Voice& voice : voices_) {
     if (voice.clip == nullptr) {
       continue;
     }
-    // A voice due later in this render starts at its own frame; one due after it waits.
+    // A voice due later in this block starts at its own frame; one due after it waits.
     std::size_t skip = 0;
     if (voice.start_at > first_frame) {
       if (voice.start_at - first_frame >= frames) {
@@ -206,31 +214,38 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
       }
       skip = static_cast<std::size_t>(voice.start_at - first_frame);
     }
-    mix_voice(voice, out + 2 * skip, frames - skip);
+    mix_voice(voice, skip, frames - skip);
   }
+  finish_block(interleaved_stereo, frames);
+  frames_rendered_.store(first_frame + frames, std::memory_order_release);
+}
 
-  // Master gain, gliding to its target by at most one fade step a frame.
+void Mixer::finish_block(float* interleaved_stereo, std::size_t frames) {
+  float* out = interleaved_stereo;
+  const float* mono = mono_bus_.data();
+  const float* both = stereo_bus_.data();
+  const bool stereo = stereo_in_block_;
+  // Master gain, gliding to its target by at most one fade step a frame; then the master limiter: instant
+  // attack per frame, smooth release back toward unity. Kept in locals so that no store to the output
+  // makes the compiler reload them.
   const float target = master_gain_.load(std::memory_order_relaxed);
+  const float release = release_;
   float master = applied_gain_;
-  for (std::size_t i = 0; i < frames; ++i) {
-    master += std::clamp(target - master, -kFadeStep, kFadeStep);
-    out[2 * i] *= master;
-    out[2 * i + 1] *= master;
-  }
-  applied_gain_ = master;
-
-  // Master limiter: instant attack per frame, smooth release back toward unity.
   float gain = limiter_gain_;
+  LimiterPeaks peaks = limiter_peaks_;
   for (std::size_t i = 0; i < frames; ++i) {
-    float left = out[2 * i];
-    float right = out[2 * i + 1];
+    float left = stereo ? both[2 * i] + mono[i] : mono[i];
+    float right = stereo ? both[2 * i + 1] + mono[i] : mono[i];
+    master += std::clamp(target - master, -kFadeStep, kFadeStep);
+    left *= master;
+    right *= master;
     float peak = std::max(std::fabs(left), std::fabs(right));
     if (!(peak <= FLT_MAX)) {  // the sum overflowed: drop the frame rather than emit NaN
-      limiter_peaks_.non_finite = true;
+      peaks.non_finite = true;
       left = right = peak = 0.0F;
     }
-    limiter_peaks_.input = std::max(limiter_peaks_.input, peak);
-    gain += (1.0F - gain) * release_;
+    peaks.input = std::max(peaks.input, peak);
+    gain += (1.0F - gain) * release;
     if (peak * gain > kCeiling) {
       gain = kCeiling / peak;
     }
@@ -238,17 +253,16 @@ void Mixer::render(float* interleaved_stereo, std::size_t frames) {
     right *= gain;
     const float out_peak = std::max(std::fabs(left), std::fabs(right));
     if (!(std::fabs(left) <= FLT_MAX && std::fabs(right) <= FLT_MAX)) {
-      limiter_peaks_.non_finite = true;
+      peaks.non_finite = true;
     } else {
-      limiter_peaks_.output = std::max(limiter_peaks_.output, out_peak);
+      peaks.output = std::max(peaks.output, out_peak);
     }
     out[2 * i] = std::clamp(left, -1.0F, 1.0F);
     out[2 * i + 1] = std::clamp(right, -1.0F, 1.0F);
   }
+  applied_gain_ = master;
   limiter_gain_ = gain;
-
-  frames_rendered_.store(frames_rendered_.load(std::memory_order_relaxed) + frames,
-                         std::memory_order_release);
+  limiter_peaks_ = peaks;
 }
 
 }  // namespace host

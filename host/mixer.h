@@ -84,9 +84,16 @@ class Mixer {
     bool sounding() const { return clip != nullptr && fade_left < 0; }
   };
 
+  // Frames mixed at a time: the voices add into buses of this many frames, then the buses are summed,
+  // scaled and limited into the caller's interleaved output.
+  static constexpr std::size_t kBlockFrames = 256;
+
   Voice& free_voice();
   void fade_out(Voice& voice) const;
-  static void mix_voice(Voice& voice, float* out, std::size_t frames);
+  void render_block(float* interleaved_stereo, std::size_t frames);
+  // Adds `frames` frames of the voice from bus frame `at` on; a stereo clip into the stereo bus.
+  void mix_voice(Voice& voice, std::size_t at, std::size_t frames);
+  void finish_block(float* interleaved_stereo, std::size_t frames);
 
   CommandRing<MixCommand, 1024> ring_;
   // Each sounding voice may leave one fading tail behind when it is stolen.
@@ -99,6 +106,11 @@ class Mixer {
   int peak_voices_ = 0;
   LimiterPeaks limiter_peaks_;
   std::atomic<std::uint64_t> frames_rendered_{0};
+  // Mono voices sum into one bus, heard on both sides; stereo voices into an interleaved stereo bus (laid
+  // out as the clips are, so a stereo voice is one flat loop too), cleared only in a block that has one.
+  std::array<float, kBlockFrames> mono_bus_{};
+  std::array<float, 2 * kBlockFrames> stereo_bus_{};
+  bool stereo_in_block_ = false;
 };
 
 }  // namespace host

@@ -85,7 +85,7 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
     auto clip = std::make_shared<host::AudioClip>();
     clip->name = entry.name;
     clip->channels = wav->channels;
-    clip->samples = std::move(wav->samples);
+    clip->pcm = host::to_pcm16(wav->samples);  // exact: the file held 16-bit samples
     bank.clips.emplace(entry.name, std::move(clip));
   }
   return bank;

@@ -94,14 +94,14 @@ void BankLoading::resample_all(app::SoundBank& bank) {
   std::uint64_t total = 0;
   for (auto& entry : bank.clips) {
     const host::ClipRef& clip = entry.second;
-    if (!clip || clip->samples.empty()) {
+    if (!clip || clip->pcm.empty()) {
       continue;
     }
     auto copy = std::make_shared<host::AudioClip>();
     copy->name = clip->name;
     copy->channels = clip->channels;
     const std::size_t frames = resampler.output_frames(clip->frames());
-    copy->samples.resize(frames * static_cast<std::size_t>(clip->channels));
+    copy->pcm.resize(frames * static_cast<std::size_t>(clip->channels));
     for (std::size_t begin = 0; begin < frames; begin += kPieceFrames) {
       pieces.push_back({clips.size(), begin, std::min(frames, begin + kPieceFrames)});
     }
@@ -118,7 +118,7 @@ void BankLoading::resample_all(app::SoundBank& bank) {
         const Piece& piece = pieces[i];
         const Clip& c = clips[piece.clip];
         const host::AudioClip& from = **c.slot;
-        resampler.run(from.samples.data(), from.frames(), from.channels, c.copy->samples.data(), piece.begin,
+        resampler.run(from.pcm.data(), from.frames(), from.channels, c.copy->pcm.data(), piece.begin,
                       piece.end);
         frames_done_.fetch_add(piece.end - piece.begin, std::memory_order_acq_rel);
       }

@@ -29,6 +29,19 @@ double bessel_i0(double x) {
   return sum;
 }
 
+// A filtered value as the output's sample type: 16-bit samples are rounded and clamped (a filter's ringing
+// may overshoot full scale).
+template <typename Sample>
+Sample to_sample(float sum);
+template <>
+float to_sample<float>(float sum) {
+  return sum;
+}
+template <>
+std::int16_t to_sample<std::int16_t>(float sum) {
+  return static_cast<std::int16_t>(std::clamp(std::nearbyint(sum), -32768.0F, 32767.0F));
+}
+
 }  // namespace
 
 Resampler::Resampler(int from_rate, int to_rate) {
@@ -69,8 +82,9 @@ std::size_t Resampler::output_frames(std::size_t input_frames) const {
   return static_cast<std::size_t>((static_cast<std::int64_t>(input_frames) * up_ + down_ - 1) / down_);
 }
 
-void Resampler::run(const float* in, std::size_t frames, int channels, float* out, std::size_t begin,
-                    std::size_t end) const {
+template <typename Sample>
+void Resampler::run_any(const Sample* in, std::size_t frames, int channels, Sample* out, std::size_t begin,
+                        std::size_t end) const {
   const auto stride = static_cast<std::size_t>(channels);
   const int taps = 2 * half_;
   const auto last = static_cast<std::int64_t>(frames);
@@ -83,17 +97,17 @@ void Resampler::run(const float* in, std::size_t frames, int channels, float* ou
       float sum = 0;
       if (first >= 0 && first + taps <= last) {
         // Four sums side by side: the loop's additions need not wait for each other.
-        const float* x = in + static_cast<std::size_t>(first) * stride + c;
+        const Sample* x = in + static_cast<std::size_t>(first) * stride + c;
         float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
         int j = 0;
         for (; j + 4 <= taps; j += 4) {
-          s0 += w[j] * x[static_cast<std::size_t>(j) * stride];
-          s1 += w[j + 1] * x[static_cast<std::size_t>(j + 1) * stride];
-          s2 += w[j + 2] * x[static_cast<std::size_t>(j + 2) * stride];
-          s3 += w[j + 3] * x[static_cast<std::size_t>(j + 3) * stride];
+          s0 += w[j] * static_cast<float>(x[static_cast<std::size_t>(j) * stride]);
+          s1 += w[j + 1] * static_cast<float>(x[static_cast<std::size_t>(j + 1) * stride]);
+          s2 += w[j + 2] * static_cast<float>(x[static_cast<std::size_t>(j + 2) * stride]);
+          s3 += w[j + 3] * static_cast<float>(x[static_cast<std::size_t>(j + 3) * stride]);
         }
         for (; j < taps; ++j) {
-          s0 += w[j] * x[static_cast<std::size_t>(j) * stride];
+          s0 += w[j] * static_cast<float>(x[static_cast<std::size_t>(j) * stride]);
         }
         sum = (s0 + s1) + (s2 + s3);
       } else {
@@ -101,13 +115,23 @@ void Resampler::run(const float* in, std::size_t frames, int channels, float* ou
         for (int j = 0; j < taps; ++j) {
           const std::int64_t i = first + j;
           if (i >= 0 && i < last) {
-            sum += w[j] * in[static_cast<std::size_t>(i) * stride + c];
+            sum += w[j] * static_cast<float>(in[static_cast<std::size_t>(i) * stride + c]);
           }
         }
       }
-      out[n * stride + c] = sum;
+      out[n * stride + c] = to_sample<Sample>(sum);
     }
   }
+}
+
+void Resampler::run(const float* in, std::size_t frames, int channels, float* out, std::size_t begin,
+                    std::size_t end) const {
+  run_any(in, frames, channels, out, begin, end);
+}
+
+void Resampler::run(const std::int16_t* in, std::size_t frames, int channels, std::int16_t* out,
+                    std::size_t begin, std::size_t end) const {
+  run_any(in, frames, channels, out, begin, end);
 }
 
 std::vector<float> resample(std::span<const float> interleaved, int channels, int from_rate, int to_rate) {
@@ -123,13 +147,16 @@ std::vector<float> resample(std::span<const float> interleaved, int channels, in
 }
 
 host::ClipRef resample_clip(const host::ClipRef& clip, int to_rate) {
-  if (!clip || to_rate == host::kMixRate || clip->samples.empty()) {
+  if (!clip || to_rate == host::kMixRate || clip->pcm.empty() || clip->channels < 1) {
     return clip;
   }
   auto copy = std::make_shared<host::AudioClip>();
   copy->name = clip->name;
   copy->channels = clip->channels;
-  copy->samples = resample(clip->samples, clip->channels, host::kMixRate, to_rate);
+  const Resampler r(host::kMixRate, to_rate);
+  const std::size_t frames = r.output_frames(clip->frames());
+  copy->pcm.resize(frames * static_cast<std::size_t>(clip->channels));
+  r.run(clip->pcm.data(), clip->frames(), clip->channels, copy->pcm.data(), 0, frames);
   return copy;
 }
 

@@ -23,8 +23,15 @@ class Resampler {
   // the whole output.
   void run(const float* in, std::size_t frames, int channels, float* out, std::size_t begin,
            std::size_t end) const;
+  // The same for 16-bit samples, rounded and clamped to the 16-bit range.
+  void run(const std::int16_t* in, std::size_t frames, int channels, std::int16_t* out, std::size_t begin,
+           std::size_t end) const;
 
  private:
+  template <typename Sample>
+  void run_any(const Sample* in, std::size_t frames, int channels, Sample* out, std::size_t begin,
+               std::size_t end) const;
+
   std::int64_t up_ = 1;  // output frame n lies at input position n * down_ / up_
   std::int64_t down_ = 1;
   std::int64_t phases_ = 1;

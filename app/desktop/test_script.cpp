@@ -227,7 +227,7 @@ bool TestScript::run(const Command& c, Context& ctx) {
   }
   if (c.verb == "expect-note") {
     const host::ClipRef clip = ctx.bank.find(c.args[0]);
-    if (!clip || clip->samples.empty()) {
+    if (!clip || clip->pcm.empty()) {
       return fail(c, "no clip " + c.args[0] + " in the bank");
     }
     if (!ctx.audio.is_open()) {
@@ -239,13 +239,13 @@ bool TestScript::run(const Command& c, Context& ctx) {
     // The clip's first samples from its first non-zero one (its left channel), against the output.
     const auto stride = static_cast<std::size_t>(clip->channels);
     std::size_t start = 0;
-    while (start < clip->frames() && clip->samples[start * stride] == 0.0F) {
+    while (start < clip->frames() && clip->pcm[start * stride] == 0) {
       ++start;
     }
     const auto& out = ctx.probe.capture();
     double xy = 0, xx = 0, yy = 0;
     for (std::size_t i = 0; i < out.size() && start + i < clip->frames(); ++i) {
-      const double x = clip->samples[(start + i) * stride];
+      const double x = clip->sample((start + i) * stride);
       const double y = out[i];
       xy += x * y, xx += x * x, yy += y * y;
     }

@@ -1,5 +1,5 @@
 // The mixer as a standalone WebAssembly module for the page's AudioWorklet. The worklet owns the clip
-// PCM (sent once per clip after the browser decodes it); the main thread sends only commands that name
+// PCM (sent once per clip, as 16-bit samples, after the browser decodes it); the main thread sends only commands that name
 // clips by id. Everything here runs on the audio thread, one call at a time, so commands are applied to
 // the mixer directly: its ring is for front ends whose commands come from another thread.
 
@@ -36,10 +36,11 @@ const host::AudioClip* clip_at(std::uint32_t id) {
 
 extern "C" {
 
-// Makes room for clip `id` (channels 1 or 2, interleaved) and returns where the page writes its samples,
-// or null when the request is unusable. A clip id is filled once: the mixer may be reading the old samples.
-__attribute__((export_name("wm_clip_alloc"))) float* wm_clip_alloc(std::uint32_t id, int channels,
-                                                                   std::uint32_t frames) {
+// Makes room for clip `id` (channels 1 or 2, interleaved 16-bit) and returns where the page writes its
+// samples, or null when the request is unusable. A clip id is filled once: the mixer may be reading the old
+// samples.
+__attribute__((export_name("wm_clip_alloc"))) std::int16_t* wm_clip_alloc(std::uint32_t id, int channels,
+                                                                          std::uint32_t frames) {
   mixer();
   if (channels < 1 || channels > 2 || frames == 0 || id > 65535 || clip_at(id) != nullptr) {
     return nullptr;
@@ -49,8 +50,8 @@ __attribute__((export_name("wm_clip_alloc"))) float* wm_clip_alloc(std::uint32_t
   }
   auto clip = std::make_unique<host::AudioClip>();
   clip->channels = channels;
-  clip->samples.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0F);
-  float* data = clip->samples.data();
+  clip->pcm.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0);
+  std::int16_t* data = clip->pcm.data();
   (*g_clips)[id] = std::move(clip);
   return data;
 }

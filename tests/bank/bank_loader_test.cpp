@@ -82,10 +82,10 @@ TEST_F(BankDir, RoundTripKeepsNamesLayoutAndSamples) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, e.name);
     EXPECT_EQ(clip->channels, e.channels);
-    ASSERT_EQ(clip->samples.size(), e.samples->size());
+    ASSERT_EQ(clip->pcm.size(), e.samples->size());
     float worst = 0.0F;
-    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
-      worst = std::max(worst, std::abs(clip->samples[i] - (*e.samples)[i]));
+    for (std::size_t i = 0; i < clip->pcm.size(); ++i) {
+      worst = std::max(worst, std::abs(clip->sample(i) - (*e.samples)[i]));
     }
     EXPECT_LE(worst, 1.0F / 32768.0F);
   }

@@ -105,14 +105,17 @@ TEST(Resampler, StereoClipKeepsChannelsAndDuration) {
   auto clip = std::make_shared<host::AudioClip>();
   clip->name = "piano/C3";
   clip->channels = 2;
-  clip->samples = in;
+  clip->pcm = host::to_pcm16(in);
   const host::ClipRef out = desktop::resample_clip(clip, 44100);
+  std::vector<float> got(out->pcm.size());
+  for (std::size_t i = 0; i < got.size(); ++i) got[i] = out->sample(i);
   ASSERT_NE(out, clip);
   EXPECT_EQ(out->name, "piano/C3");
   EXPECT_EQ(out->channels, 2);
   EXPECT_EQ(out->frames(), 22050U);
-  EXPECT_LT(fit_sine(out->samples, 2, 0, 1000, 44100).residual_db, -80);
-  EXPECT_LT(fit_sine(out->samples, 2, 1, 3000, 44100).residual_db, -80);
+  // 16-bit samples: their rounding alone sits near -92 dB below this sine.
+  EXPECT_LT(fit_sine(got, 2, 0, 1000, 44100).residual_db, -80);
+  EXPECT_LT(fit_sine(got, 2, 1, 3000, 44100).residual_db, -80);
   EXPECT_EQ(desktop::resample_clip(clip, 48000), clip) << "no copy at the bank's own rate";
 }
 

@@ -151,7 +151,7 @@ TEST(AudioSource, OneShotAtAClockStartsOnThatSample) {
   ASSERT_GT(out.size(), 2 * (at + 1));
   EXPECT_EQ(out[2 * (at - 1)], 0.0F);
   // Heard through the master gain, 6 dB below full scale.
-  EXPECT_FLOAT_EQ(out[2 * at], s.note->samples[0] * 0.5F);
+  EXPECT_FLOAT_EQ(out[2 * at], s.note->sample(0) * 0.5F);
   s.h.step(12);  // 0.5 s after the request the note still sounds: it started 2000 frames late
   EXPECT_TRUE(s.source->is_playing());
   s.h.step(2);

@@ -12,23 +12,44 @@
 namespace host {
 namespace {
 
-ClipRef clip_of(int channels, std::vector<float> samples) {
+// Levels below are multiples of 1/1024, which 16-bit samples hold exactly, so sums compare exactly too.
+ClipRef clip_of(int channels, const std::vector<float>& samples) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = "synthetic";
   clip->channels = channels;
-  clip->samples = std::move(samples);
+  clip->pcm = to_pcm16(samples);
   return clip;
 }
 
 ClipRef constant(float level, std::size_t frames) { return clip_of(1, std::vector<float>(frames, level)); }
 
-// A mono ramp 0.001, 0.002, ...: every frame differs, so an off-by-one in positions shows.
+// A mono ramp 1/1024, 2/1024, ...: every frame differs, so an off-by-one in positions shows.
+float ramp_at(std::size_t frame) { return static_cast<float>(frame + 1) / 1024.0F; }
 ClipRef ramp(std::size_t frames) {
   std::vector<float> samples(frames);
   for (std::size_t i = 0; i < frames; ++i) {
-    samples[i] = 0.001F * static_cast<float>(i + 1);
+    samples[i] = ramp_at(i);
   }
-  return clip_of(1, std::move(samples));
+  return clip_of(1, samples);
+}
+
+TEST(Pcm16, RoundsToTheNearestSampleAndClamps) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float x;
+    std::int16_t pcm;
+  };
+  for (const Case c : {Case{0.0F, 0}, Case{0.25F, 8192}, Case{-0.5F, -16384}, Case{1.0F, 32767},
+                       Case{-1.0F, -32768}, Case{1.5F, 32767}, Case{-7.0F, -32768}, Case{kInf, 32767},
+                       Case{-kInf, -32768}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+                       Case{1.4F / 32768.0F, 1}, Case{1.6F / 32768.0F, 2}, Case{-1.6F / 32768.0F, -2}}) {
+    EXPECT_EQ(to_pcm16(c.x), c.pcm) << c.x;
+  }
+  AudioClip clip;
+  clip.pcm = {-32768, 16384, 32767};
+  EXPECT_EQ(clip.sample(0), -1.0F);
+  EXPECT_EQ(clip.sample(1), 0.5F);
+  EXPECT_EQ(clip.sample(2), 32767.0F / 32768.0F);
 }
 
 TEST(MakeTone, LengthAndClickFreeEnds) {
@@ -36,15 +57,15 @@ TEST(MakeTone, LengthAndClickFreeEnds) {
   ASSERT_EQ(tone->channels, 1);
   ASSERT_EQ(tone->frames(), static_cast<std::size_t>(kMixRate / 4));
   float peak = 0.0F;
-  for (float s : tone->samples) {
-    peak = std::max(peak, std::fabs(s));
+  for (std::size_t i = 0; i < tone->pcm.size(); ++i) {
+    peak = std::max(peak, std::fabs(tone->sample(i)));
   }
   EXPECT_NEAR(peak, 0.8F, 1e-3F);
   // Onset is audible at once but starts from a ramp, and the tail fades out.
-  EXPECT_GT(tone->samples.front(), 0.0F);
-  EXPECT_LT(tone->samples.front(), 0.01F);
-  EXPECT_LT(std::fabs(tone->samples.back()), 0.01F);
-  EXPECT_TRUE(make_tone("none", 0.0, 440.0)->samples.empty());
+  EXPECT_GT(tone->sample(0), 0.0F);
+  EXPECT_LT(tone->sample(0), 0.01F);
+  EXPECT_LT(std::fabs(tone->sample(tone->pcm.size() - 1)), 0.01F);
+  EXPECT_TRUE(make_tone("none", 0.0, 440.0)->pcm.empty());
 }
 
 class MixerTest : public ::testing::Test {
@@ -67,17 +88,17 @@ class MixerTest : public ::testing::Test {
 
 TEST_F(MixerTest, PlayStartsOnFirstFrameAndOverlappingPlaysSum) {
   const ClipRef tone = make_tone("a", 0.05, 440.0, 0.2F);
-  ASSERT_NE(tone->samples[0], 0.0F);
+  ASSERT_NE(tone->pcm[0], 0);
   play(tone, 1);
   std::vector<float> out = render(kRenderQuantum);
-  EXPECT_FLOAT_EQ(out[0], tone->samples[0]);
-  EXPECT_FLOAT_EQ(out[1], tone->samples[0]);
+  EXPECT_FLOAT_EQ(out[0], tone->sample(0));
+  EXPECT_FLOAT_EQ(out[1], tone->sample(0));
 
   // Second play of the same clip, one quantum later: the two copies add up frame by frame.
   play(tone, 2);
   out = render(kRenderQuantum);
   for (int i = 0; i < kRenderQuantum; ++i) {
-    const float expected = tone->samples[kRenderQuantum + i] + tone->samples[i];
+    const float expected = tone->sample(kRenderQuantum + i) + tone->sample(i);
     ASSERT_FLOAT_EQ(out[2 * i], expected) << "frame " << i;
     ASSERT_FLOAT_EQ(out[2 * i + 1], expected) << "frame " << i;
   }
@@ -110,7 +131,7 @@ TEST_P(MixerStartAt, FirstSampleLandsOnItsFrame) {
     ASSERT_EQ(out[2 * f], 0.0F) << "frame " << f;
   }
   for (std::size_t k = 0; k < 300; ++k) {
-    ASSERT_FLOAT_EQ(out[2 * (first + k)], 0.001F * static_cast<float>(k + 1)) << "clip frame " << k;
+    ASSERT_EQ(out[2 * (first + k)], ramp_at(k)) << "clip frame " << k;
   }
   EXPECT_EQ(out[2 * (first + 300)], 0.0F);
 }
@@ -149,8 +170,8 @@ TEST_P(MixerRouting, ChannelsAndVolume) {
 INSTANTIATE_TEST_SUITE_P(
     Mixer, MixerRouting,
     ::testing::Values(RoutingCase{1, {0.5F}, 1.0F, 0.5F, 0.5F}, RoutingCase{1, {0.5F}, 0.25F, 0.125F, 0.125F},
-                      RoutingCase{2, {0.3F, -0.2F}, 1.0F, 0.3F, -0.2F},
-                      RoutingCase{2, {0.3F, -0.2F}, 0.5F, 0.15F, -0.1F},
+                      RoutingCase{2, {0.375F, -0.25F}, 1.0F, 0.375F, -0.25F},
+                      RoutingCase{2, {0.375F, -0.25F}, 0.5F, 0.1875F, -0.125F},
                       RoutingCase{1, {0.5F}, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F}),
     [](const auto& info) {
       const RoutingCase& c = info.param;
@@ -159,15 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MixerTest, StopSourceStopsOnlyThatSourceAndStopAllStopsEverything) {
-  const ClipRef a = constant(0.01F, 48000);
-  const ClipRef b = constant(0.02F, 48000);
-  const ClipRef c = constant(0.04F, 48000);
+  const ClipRef a = constant(0.0078125F, 48000);
+  const ClipRef b = constant(0.015625F, 48000);
+  const ClipRef c = constant(0.03125F, 48000);
   play(a, 1);
   play(b, 2);
   play(b, 2);
   play(c, 3);
   render(Mixer::kFadeFrames);  // past the fade-in
-  EXPECT_FLOAT_EQ(render(1)[0], 0.09F);
+  EXPECT_EQ(render(1)[0], 0.0703125F);
 
   stop(2);
   stop(99);  // unknown source: nothing happens
@@ -175,7 +196,7 @@ TEST_F(MixerTest, StopSourceStopsOnlyThatSourceAndStopAllStopsEverything) {
   EXPECT_EQ(mixer_.active_voices(), 2);
   render(Mixer::kFadeFrames);  // past the fade-out
   std::vector<float> out = render(1);
-  EXPECT_FLOAT_EQ(out[0], 0.05F);
+  EXPECT_EQ(out[0], 0.0390625F);
 
   stop_all();
   render(Mixer::kFadeFrames);
@@ -265,46 +286,50 @@ TEST_P(MixerRate, LimiterReleaseTakesAHundredMillisecondsAtAnyRate) {
   const int rate = GetParam();
   Mixer mixer(1.0F);
   mixer.set_sample_rate(rate);
-  // The loud clip fades in (its first sample is a jump) and ends on a full-level frame.
-  const ClipRef loud = constant(2.0F, Mixer::kFadeFrames);
+  // The loud clip (a level of 2, at twice full scale) fades in (its first sample is a jump) and ends on a
+  // full-level frame.
+  const ClipRef loud = constant(0.5F, Mixer::kFadeFrames);
   const ClipRef quiet = constant(0.1F, static_cast<std::size_t>(rate));
   std::vector<float> out(2 * static_cast<std::size_t>(rate));
-  mixer.push({MixCommand::Kind::Play, 1, loud.get(), 1.0F});
+  mixer.push({MixCommand::Kind::Play, 1, loud.get(), 4.0F});
   mixer.render(out.data(), Mixer::kFadeFrames);
   EXPECT_NEAR(out[2 * (Mixer::kFadeFrames - 1)], 0.98F, 1e-6F);  // limited to the ceiling: the gain is 0.49
   mixer.push({MixCommand::Kind::Play, 2, quiet.get(), 1.0F});
   const auto tenth = static_cast<std::size_t>(rate / 10);
   mixer.render(out.data(), tenth);
-  const float gain = out[2 * (tenth - 1)] / 0.1F;
+  const float gain = out[2 * (tenth - 1)] / quiet->sample(0);
   EXPECT_NEAR(gain, 1.0F - 0.51F * std::exp(-1.0F), 1e-3F);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceRates, MixerRate, ::testing::Values(48000, 44100, 22050));
 
-TEST_F(MixerTest, NonFiniteSamplesReadAsSilence) {
+// Clips cannot hold a non-finite value (16-bit samples), but a volume can: an infinite one reads as silence,
+// and a huge finite one that overflows the sum still leaves the output in range.
+TEST_F(MixerTest, NonFiniteVolumesReadAsSilence) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  const ClipRef bad = clip_of(1, {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf, 0.25F});
-  const ClipRef good = constant(0.1F, Mixer::kFadeFrames + 8);
+  const ClipRef good = constant(0.125F, Mixer::kFadeFrames + 8);
+  const ClipRef quiet_onset = clip_of(1, {0.0F, 0.25F, 0.25F});
   play(good, 2);
   render(Mixer::kFadeFrames);  // past the fade-in
-  play(bad, 1);
+  play(quiet_onset, 3, kInf);
+  play(quiet_onset, 4, -kInf);
   const std::vector<float> out = render(8);
-  const float expected[] = {0.1F, 0.1F, 0.1F, 0.35F, 0.1F, 0.1F, 0.1F, 0.1F};
   for (int i = 0; i < 8; ++i) {
-    EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << "frame " << i;
-    EXPECT_FLOAT_EQ(out[2 * i + 1], expected[i]) << "frame " << i;
+    EXPECT_EQ(out[2 * i], 0.125F) << "frame " << i;
+    EXPECT_EQ(out[2 * i + 1], 0.125F) << "frame " << i;
   }
 }
 
-TEST_F(MixerTest, HugeFiniteSamplesStayInRange) {
-  const ClipRef huge = constant(3e38F, 16);
-  for (int s = 0; s < 4; ++s) {  // the sum overflows to infinity
-    play(huge, 1);
+TEST_F(MixerTest, HugeFiniteVolumesStayInRange) {
+  const ClipRef full = constant(1.0F, Mixer::kFadeFrames + 16);
+  for (int s = 0; s < 4; ++s) {  // past the fade-in, the sum overflows to infinity
+    play(full, 1, 3e38F);
   }
-  for (float s : render(16)) {
+  for (float s : render(Mixer::kFadeFrames + 16)) {
     ASSERT_TRUE(std::isfinite(s));
     ASSERT_LE(std::fabs(s), 1.0F);
   }
+  EXPECT_TRUE(mixer_.limiter_peaks().non_finite);
 }
 
 struct LengthCase {
@@ -336,14 +361,14 @@ TEST_P(MixerLength, VoiceEndsAfterExactlyClipFrames) {
   }
   EXPECT_EQ(mixer_.frames_rendered(), clip_frames + 50);
   for (std::size_t i = 0; i < clip_frames + 50; ++i) {
-    const float expected = i < clip_frames ? clip->samples[i] : 0.0F;
-    ASSERT_FLOAT_EQ(heard[2 * i], expected) << "frame " << i;
-    ASSERT_FLOAT_EQ(heard[2 * i + 1], expected) << "frame " << i;
+    const float expected = i < clip_frames ? ramp_at(i) : 0.0F;
+    ASSERT_EQ(heard[2 * i], expected) << "frame " << i;
+    ASSERT_EQ(heard[2 * i + 1], expected) << "frame " << i;
   }
 
   // The freed voice is reused from the clip's start.
   play(clip, 2);
-  EXPECT_FLOAT_EQ(render(1)[0], clip->samples[0]);
+  EXPECT_EQ(render(1)[0], ramp_at(0));
   EXPECT_EQ(mixer_.active_voices(), clip_frames > 1 ? 1 : 0);
 }
 
@@ -392,7 +417,7 @@ float largest_step(const std::vector<float>& out, float previous) {
 // A fade over kFadeFrames moves a level L by L / kFadeFrames a frame. So on a constant clip, where the
 // sound itself never steps, no start, stop or steal may step further than that (twice that for a steal:
 // the stolen voice fades out while the new one fades in). A cut, as before, steps by L itself.
-constexpr float kLevel = 0.8F;
+constexpr float kLevel = 0.75F;
 constexpr float kFadeBound = kLevel / Mixer::kFadeFrames * 1.001F;
 
 TEST_F(MixerTest, StartsAndStopsFadeInsteadOfJumping) {
@@ -449,7 +474,7 @@ TEST_F(MixerTest, AQuietOnsetIsNotFaded) {
   play(tone, 1);
   const std::vector<float> out = render(64);
   for (std::size_t i = 0; i < 64; ++i) {
-    ASSERT_FLOAT_EQ(out[2 * i], tone->samples[i]) << "frame " << i;
+    ASSERT_EQ(out[2 * i], tone->sample(i)) << "frame " << i;
   }
 }
 

@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
   }
   std::vector<bake::ClipLoudness> clips;
   for (const auto& [name, clip] : bank->clips) {
-    clips.push_back({name, bake::measure_loudness(clip->samples, clip->channels, host::kMixRate)});
+    std::vector<float> samples(clip->pcm.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = clip->sample(i);
+    }
+    clips.push_back({name, bake::measure_loudness(samples, clip->channels, host::kMixRate)});
     if (per_clip) {
       std::printf("%-14s %7.2f LUFS %7.2f dBFS TP\n", name.c_str(), clips.back().loudness.loudest_lufs,
                   clips.back().loudness.true_peak_dbfs);

@@ -159,12 +159,14 @@ async function decodeClip(id) {
   const buffer = await decodeContext.decodeAudioData(await fetchClip(id));
   const channels = clip.channels;
   const frames = Math.round((clip.frames * decodeContext.sampleRate) / RATE);
-  const data = new Float32Array(frames * channels);
+  // 16-bit samples, as the worklet keeps them: half the memory of the decoded floats.
+  const data = new Int16Array(frames * channels);
   const n = Math.min(buffer.length, frames);
   for (let c = 0; c < channels; c++) {
     const src = buffer.getChannelData(Math.min(c, buffer.numberOfChannels - 1));
-    if (channels === 1) data.set(src.subarray(0, n));
-    else for (let i = 0; i < n; i++) data[i * 2 + c] = src[i];
+    for (let i = 0; i < n; i++) {
+      data[i * channels + c] = Math.max(-32768, Math.min(32767, Math.round(src[i] * 32768)));
+    }
   }
   return data;
 }
@@ -839,7 +841,7 @@ async function decodeForTest(name) {
   if (id < 0) return null;
   const data = await decodeClip(id);
   const { channels } = bank.clips[id];
-  return { channels, frames: data.length / channels, rate, head: Array.from(data.subarray(0, 4096)) };
+  return { channels, frames: data.length / channels, rate, head: Array.from(data.subarray(0, 4096), (s) => s / 32768) };
 }
 
 window.addEventListener('resize', resize);

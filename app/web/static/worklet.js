@@ -83,7 +83,7 @@ class MixerProcessor extends AudioWorkletProcessor {
       const ptr = this.x.wm_clip_alloc(m.id, m.channels, m.data.length / m.channels);
       if (!ptr) return;
       // A fresh view: allocation may have grown (and detached) the memory.
-      new Float32Array(this.x.memory.buffer, ptr, m.data.length).set(m.data);
+      new Int16Array(this.x.memory.buffer, ptr, m.data.length).set(m.data);
       let k = 0;
       while (k < m.data.length && m.data[k] === 0) k++;
       this.firstSample[m.id] = Math.floor(k / m.channels);
