@@ -1,6 +1,7 @@
 #include "app/desktop/bank_loading.h"
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <fstream>
@@ -42,7 +43,10 @@ std::uint64_t folder_bytes(const std::filesystem::path& dir) {
 
 BankLoading::BankLoading(std::filesystem::path dir, int device_rate)
     : dir_(std::move(dir)), rate_(device_rate), bank_bytes_(folder_bytes(dir_)), read_before_(bytes_read()) {
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "bank");  // named for the per-thread figures
+    run();
+  });
 }
 
 BankLoading::~BankLoading() {
@@ -114,6 +118,7 @@ void BankLoading::resample_all(app::SoundBank& bank) {
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < count; ++t) {
     workers.emplace_back([&] {
+      pthread_setname_np(pthread_self(), "resample");
       for (std::size_t i = next++; i < pieces.size(); i = next++) {
         const Piece& piece = pieces[i];
         const Clip& c = clips[piece.clip];

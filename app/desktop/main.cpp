@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/test_script.h"
+#include "app/desktop/thread_cpu.h"
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
 #include "host/mixer.h"
@@ -38,17 +38,6 @@ constexpr const char* kFonts[] = {
 
 void error_line(const std::string& message) {
   std::fprintf(stderr, "starkeys: error: %s\n", message.c_str());
-}
-
-double resident_mb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::atof(line.c_str() + 6) / 1024.0;
-    }
-  }
-  return 0;
 }
 
 std::string system_language() {
@@ -185,7 +174,7 @@ int run(const desktop::Options& o, const char* argv0) {
       return 2;
     }
   }
-  desktop::TestScript::Context context{world, view, sdl.window, probe, audio, *bank, o.frame_locked_fps};
+  desktop::TestScript::Context context{world, view, sdl.window, probe, audio, *bank, o.frame_locked_fps, &render};
 
   desktop::Input input(world, view);
   bool screenshot_pending = false;
@@ -205,6 +194,8 @@ int run(const desktop::Options& o, const char* argv0) {
     } else if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.release_all();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        render.redraw();  // the window may have lost what it showed
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         view = desktop::fit_view(sdl.window);
         world.camera().screen_width = static_cast<float>(view.w);
@@ -271,7 +262,14 @@ int run(const desktop::Options& o, const char* argv0) {
     if (next_frame < now) {
       next_frame = now + period;  // fell behind: no burst of catch-up frames
     }
+    // A screen's first step builds it: timed for the figures a script run prints.
+    const bool entering = script && world.pending_scene().has_value();
+    const Clock::time_point step_start = Clock::now();
     world.step(dt);
+    if (entering) {
+      std::printf("starkeys: entered %s in %.1f ms\n", world.scene_name().c_str(),
+                  std::chrono::duration<double, std::milli>(Clock::now() - step_start).count());
+    }
     audio.run_silent(dt);
     std::filesystem::path screenshot;
     if (script && !screenshot_pending && !script->screenshot_wanted().empty()) {
@@ -285,14 +283,19 @@ int run(const desktop::Options& o, const char* argv0) {
     if (!ready) {
       ready = true;
       const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
-      std::printf("starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB\n", ms,
-                  bank->clips.size(), resident_mb());
+      const desktop::Resident memory = desktop::resident_memory();
+      std::printf("starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB (peak %.0f MB)\n",
+                  ms, bank->clips.size(), memory.now_mb, memory.peak_mb);
       std::fflush(stdout);
     }
     if (o.fullscreen && cursor && SDL_GetTicks() - last_motion > kCursorIdleMs) {
       SDL_ShowCursor(SDL_DISABLE);
       cursor = false;
     }
+  }
+  if (script) {
+    const desktop::Resident memory = desktop::resident_memory();
+    std::printf("starkeys: resident memory at the end %.0f MB (peak %.0f MB)\n", memory.now_mb, memory.peak_mb);
   }
   return status;
 }

@@ -1,8 +1,11 @@
 #include "app/desktop/render_thread.h"
 
+#include <pthread.h>
+
 #include <utility>
 #include <vector>
 
+#include "app/desktop/draw_change.h"
 #include "app/desktop/png_file.h"
 
 namespace desktop {
@@ -55,12 +58,18 @@ void RenderThread::show(const View& view, host::DrawList list, const std::filesy
   submit(std::move(job));
 }
 
+void RenderThread::redraw() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  redraw_ = true;
+}
+
 std::optional<std::string> RenderThread::take_screenshot_result() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return std::exchange(shot_result_, std::nullopt);
 }
 
 void RenderThread::run() {
+  pthread_setname_np(pthread_self(), "render");  // named for the per-thread figures
   // No vsync: presents pace themselves by the frames handed over.
   SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, 0);
   {
@@ -75,8 +84,10 @@ void RenderThread::run() {
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   {
     Renderer renderer(sdl, font_);
+    std::optional<Job> shown;  // what the window shows now (its list, view or progress)
     for (;;) {
       Job job;
+      bool redraw = false;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [this] { return stop_ || job_.has_value(); });
@@ -85,6 +96,13 @@ void RenderThread::run() {
         }
         job = std::move(*job_);
         job_.reset();
+        redraw = std::exchange(redraw_, false);
+      }
+      const bool unchanged = !redraw && shown && job.screenshot.empty() && shown->view == job.view &&
+                             shown->progress == job.progress &&
+                             (job.progress ? shown->fraction == job.fraction : same_drawing(shown->list, job.list));
+      if (unchanged) {
+        continue;
       }
       renderer.set_view(job.view);
       if (job.progress) {
@@ -102,6 +120,9 @@ void RenderThread::run() {
         shot_result_ = error;
       }
       SDL_RenderPresent(sdl);
+      frames_drawn_.fetch_add(1, std::memory_order_relaxed);
+      job.screenshot.clear();
+      shown = std::move(job);
     }
   }
   SDL_DestroyRenderer(sdl);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -18,7 +20,8 @@ namespace desktop {
 // Draws and presents on a thread of its own, so that the main thread, which steps the world and takes the
 // input, is never held up by a slow present (a software renderer takes tens of milliseconds per frame):
 // a press that arrives while a frame is being drawn is handled at once. The main thread hands over each
-// frame's draw list; a frame not yet drawn is replaced by the next one.
+// frame's draw list; a frame not yet drawn is replaced by the next one, and a frame that would draw what the
+// window shows already is not drawn at all, so a still screen costs nothing.
 class RenderThread {
  public:
   RenderThread(SDL_Window* window, TTF_Font* font);
@@ -33,6 +36,10 @@ class RenderThread {
   void show(const View& view, host::DrawList list, const std::filesystem::path& screenshot = {});
   // The outcome of the last screenshot once it is written: empty on success, else the error.
   std::optional<std::string> take_screenshot_result();
+  // The window lost what it showed (uncovered, restored): the next frame is drawn whatever it holds.
+  void redraw();
+  // Frames drawn and presented so far, for figures.
+  std::uint64_t frames_drawn() const { return frames_drawn_.load(std::memory_order_relaxed); }
 
  private:
   struct Job {
@@ -53,6 +60,8 @@ class RenderThread {
   std::condition_variable wake_;
   std::optional<Job> job_;
   bool stop_ = false;
+  bool redraw_ = false;
+  std::atomic<std::uint64_t> frames_drawn_{0};
   Start start_ = Start::Pending;
   std::string start_error_;
   std::optional<std::string> shot_result_;

@@ -1,5 +1,7 @@
 #include "app/desktop/renderer.h"
 
+#include "app/desktop/draw_change.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -55,6 +57,9 @@ View fit_view(SDL_Window* window) {
 Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font) : renderer_(renderer), font_(font) {}
 
 Renderer::~Renderer() {
+  if (canvas_ != nullptr) {
+    SDL_DestroyTexture(canvas_);
+  }
   for (auto& entry : textures_) {
     SDL_DestroyTexture(entry.second);
   }
@@ -241,11 +246,61 @@ void Renderer::draw_text(const host::DrawItem& item) {
   }
 }
 
-void Renderer::draw(const host::DrawList& list) {
-  ++frame_;
-  clear_background();
-  const SDL_Rect box{view_.x, view_.y, view_.w, view_.h};
-  SDL_RenderSetClipRect(renderer_, &box);
+SDL_Rect Renderer::bounds(const host::DrawItem& item) const {
+  const float x0 = -item.pivot.x * item.size.x;
+  const float y0 = -item.pivot.y * item.size.y;
+  float left = INFINITY;
+  float top = INFINITY;
+  float right = -INFINITY;
+  float bottom = -INFINITY;
+  for (const host::Vec2 corner : {host::Vec2{x0, y0}, host::Vec2{x0 + item.size.x, y0},
+                                  host::Vec2{x0, y0 + item.size.y}, host::Vec2{x0 + item.size.x, y0 + item.size.y}}) {
+    const host::Vec3 w = item.transform.apply({corner.x, corner.y, 0});
+    const SDL_FPoint p = view_.to_pixels({w.x, w.y});
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      return {0, 0, canvas_w_, canvas_h_};
+    }
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  // Two pixels more on each side for the filtering at the edges.
+  const float limit = 1e6F;
+  const int l = static_cast<int>(std::floor(std::clamp(left, -limit, limit))) - 2;
+  const int t = static_cast<int>(std::floor(std::clamp(top, -limit, limit))) - 2;
+  const int r = static_cast<int>(std::ceil(std::clamp(right, -limit, limit))) + 2;
+  const int b = static_cast<int>(std::ceil(std::clamp(bottom, -limit, limit))) + 2;
+  return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
+std::optional<SDL_Rect> Renderer::changed_region(const host::DrawList& list) const {
+  if (!canvas_holds_list_ || !(drawn_view_ == view_) || list.size() != drawn_.size()) {
+    return std::nullopt;
+  }
+  SDL_Rect region{0, 0, 0, 0};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const host::DrawItem& now = list[i];
+    const host::DrawItem& was = drawn_[i];
+    if (same_item(now, was)) {
+      continue;
+    }
+    // A text may reach beyond its box: the whole frame is drawn again.
+    if (now.kind == host::DrawItem::Kind::Text || was.kind == host::DrawItem::Kind::Text) {
+      return std::nullopt;
+    }
+    for (const SDL_Rect r : {bounds(now), bounds(was)}) {
+      if (region.w == 0 || region.h == 0) {
+        region = r;
+      } else {
+        SDL_UnionRect(&region, &r, &region);
+      }
+    }
+  }
+  return region;
+}
+
+void Renderer::draw_items(const host::DrawList& list) {
   for (const host::DrawItem& item : list) {
     if (!(item.color.a > 0)) {
       continue;
@@ -256,10 +311,55 @@ void Renderer::draw(const host::DrawList& list) {
       draw_picture(item);
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::draw(const host::DrawList& list) {
+  ++frame_;
+  int ow = 0;
+  int oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (canvas_ == nullptr || ow != canvas_w_ || oh != canvas_h_) {
+    if (canvas_ != nullptr) {
+      SDL_DestroyTexture(canvas_);
+    }
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    canvas_w_ = ow;
+    canvas_h_ = oh;
+    canvas_holds_list_ = false;
+  }
+  const SDL_Rect box{view_.x, view_.y, view_.w, view_.h};
+  if (canvas_ == nullptr || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+    // No canvas on this renderer: every frame drawn whole, straight into the window.
+    clear_background();
+    SDL_RenderSetClipRect(renderer_, &box);
+    draw_items(list);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const std::optional<SDL_Rect> changed = changed_region(list);
+  SDL_Rect clip = box;
+  if (!changed) {
+    clear_background();
+  } else if (SDL_IntersectRect(&box, &*changed, &clip) == SDL_TRUE) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+  } else {
+    clip = {0, 0, 0, 0};
+  }
+  if (clip.w > 0 && clip.h > 0) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    draw_items(list);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  drawn_ = list;
+  drawn_view_ = view_;
+  canvas_holds_list_ = true;
 }
 
 void Renderer::draw_progress(float fraction) {
+  canvas_holds_list_ = false;
   clear_background();
   const int bw = view_.w / 2;
   const int bh = std::max(8, view_.h / 40);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,7 +37,9 @@ struct View {
 View fit_view(SDL_Window* window);
 
 // Draws the host's draw list: pictures as textures uploaded once, with their tint, transform and nine-slice
-// border; texts with SDL_ttf in Noto Sans CJK; plain rectangles in their colour.
+// border; texts with SDL_ttf in Noto Sans CJK; plain rectangles in their colour. Frames are drawn into a
+// canvas texture that keeps them; when only some pictures moved or changed (a car crossing the title),
+// only the box around where they were and where they are is drawn again.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, TTF_Font* font);
@@ -68,6 +71,10 @@ class Renderer {
   void quad(SDL_Texture* texture, const host::Affine& t, float x0, float y0, float x1, float y1, float u0,
             float v0, float u1, float v1, SDL_Color color);
   void clear_background();
+  // Output pixels that differ between the last list drawn and `list`; nullopt when all of them may.
+  std::optional<SDL_Rect> changed_region(const host::DrawList& list) const;
+  SDL_Rect bounds(const host::DrawItem& item) const;
+  void draw_items(const host::DrawList& list);
 
   SDL_Renderer* renderer_;
   TTF_Font* font_;
@@ -77,6 +84,12 @@ class Renderer {
   std::unordered_map<std::string, TextTexture> texts_;
   std::uint64_t frame_ = 0;
   int font_size_ = 0;
+  SDL_Texture* canvas_ = nullptr;
+  int canvas_w_ = 0;
+  int canvas_h_ = 0;
+  bool canvas_holds_list_ = false;  // the canvas shows drawn_ in drawn_view_
+  host::DrawList drawn_;
+  View drawn_view_;
 };
 
 }  // namespace desktop

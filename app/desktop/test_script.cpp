@@ -21,7 +21,8 @@ struct Arity {
 };
 constexpr Arity kCommands[] = {{"wait-scene", 1}, {"click", 1},          {"touch", 2},   {"slide", 2},
                                {"lift", 1},       {"expect-pressed", 2}, {"quiet", 0},   {"expect-note", 1},
-                               {"screenshot", 1}, {"frames", 1},         {"measure", 2}, {"quit", 0}};
+                               {"screenshot", 1}, {"frames", 1},         {"measure", 2}, {"quit", 0},
+                               {"cpu", 2},        {"go", 1}};
 
 int number(const std::string& s) { return std::atoi(s.c_str()); }
 
@@ -310,6 +311,35 @@ bool TestScript::run(const Command& c, Context& ctx) {
         ctx.audio.driver(), ctx.audio.rate(), ctx.audio.buffer_frames(), buffer * 1000, input.c_str(),
         sorted.size(), mid * rate, mid * 1000, p95 * rate, p95 * 1000, worst * rate, worst * 1000,
         static_cast<long>(within));
+    std::fflush(stdout);
+    return true;
+  }
+  if (c.verb == "go") {
+    if (step_ == 0) {
+      ctx.world.load_scene(c.args[0]);
+      step_ = 1;
+      return false;
+    }
+    if (ctx.world.scene_name() == c.args[0]) {
+      return true;
+    }
+    return waited > kWaitMs ? fail(c, "the scene is still " + ctx.world.scene_name()) : false;
+  }
+  if (c.verb == "cpu") {
+    if (step_ == 0) {
+      cpu_before_ = thread_cpu();
+      drawn_before_ = ctx.render != nullptr ? ctx.render->frames_drawn() : 0;
+      step_ = 1;
+      return false;
+    }
+    const double seconds = std::max(0, number(c.args[0]));
+    if (waited < seconds * 1000) {
+      return false;
+    }
+    const double took = waited / 1000.0;
+    const std::uint64_t drawn = ctx.render != nullptr ? ctx.render->frames_drawn() - drawn_before_ : 0;
+    std::printf("cpu: %s: %s over %.1f s, %llu frames drawn\n", c.args[1].c_str(),
+                cpu_summary(cpu_before_, thread_cpu(), took).c_str(), took, static_cast<unsigned long long>(drawn));
     std::fflush(stdout);
     return true;
   }

@@ -13,7 +13,9 @@
 #include "app/bank/bank_loader.h"
 #include "app/desktop/audio_device.h"
 #include "app/desktop/latency_probe.h"
+#include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
+#include "app/desktop/thread_cpu.h"
 #include "host/world.h"
 
 namespace desktop {
@@ -31,6 +33,8 @@ namespace desktop {
 //   screenshot FILE        save the next drawn frame as PNG
 //   frames N               let N frames pass
 //   measure NAME N         N presses on NAME: press to first sample at the output, median and worst
+//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for it
+//   cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
 //   quit                   push a quit event (the program must then end cleanly)
 class TestScript {
  public:
@@ -47,6 +51,7 @@ class TestScript {
     const AudioDevice& audio;
     const app::SoundBank& bank;
     int frame_locked_fps;
+    const RenderThread* render = nullptr;
   };
   enum class Status { Running, Finished, Failed };
 
@@ -94,6 +99,8 @@ class TestScript {
   std::atomic<bool> measured_{false};
   std::string measure_error_;
   std::vector<double> latencies_;
+  std::vector<ThreadCpu> cpu_before_;
+  std::uint64_t drawn_before_ = 0;
 };
 
 }  // namespace desktop
