@@ -109,6 +109,7 @@ int run(const desktop::Options& o, const char* argv0) {
     error_line("cannot draw in the window: " + why);
     return 1;
   }
+  std::printf("starkeys: drawing with SDL's %s renderer\n", render.renderer_name().c_str());
   desktop::View view = desktop::fit_view(sdl.window);
 
   // The bank and the world outlive the sound device, whose callback renders the world's mixer.

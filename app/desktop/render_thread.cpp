@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,43 @@
 #include "app/desktop/png_file.h"
 
 namespace desktop {
+namespace {
+
+// Whether the current OpenGL context draws in software (Mesa's llvmpipe or softpipe: no GPU driver).
+bool opengl_is_software() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
+  if (name == nullptr) {
+    return false;
+  }
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  return n.find("llvmpipe") != std::string_view::npos || n.find("softpipe") != std::string_view::npos ||
+         n.find("Software Rasterizer") != std::string_view::npos;
+}
+
+// SDL's first choice (OpenGL where there is one), unless a driver is asked for by SDL_RENDER_DRIVER. Where
+// OpenGL itself runs in software, every present pushes the whole window through it (half a core with a
+// car crossing the title): SDL's own software renderer, whose window surface goes straight to the display,
+// costs only the pixels that changed.
+SDL_Renderer* make_renderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_RendererInfo info{};
+  if (renderer == nullptr || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
+      SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0 ||
+      !opengl_is_software()) {
+    return renderer;
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    return software;
+  }
+  return SDL_CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
 
 RenderThread::RenderThread(SDL_Window* window, TTF_Font* font) : window_(window), font_(font) {
   thread_ = std::thread([this] { run(); });
@@ -71,11 +109,15 @@ std::optional<std::string> RenderThread::take_screenshot_result() {
 void RenderThread::run() {
   pthread_setname_np(pthread_self(), "render");  // named for the per-thread figures
   // No vsync: presents pace themselves by the frames handed over.
-  SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, 0);
+  SDL_Renderer* sdl = make_renderer(window_);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     start_ = sdl != nullptr ? Start::Ok : Start::Failed;
     start_error_ = sdl != nullptr ? "" : SDL_GetError();
+    SDL_RendererInfo info{};
+    if (sdl != nullptr && SDL_GetRendererInfo(sdl, &info) == 0) {
+      renderer_name_ = info.name;
+    }
   }
   wake_.notify_all();
   if (sdl == nullptr) {

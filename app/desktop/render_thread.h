@@ -31,6 +31,8 @@ class RenderThread {
 
   // Waits until the thread has its renderer; false with `error` set when it could not make one.
   bool started(std::string& error);
+  // Once started: the SDL renderer drawing ("opengl", "software", ...).
+  const std::string& renderer_name() const { return renderer_name_; }
   void show_progress(const View& view, float fraction);
   // `screenshot`: also save that frame as PNG (the result comes from take_screenshot_result).
   void show(const View& view, host::DrawList list, const std::filesystem::path& screenshot = {});
@@ -64,6 +66,7 @@ class RenderThread {
   std::atomic<std::uint64_t> frames_drawn_{0};
   Start start_ = Start::Pending;
   std::string start_error_;
+  std::string renderer_name_;
   std::optional<std::string> shot_result_;
   std::thread thread_;
 };

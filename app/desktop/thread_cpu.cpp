@@ -89,9 +89,18 @@ std::string cpu_summary(const std::vector<ThreadCpu>& before, const std::vector<
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.1f %% of a core (", total);
   std::string out = buffer;
+  std::size_t idle = 0;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (sorted[i].second < 0.05) {  // shown as 0.0 %: counted, not named
+      ++idle;
+      continue;
+    }
     std::snprintf(buffer, sizeof buffer, "%s%s %.1f %%", i == 0 ? "" : ", ", sorted[i].first.c_str(),
                   sorted[i].second);
+    out += buffer;
+  }
+  if (idle > 0) {
+    std::snprintf(buffer, sizeof buffer, "%s%zu idle threads", idle == sorted.size() ? "" : ", ", idle);
     out += buffer;
   }
   return out + ")";

@@ -23,7 +23,8 @@ struct Resident {
 Resident resident_memory();
 
 // Each thread's share of a core between two snapshots `seconds` apart, busiest first, as
-// "12.3 % of a core (main 10.1 %, render 2.2 %)". A thread that ended in between is not counted.
+// "12.3 % of a core (main 10.1 %, render 2.2 %, 3 idle threads)". A thread that ended in between is not
+// counted.
 std::string cpu_summary(const std::vector<ThreadCpu>& before, const std::vector<ThreadCpu>& after,
                         double seconds);
 
