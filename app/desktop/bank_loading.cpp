@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -85,6 +86,7 @@ void BankLoading::resample_all(app::SoundBank& bank) {
   struct Clip {
     host::ClipRef* slot;
     std::shared_ptr<host::AudioClip> copy;
+    std::atomic<std::size_t> pieces_left{0};
   };
   struct Piece {
     std::size_t clip;
@@ -92,27 +94,31 @@ void BankLoading::resample_all(app::SoundBank& bank) {
     std::size_t end;
   };
   // Pieces of a few hundred milliseconds, so that every thread has work until the end, long songs included.
+  // The pieces go in clip order, and a clip's copy replaces it as soon as its last piece is made: only the
+  // clips in hand are ever held at both rates, not the whole bank.
   constexpr std::size_t kPieceFrames = 1 << 14;
-  std::vector<Clip> clips;
+  std::vector<host::ClipRef*> slots;
+  for (auto& entry : bank.clips) {
+    if (entry.second && !entry.second->pcm.empty()) {
+      slots.push_back(&entry.second);
+    }
+  }
+  std::vector<Clip> clips(slots.size());
   std::vector<Piece> pieces;
   std::uint64_t total = 0;
-  for (auto& entry : bank.clips) {
-    const host::ClipRef& clip = entry.second;
-    if (!clip || clip->pcm.empty()) {
-      continue;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    const host::AudioClip& from = **slots[k];
+    const std::size_t frames = resampler.output_frames(from.frames());
+    clips[k].slot = slots[k];
+    std::size_t count = 0;
+    for (std::size_t begin = 0; begin < frames; begin += kPieceFrames, ++count) {
+      pieces.push_back({k, begin, std::min(frames, begin + kPieceFrames)});
     }
-    auto copy = std::make_shared<host::AudioClip>();
-    copy->name = clip->name;
-    copy->channels = clip->channels;
-    const std::size_t frames = resampler.output_frames(clip->frames());
-    copy->pcm.resize(frames * static_cast<std::size_t>(clip->channels));
-    for (std::size_t begin = 0; begin < frames; begin += kPieceFrames) {
-      pieces.push_back({clips.size(), begin, std::min(frames, begin + kPieceFrames)});
-    }
-    clips.push_back({&entry.second, std::move(copy)});
+    clips[k].pieces_left.store(count);
     total += frames;
   }
   frames_total_.store(std::max<std::uint64_t>(total, 1), std::memory_order_release);
+  std::mutex making;  // the first piece of a clip to start makes its copy
   std::atomic<std::size_t> next{0};
   const unsigned count = std::max(1U, std::min(8U, std::thread::hardware_concurrency()));
   std::vector<std::thread> workers;
@@ -121,19 +127,31 @@ void BankLoading::resample_all(app::SoundBank& bank) {
       pthread_setname_np(pthread_self(), "resample");
       for (std::size_t i = next++; i < pieces.size(); i = next++) {
         const Piece& piece = pieces[i];
-        const Clip& c = clips[piece.clip];
-        const host::AudioClip& from = **c.slot;
-        resampler.run(from.pcm.data(), from.frames(), from.channels, c.copy->pcm.data(), piece.begin,
+        Clip& c = clips[piece.clip];
+        const host::ClipRef from = *c.slot;  // the original, until its last piece swaps the copy in
+        std::shared_ptr<host::AudioClip> copy;
+        {
+          const std::lock_guard<std::mutex> lock(making);
+          if (!c.copy) {
+            c.copy = std::make_shared<host::AudioClip>();
+            c.copy->name = from->name;
+            c.copy->channels = from->channels;
+            c.copy->pcm.resize(resampler.output_frames(from->frames()) * static_cast<std::size_t>(from->channels));
+          }
+          copy = c.copy;
+        }
+        resampler.run(from->pcm.data(), from->frames(), from->channels, copy->pcm.data(), piece.begin,
                       piece.end);
         frames_done_.fetch_add(piece.end - piece.begin, std::memory_order_acq_rel);
+        if (c.pieces_left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          const std::lock_guard<std::mutex> lock(making);
+          *c.slot = std::move(c.copy);
+        }
       }
     });
   }
   for (std::thread& w : workers) {
     w.join();
-  }
-  for (Clip& c : clips) {
-    *c.slot = std::move(c.copy);
   }
   // The clips at the bank's rate are gone: give their memory back rather than keep it resident.
   malloc_trim(0);

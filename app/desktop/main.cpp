@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,10 @@ struct Sdl {
 
 int run(const desktop::Options& o, const char* argv0) {
   const Clock::time_point launched = Clock::now();
+  // Blocks of a megabyte or more (clips) are mapped on their own, so that a clip freed (replaced by its
+  // resampled copy) gives its memory back to the system at once; glibc would otherwise raise this
+  // threshold after the first such free and keep the memory in its heap.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // Fingers come as finger events only, not also as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
