@@ -62,9 +62,9 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
       return std::nullopt;
     }
     // One buffer for every file: fresh pages for each clip's bytes cost more than converting them.
-    std::optional<WavData> wav;
+    std::optional<WavPcm16> wav;
     if (read_regular_file(wav_path, buffer, error)) {
-      wav = decode_wav(buffer, wav_path.string(), error);
+      wav = decode_wav_pcm16(buffer, wav_path.string(), error);
     }
     if (!wav) {
       error.insert(0, where);
@@ -85,7 +85,7 @@ std::optional<SoundBank> load_bank(const std::filesystem::path& dir, std::string
     auto clip = std::make_shared<host::AudioClip>();
     clip->name = entry.name;
     clip->channels = wav->channels;
-    clip->pcm = host::to_pcm16(wav->samples);  // exact: the file held 16-bit samples
+    clip->pcm = std::move(wav->pcm);
     bank.clips.emplace(entry.name, std::move(clip));
   }
   return bank;

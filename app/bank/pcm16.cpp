@@ -24,4 +24,17 @@ std::vector<float> pcm16_to_float(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+std::vector<std::int16_t> pcm16_samples(std::span<const std::uint8_t> bytes) {
+  const std::size_t count = bytes.size() / 2;
+  std::vector<std::int16_t> out(count);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out.data(), bytes.data(), count * 2);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8U)));
+    }
+  }
+  return out;
+}
+
 }  // namespace app

@@ -99,8 +99,11 @@ bool write_wav(const std::filesystem::path& path, int channels, int sample_rate,
   return true;
 }
 
-std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,
-                                  std::string& error) {
+namespace {
+
+// The format and the data chunk of WAV bytes; `wav.samples` is left empty.
+std::optional<WavData> parse_wav(std::span<const std::uint8_t> bytes, const std::string& what, std::string& error,
+                                 std::span<const std::uint8_t>& data) {
   if (bytes.size() < 12 || !tag_is(bytes, 0, "RIFF") || !tag_is(bytes, 8, "WAVE")) {
     return fail(error, what, "not a RIFF/WAVE file");
   }
@@ -150,12 +153,38 @@ std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std
       if (size % block != 0) {
         return fail(error, what, "data is not a whole number of frames");
       }
-      wav.samples = pcm16_to_float(bytes.subspan(body, size));
+      data = bytes.subspan(body, size);
       return wav;
     }
     at = body + size + (size & 1U);  // chunks are padded to an even size
   }
   return fail(error, what, have_fmt ? "no data chunk" : "no fmt chunk");
+}
+
+}  // namespace
+
+std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,
+                                  std::string& error) {
+  std::span<const std::uint8_t> data;
+  std::optional<WavData> wav = parse_wav(bytes, what, error, data);
+  if (wav) {
+    wav->samples = pcm16_to_float(data);
+  }
+  return wav;
+}
+
+std::optional<WavPcm16> decode_wav_pcm16(std::span<const std::uint8_t> bytes, const std::string& what,
+                                         std::string& error) {
+  std::span<const std::uint8_t> data;
+  const std::optional<WavData> format = parse_wav(bytes, what, error, data);
+  if (!format) {
+    return std::nullopt;
+  }
+  WavPcm16 wav;
+  wav.channels = format->channels;
+  wav.sample_rate = format->sample_rate;
+  wav.pcm = pcm16_samples(data);
+  return wav;
 }
 
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& error) {

@@ -20,6 +20,15 @@ struct WavData {
   }
 };
 
+// The same file's samples as they are stored: interleaved 16-bit values (half the memory of floats).
+struct WavPcm16 {
+  int channels = 0;
+  int sample_rate = 0;
+  std::vector<std::int16_t> pcm;
+
+  std::size_t frames() const { return channels > 0 ? pcm.size() / static_cast<std::size_t>(channels) : 0; }
+};
+
 // Writes interleaved float samples as 16-bit PCM (values outside [-1, 1] are clamped).
 // Returns false and sets `error` (naming the file) when the file cannot be written.
 bool write_wav(const std::filesystem::path& path, int channels, int sample_rate,
@@ -40,5 +49,8 @@ bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8
 // Decodes WAV bytes already in memory (no file access); `what` names the source in error messages.
 std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,
                                   std::string& error);
+// The same, keeping the 16-bit samples as they are.
+std::optional<WavPcm16> decode_wav_pcm16(std::span<const std::uint8_t> bytes, const std::string& what,
+                                         std::string& error);
 
 }  // namespace app
