@@ -71,8 +71,7 @@ void BM_PressToSound(benchmark::State& state) {
     // The clip's own lead-in: frames before its first non-zero sample.
     const host::ClipRef& clip = *kb.sound->clip_for(static_cast<SoundManager::Note>(row));
     std::size_t lead_in = 0;
-    while (lead_in < clip->frames() &&
-           clip->pcm[lead_in * static_cast<std::size_t>(clip->channels)] == 0) {
+    while (lead_in < clip->frames() && clip->pcm[lead_in * static_cast<std::size_t>(clip->channels)] == 0) {
       ++lead_in;
     }
     long first = -1;

@@ -38,7 +38,8 @@ ClipRef make_tone(std::string name, double seconds, double hz, float amplitude) 
     const double in = static_cast<double>(i + 1) / fade;
     const double out = static_cast<double>(frames - i) / fade;
     const double envelope = std::min({1.0, in, out});
-    clip->pcm[i] = to_pcm16(static_cast<float>(amplitude * envelope * std::cos(step * static_cast<double>(i))));
+    clip->pcm[i] =
+        to_pcm16(static_cast<float>(amplitude * envelope * std::cos(step * static_cast<double>(i))));
   }
   return clip;
 }

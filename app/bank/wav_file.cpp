@@ -102,8 +102,8 @@ bool write_wav(const std::filesystem::path& path, int channels, int sample_rate,
 namespace {
 
 // The format and the data chunk of WAV bytes; `wav.samples` is left empty.
-std::optional<WavData> parse_wav(std::span<const std::uint8_t> bytes, const std::string& what, std::string& error,
-                                 std::span<const std::uint8_t>& data) {
+std::optional<WavData> parse_wav(std::span<const std::uint8_t> bytes, const std::string& what,
+                                 std::string& error, std::span<const std::uint8_t>& data) {
   if (bytes.size() < 12 || !tag_is(bytes, 0, "RIFF") || !tag_is(bytes, 8, "WAVE")) {
     return fail(error, what, "not a RIFF/WAVE file");
   }

@@ -136,7 +136,8 @@ void BankLoading::resample_all(app::SoundBank& bank) {
             c.copy = std::make_shared<host::AudioClip>();
             c.copy->name = from->name;
             c.copy->channels = from->channels;
-            c.copy->pcm.resize(resampler.output_frames(from->frames()) * static_cast<std::size_t>(from->channels));
+            c.copy->pcm.resize(resampler.output_frames(from->frames()) *
+                               static_cast<std::size_t>(from->channels));
           }
           copy = c.copy;
         }

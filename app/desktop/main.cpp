@@ -180,7 +180,8 @@ int run(const desktop::Options& o, const char* argv0) {
       return 2;
     }
   }
-  desktop::TestScript::Context context{world, view, sdl.window, probe, audio, *bank, o.frame_locked_fps, &render};
+  desktop::TestScript::Context context{world, view,  sdl.window,         probe,
+                                       audio, *bank, o.frame_locked_fps, &render};
 
   desktop::Input input(world, view);
   bool screenshot_pending = false;
@@ -290,8 +291,9 @@ int run(const desktop::Options& o, const char* argv0) {
       ready = true;
       const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
       const desktop::Resident memory = desktop::resident_memory();
-      std::printf("starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB (peak %.0f MB)\n",
-                  ms, bank->clips.size(), memory.now_mb, memory.peak_mb);
+      std::printf(
+          "starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB (peak %.0f MB)\n", ms,
+          bank->clips.size(), memory.now_mb, memory.peak_mb);
       std::fflush(stdout);
     }
     if (o.fullscreen && cursor && SDL_GetTicks() - last_motion > kCursorIdleMs) {
@@ -301,7 +303,8 @@ int run(const desktop::Options& o, const char* argv0) {
   }
   if (script) {
     const desktop::Resident memory = desktop::resident_memory();
-    std::printf("starkeys: resident memory at the end %.0f MB (peak %.0f MB)\n", memory.now_mb, memory.peak_mb);
+    std::printf("starkeys: resident memory at the end %.0f MB (peak %.0f MB)\n", memory.now_mb,
+                memory.peak_mb);
   }
   return status;
 }

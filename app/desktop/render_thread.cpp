@@ -140,9 +140,10 @@ void RenderThread::run() {
         job_.reset();
         redraw = std::exchange(redraw_, false);
       }
-      const bool unchanged = !redraw && shown && job.screenshot.empty() && shown->view == job.view &&
-                             shown->progress == job.progress &&
-                             (job.progress ? shown->fraction == job.fraction : same_drawing(shown->list, job.list));
+      const bool unchanged =
+          !redraw && shown && job.screenshot.empty() && shown->view == job.view &&
+          shown->progress == job.progress &&
+          (job.progress ? shown->fraction == job.fraction : same_drawing(shown->list, job.list));
       if (unchanged) {
         continue;
       }

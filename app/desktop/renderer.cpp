@@ -253,8 +253,9 @@ SDL_Rect Renderer::bounds(const host::DrawItem& item) const {
   float top = INFINITY;
   float right = -INFINITY;
   float bottom = -INFINITY;
-  for (const host::Vec2 corner : {host::Vec2{x0, y0}, host::Vec2{x0 + item.size.x, y0},
-                                  host::Vec2{x0, y0 + item.size.y}, host::Vec2{x0 + item.size.x, y0 + item.size.y}}) {
+  for (const host::Vec2 corner :
+       {host::Vec2{x0, y0}, host::Vec2{x0 + item.size.x, y0}, host::Vec2{x0, y0 + item.size.y},
+        host::Vec2{x0 + item.size.x, y0 + item.size.y}}) {
     const host::Vec3 w = item.transform.apply({corner.x, corner.y, 0});
     const SDL_FPoint p = view_.to_pixels({w.x, w.y});
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {

@@ -19,10 +19,10 @@ struct Arity {
   const char* verb;
   std::size_t args;
 };
-constexpr Arity kCommands[] = {{"wait-scene", 1}, {"click", 1},          {"touch", 2},   {"slide", 2},
-                               {"lift", 1},       {"expect-pressed", 2}, {"quiet", 0},   {"expect-note", 1},
-                               {"screenshot", 1}, {"frames", 1},         {"measure", 2}, {"quit", 0},
-                               {"cpu", 2},        {"go", 1}};
+constexpr Arity kCommands[] = {
+    {"wait-scene", 1},     {"click", 1}, {"touch", 2},       {"slide", 2},      {"lift", 1},
+    {"expect-pressed", 2}, {"quiet", 0}, {"expect-note", 1}, {"screenshot", 1}, {"frames", 1},
+    {"measure", 2},        {"quit", 0},  {"cpu", 2},         {"go", 1}};
 
 int number(const std::string& s) { return std::atoi(s.c_str()); }
 
@@ -339,7 +339,8 @@ bool TestScript::run(const Command& c, Context& ctx) {
     const double took = waited / 1000.0;
     const std::uint64_t drawn = ctx.render != nullptr ? ctx.render->frames_drawn() - drawn_before_ : 0;
     std::printf("cpu: %s: %s over %.1f s, %llu frames drawn\n", c.args[1].c_str(),
-                cpu_summary(cpu_before_, thread_cpu(), took).c_str(), took, static_cast<unsigned long long>(drawn));
+                cpu_summary(cpu_before_, thread_cpu(), took).c_str(), took,
+                static_cast<unsigned long long>(drawn));
     std::fflush(stdout);
     return true;
   }

@@ -33,8 +33,8 @@ namespace desktop {
 //   screenshot FILE        save the next drawn frame as PNG
 //   frames N               let N frames pass
 //   measure NAME N         N presses on NAME: press to first sample at the output, median and worst
-//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for it
-//   cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
+//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for
+//   it cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
 //   quit                   push a quit event (the program must then end cleanly)
 class TestScript {
  public:

@@ -1,7 +1,7 @@
 // The mixer as a standalone WebAssembly module for the page's AudioWorklet. The worklet owns the clip
-// PCM (sent once per clip, as 16-bit samples, after the browser decodes it); the main thread sends only commands that name
-// clips by id. Everything here runs on the audio thread, one call at a time, so commands are applied to
-// the mixer directly: its ring is for front ends whose commands come from another thread.
+// PCM (sent once per clip, as 16-bit samples, after the browser decodes it); the main thread sends only
+// commands that name clips by id. Everything here runs on the audio thread, one call at a time, so commands
+// are applied to the mixer directly: its ring is for front ends whose commands come from another thread.
 
 #include <cstddef>
 #include <cstdint>

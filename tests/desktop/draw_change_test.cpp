@@ -37,7 +37,10 @@ TEST(SameDrawing, AnyVisibleChangeIsAChange) {
       {"moved", [](host::DrawList& l) { l[0].transform.t.x += 0.01F; }},
       {"turned", [](host::DrawList& l) { l[0].transform.ay.x = 0.1F; }},
       {"resized", [](host::DrawList& l) { l[0].size.y = 5; }},
-      {"pivot", [](host::DrawList& l) { l[0].pivot = {0, 0}; }},
+      {"pivot",
+       [](host::DrawList& l) {
+         l[0].pivot = {0, 0};
+       }},
       {"faded", [](host::DrawList& l) { l[0].color.a = 0.9F; }},
       {"other picture", [](host::DrawList& l) { l[0].picture = host::make_picture("key", nullptr); }},
       {"sliced", [](host::DrawList& l) { l[0].image_type = host::ImageType::Sliced; }},

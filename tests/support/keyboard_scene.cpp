@@ -27,8 +27,8 @@ host::ClipRef make_clip(std::string name, double hz, double seconds) {
   clip->pcm.resize(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / host::kMixRate;
-    clip->pcm[i] =
-        host::to_pcm16(static_cast<float>(0.4 * std::cos(2.0 * std::numbers::pi * hz * t) * std::exp(-t / 0.1)));
+    clip->pcm[i] = host::to_pcm16(
+        static_cast<float>(0.4 * std::cos(2.0 * std::numbers::pi * hz * t) * std::exp(-t / 0.1)));
   }
   return clip;
 }
