@@ -216,13 +216,8 @@ class EventMaker {
     if (third == holder) {
       third = (third + 1) % kFingers;
     }
-    gesture_ = {{K::PressTarget, holder},
-                {K::Frames, 0},
-                {K::PressTarget, tapper},
-                {K::Frames, 0},
-                {K::Release, tapper},
-                {K::PressTarget, third},
-                {K::Frames, 0}};
+    gesture_ = {{K::PressTarget, holder}, {K::Frames, 0},         {K::TapButton, tapper}, {K::Frames, 0},
+                {K::Release, tapper},     {K::PressAgain, third}, {K::Frames, 0}};
     if (dice_.range(0, 2) == 0) {
       gesture_.push_back({K::Release, holder});
       gesture_.push_back({K::Release, third});
@@ -242,7 +237,7 @@ class EventMaker {
       case Step::Kind::TapButton:
         e.kind = Kind::Press;
         // In a lesson the holding finger goes for the touch area and the buttons, where a lesson's step is.
-        if (!aim(e, step.kind == Step::Kind::TapButton || is_lesson(h_->scene_name()))) {
+        if (!aim(e, is_lesson(h_->scene_name()), step.kind == Step::Kind::TapButton)) {
           e.kind = Kind::Frames;
           e.dt = 0.033;
         }
@@ -277,36 +272,60 @@ class EventMaker {
 
   // A press at the centre of something on the screen that takes presses; false when nothing does. The
   // buttons that change what a screen holds get most presses, the keys fewer, the buttons that leave the
-  // screen and the parents' buttons a few; `buttons` asks for a button whenever one is there.
-  bool aim(MonkeyEvent& e, bool buttons = false) {
+  // screen and the parents' buttons a few; within a group a larger thing is hit more often. `tap`: a
+  // button other than the one a gesture holds, any of them alike, whenever there is one.
+  bool aim(MonkeyEvent& e, bool buttons = false, bool tap = false) {
     using Group = PressTarget::Group;
     const std::vector<PressTarget> targets = press_targets(h_.world());
     if (targets.empty()) {
       return false;
     }
     const int roll = dice_.range(0, 100);
-    const Group wanted = buttons || roll < 60 ? Group::Button
-                         : roll < 85          ? Group::Key
-                         : roll < 95          ? Group::Navigation
-                                              : Group::Parents;
-    std::vector<host::Vec2> points;
+    const Group wanted = buttons || tap || roll < 60 ? Group::Button
+                         : roll < 85                 ? Group::Key
+                         : roll < 95                 ? Group::Navigation
+                                                     : Group::Parents;
+    std::vector<PressTarget> pool;
+    const host::Object holding = tap ? h_->press_target(holder_point_) : host::Object{};
     for (const PressTarget& t : targets) {
-      if (t.group == wanted) {
-        points.push_back(t.point);
+      const bool held = holding && h_->press_target(t.point) == holding;
+      if (t.group == wanted && !held) {
+        pool.push_back(t);
       }
     }
-    if (points.empty()) {
-      for (const PressTarget& t : targets) {
-        points.push_back(t.point);
-      }
+    if (pool.empty()) {
+      pool = targets;
     }
-    const host::Vec2 p = points[static_cast<std::size_t>(dice_.range(0, static_cast<int>(points.size())))];
-    e.x = p.x;
-    e.y = p.y;
+    float total = 0;
+    for (PressTarget& t : pool) {
+      t.area = tap ? 1.0F : t.area;
+      total += t.area;
+    }
+    float at = static_cast<float>(dice_.range(0, 1 << 20)) / static_cast<float>(1 << 20) * total;
+    const PressTarget* chosen = &pool.back();
+    for (const PressTarget& t : pool) {
+      if (at < t.area) {
+        chosen = &t;
+        break;
+      }
+      at -= t.area;
+    }
+    // Somewhere in the middle half of it, as a child's finger lands; its centre when something else
+    // would take the press there.
+    const host::Vec2 c = chosen->point;
+    e.x = on_grid(c.x + coordinate(chosen->half.x / 2));
+    e.y = on_grid(c.y + coordinate(chosen->half.y / 2));
+    if (!(h_->press_target({e.x, e.y}) == h_->press_target(c))) {
+      e.x = c.x;
+      e.y = c.y;
+    }
     return true;
   }
 
   int other_finger(int finger) { return (finger + dice_.range(1, kFingers)) % kFingers; }
+
+  // The nearest point of the 0.001 grid the replay files write.
+  static float on_grid(float v) { return static_cast<float>(std::lround(v * 1000.0F)) / 1000.0F; }
 
   // Uniform on [-limit, limit], on the 0.001 grid the replay files write.
   float coordinate(float limit) {

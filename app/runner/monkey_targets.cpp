@@ -1,9 +1,11 @@
 #include "app/runner/monkey_targets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "host/headless.h"
+#include "host/ui.h"
 
 namespace app {
 
@@ -41,7 +43,17 @@ std::vector<PressTarget> press_targets(host::World& world) {
     const host::Vec2 c = host::centre_of(o);
     const host::Vec2 p{on_grid(c.x), on_grid(c.y)};
     if (world.press_target(p) == o) {
-      out.push_back({p, group_of(o)});
+      const auto* rect = o.get<host::LayoutRect>();
+      const float area = rect != nullptr ? std::max(1.0F, rect->size.x * rect->size.y) : 1.0F;
+      host::Vec2 half{};
+      if (rect != nullptr) {
+        const host::Vec3 mid{(0.5F - rect->pivot.x) * rect->size.x, (0.5F - rect->pivot.y) * rect->size.y, 0};
+        const host::Vec3 a = o.world_transform().apply(mid);
+        const host::Vec3 x = o.world_transform().apply({mid.x + rect->size.x / 2, mid.y, 0});
+        const host::Vec3 y = o.world_transform().apply({mid.x, mid.y + rect->size.y / 2, 0});
+        half = {std::hypot(x.x - a.x, x.y - a.y), std::hypot(y.x - a.x, y.y - a.y)};
+      }
+      out.push_back({p, group_of(o), area, half});
     }
   }
   return out;

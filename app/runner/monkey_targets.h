@@ -17,6 +17,8 @@ struct PressTarget {
   };
   host::Vec2 point;
   Group group = Group::Button;
+  float area = 1;     // of its layout rectangle: a random touch lands on a large thing more often
+  host::Vec2 half{};  // half its rectangle's size, in world units
 };
 
 // The points a monkey aims at: the centre of every object on the screen that takes presses and that a
