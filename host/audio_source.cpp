@@ -15,10 +15,19 @@ std::uint32_t AudioSource::id() {
   return id_;
 }
 
+void AudioSource::forget_cut_sounds() {
+  if (cuts_ != world().audio().cuts()) {
+    cuts_ = world().audio().cuts();
+    preset_until_ = 0;
+    one_shots_until_ = 0;
+  }
+}
+
 void AudioSource::play() {
   if (!attached()) {
     return;
   }
+  forget_cut_sounds();
   AudioSystem& audio = world().audio();
   const std::uint32_t base = id();
   audio.stop(base + 1);
@@ -44,6 +53,7 @@ void AudioSource::play_one_shot_at(const ClipRef& one_shot, std::uint64_t clock,
   if (!attached() || !one_shot || one_shot->frames() == 0) {
     return;
   }
+  forget_cut_sounds();
   AudioSystem& audio = world().audio();
   const bool later = clock > audio.clock();
   const std::uint64_t start = later ? clock : audio.clock();
@@ -79,6 +89,9 @@ void AudioSource::report_drop(const AudioClip& dropped) {
 
 bool AudioSource::is_playing() const {
   if (!attached()) {
+    return false;
+  }
+  if (cuts_ != world().audio().cuts()) {
     return false;
   }
   const std::uint64_t now = world().audio().clock();

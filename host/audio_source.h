@@ -39,6 +39,8 @@ class AudioSource : public Behaviour<AudioSource> {
   std::uint32_t id_ = 0;  // 0: not yet registered with the audio system
   std::uint64_t preset_until_ = 0;
   std::uint64_t one_shots_until_ = 0;
+  std::uint64_t cuts_ = 0;  // the audio system's cuts when this source last played: older sounds were cut
+  void forget_cut_sounds();
 };
 
 }  // namespace host

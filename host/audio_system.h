@@ -53,6 +53,10 @@ class AudioSystem {
   void stop(std::uint32_t source);
   // The mixer's master gain (Mixer::set_master_gain), sent the way notes are, to whichever mixer plays.
   void set_master_gain(float gain);
+  // The front end lost every voice at once (its audio thread was made again): whatever was started before
+  // reads as over. Counted, so a source can tell its sounds from later ones.
+  void voices_cut() { ++cuts_; }
+  std::uint64_t cuts() const { return cuts_; }
 
   void set_recording(bool on) { recording_ = on; }
   const std::vector<SoundEvent>& events() const { return events_; }
@@ -69,6 +73,7 @@ class AudioSystem {
   std::unique_ptr<AudioOutput> mixer_output_;
   AudioOutput* output_ = nullptr;
   std::uint32_t next_source_id_ = 0;
+  std::uint64_t cuts_ = 0;
   // Clips are kept alive for the run once played: the audio thread may still read them.
   std::unordered_set<const AudioClip*> retained_index_;
   std::vector<ClipRef> retained_;

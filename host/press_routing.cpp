@@ -5,6 +5,24 @@
 
 namespace host {
 
+namespace {
+
+// Names the pointer being handled while its wires run; a handler that presses another pointer (a test's
+// script) gets the outer one back afterwards.
+class PointerScope {
+ public:
+  PointerScope(int& slot, int pointer) : slot_(slot), outer_(slot) { slot_ = pointer; }
+  PointerScope(const PointerScope&) = delete;
+  PointerScope& operator=(const PointerScope&) = delete;
+  ~PointerScope() { slot_ = outer_; }
+
+ private:
+  int& slot_;
+  int outer_;
+};
+
+}  // namespace
+
 void World::send_message(Object object, std::string_view name) {
   const Node* n = node(object.index_, object.generation_);
   if (n == nullptr) {
@@ -91,6 +109,7 @@ Object World::press_world(Vec2 world_point, int pointer) {
   }
   pointers_[pointer] = target;
   if (target) {
+    const PointerScope scope(input_pointer_, pointer);
     call_wires(node(target.index_, target.generation_)->press);
   }
   return target;
@@ -108,6 +127,7 @@ void World::release(int pointer) {
   const Object target = it->second;
   pointers_.erase(it);
   if (const Node* n = node(target.index_, target.generation_)) {
+    const PointerScope scope(input_pointer_, pointer);
     call_wires(n->release);
   }
 }

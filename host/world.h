@@ -103,6 +103,9 @@ class World {
   // The topmost image under a world point that accepts it (hooks asked), or empty.
   Object hit_test_world(Vec2 world_point);
   Object pressed_object(int pointer) const;
+  // The pointer whose press or release is being handled now (0 outside input handling): a handler
+  // that keeps something per finger tells its fingers apart by it.
+  int input_pointer() const { return input_pointer_; }
   // Asked for the handler object of every press; a refused press is swallowed (no handler runs, its
   // release goes nowhere). Empty: every press goes through.
   void set_press_filter(std::function<bool(Object)> filter) { press_filter_ = std::move(filter); }
@@ -242,6 +245,7 @@ class World {
   bool removals_pending_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
   std::map<int, Object> pointers_;  // pointer -> the object that took its press
+  int input_pointer_ = 0;
   detail::ContactTracker contacts_;
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;

@@ -60,6 +60,7 @@ void KeyDown::KeyTauch() {
 void KeyDown::play_back_press(std::uint64_t clock) { press(clock); }
 
 void KeyDown::press(std::optional<std::uint64_t> clock) {
+  ++holds_;
   if (!sound_and_throw(world(), SeName, BulletName, clock)) {
     return;
   }
@@ -80,6 +81,11 @@ void KeyDown::press(std::optional<std::uint64_t> clock) {
 
 void KeyDown::KeyUp() {
   tell_recorder(world(), object(), SeName, false);
+  if (holds_ > 1) {
+    --holds_;  // another finger still holds the key
+    return;
+  }
+  holds_ = 0;
   const host::Object key = object();
   const KeyInfo* info = find_key(key.tag());
   if (info == nullptr) {
@@ -100,6 +106,7 @@ void KeyDown2::KeyTauch() {
 void KeyDown2::play_back_press(std::uint64_t clock) { press(clock); }
 
 void KeyDown2::press(std::optional<std::uint64_t> clock) {
+  ++holds_;
   if (!sound_and_throw(world(), SeName, BulletName, clock)) {
     return;
   }
@@ -116,6 +123,11 @@ void KeyDown2::press(std::optional<std::uint64_t> clock) {
 
 void KeyDown2::KeyUp() {
   tell_recorder(world(), object(), SeName, false);
+  if (holds_ > 1) {
+    --holds_;  // another finger still holds the key
+    return;
+  }
+  holds_ = 0;
   const host::Object key = object();
   if (find_key(key.tag()) != nullptr) {
     show(key, spriteMae);

@@ -42,6 +42,7 @@ class KeyDown : public host::Behaviour<KeyDown> {
   host::Ref<host::Component> imageAnim;
 
   host::PictureRef& shape_slot(int shape);
+  int holds_ = 0;  // presses not yet released: two fingers on one key lift it when the last goes
 };
 
 // A free-play key whose two pictures (released, pressed) are set by the screen designer.
@@ -65,4 +66,5 @@ class KeyDown2 : public host::Behaviour<KeyDown2> {
   void press(std::optional<std::uint64_t> clock);
 
   host::Ref<host::Component> imageAnim;
+  int holds_ = 0;  // as KeyDown's
 };

@@ -19,7 +19,22 @@ constexpr int kNormal = 2;
 
 }  // namespace
 
+// Fingers are told apart: a release lifts the key its own finger pressed. A touch that comes while an
+// earlier one still holds the current step finishes that step first, so overlapping fingers play each
+// note once, in order; a finger held across a mode or song change only lifts its key when it goes.
 void LEe::eazyTauchL01() {
+  const int finger = world().input_pointer();
+  for (auto& [pointer, touch] : touches_) {
+    if (pointer != finger && touch.current && is_current(touch)) {
+      lift(touch);
+      finish_step();
+    }
+    touch.current = false;
+  }
+  play_expected_key();
+}
+
+void LEe::play_expected_key() {
   auto* player = world().find_component<SoundManager>();
   if (player == nullptr) {
     return;
@@ -35,6 +50,13 @@ void LEe::eazyTauchL01() {
       L_Key = "Key_E3";
     }
   }
+  Touch& touch = touches_[world().input_pointer()];
+  touch = {.key = {},
+           .tag = {},
+           .step = state->EL_count,
+           .l_no = state->L_no,
+           .mode = state->Lmode,
+           .current = true};
   world().log("LEe: touch, expected " + L_Key + " at step " + std::to_string(state->EL_count));
   const KeyInfo* key = find_key(L_Key);
   if (key == nullptr) {
@@ -47,18 +69,77 @@ void LEe::eazyTauchL01() {
   }
   image->picture =
       shape_picture(key->shape, {&G2Down, &A2Down, &B2Down, &C3Down, &D3Down, &E3Down, &G2SDown, &F4Down});
+  touch.key = keyobject_L;
+  touch.tag = key->tag;
   SeName = key->sound;
   player->PlayNote(SeName);
 }
 
 void LEe::eazyTauchL01UP() {
-  if (const KeyInfo* key = find_key(L_Key)) {
-    auto* image = keyobject_L.get<host::Image>();
-    if (image == nullptr) {
+  const auto it = touches_.find(world().input_pointer());
+  if (it == touches_.end()) {
+    // A release with no press before it: the current key lifts and the step passes.
+    if (const KeyInfo* key = find_key(L_Key)) {
+      auto* image = keyobject_L.get<host::Image>();
+      if (image == nullptr) {
+        return;
+      }
+      image->picture = shape_picture(key->shape, {&G2Up, &A2Up, &B2Up, &C3Up, &D3Up, &E3Up, &G2SUp, &F4Up});
+    }
+    finish_step();
+    return;
+  }
+  Touch touch = it->second;
+  touches_.erase(it);
+  const bool moves_on = touch.current && is_current(touch);
+  lift(touch);
+  if (moves_on) {
+    finish_step();
+  }
+}
+
+bool LEe::is_current(const Touch& touch) const {
+  const SceneMove* state = SceneMove::live(world());
+  return state != nullptr && state->EL_count == touch.step && state->L_no == touch.l_no &&
+         state->Lmode == touch.mode;
+}
+
+// Shows the released picture on the key a finger pressed, unless another finger still holds it; a key
+// the lesson now expects at a step the lesson already lit shows red again.
+void LEe::lift(Touch& touch) {
+  const host::Object key = touch.key;
+  touch.key = {};
+  auto* image = key.get<host::Image>();
+  const KeyInfo* info = find_key(touch.tag);
+  if (image == nullptr || info == nullptr) {
+    return;
+  }
+  for (const auto& [pointer, other] : touches_) {
+    if (&other != &touch && other.key == key) {
       return;
     }
-    image->picture = shape_picture(key->shape, {&G2Up, &A2Up, &B2Up, &C3Up, &D3Up, &E3Up, &G2SUp, &F4Up});
   }
+  image->picture = shape_picture(info->shape, {&G2Up, &A2Up, &B2Up, &C3Up, &D3Up, &E3Up, &G2SUp, &F4Up});
+  if (is_current(touch)) {
+    return;  // the release that follows lights the next step
+  }
+  const SceneMove* state = SceneMove::live(world());
+  const bool easy = state != nullptr && state->L_no >= 1 && state->L_no <= 8;
+  const LessonSong* song =
+      state == nullptr ? nullptr : find_lesson_song(easy ? state->L_no : state->L_no - 200);
+  const KeyInfo* expected = song != nullptr ? song->key_at(state->EL_count) : nullptr;
+  if (expected == nullptr || expected->tag != info->tag) {
+    return;
+  }
+  if (state->EL_count == 1) {
+    image->picture = red_key;  // as the song's choice painted it
+  } else {
+    image->picture = shape_picture(song->red_shape(state->EL_count, easy),
+                                   {&G2red, &A2red, &B2red, &C3red, &D3red, &E3red, &G2Sred, &F4red});
+  }
+}
+
+void LEe::finish_step() {
   SceneMove* state = SceneMove::live(world());
   if (state == nullptr || state->EL_count == std::numeric_limits<std::int32_t>::max()) {
     return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "host/component.h"
@@ -27,7 +29,7 @@ class LEe : public host::Behaviour<LEe> {
   host::PictureRef E3Up;
   host::PictureRef G2SUp;
   host::PictureRef F4Up;
-  host::PictureRef red_key;  // not read here
+  host::PictureRef red_key;  // a key lifted at step 1 of a newly chosen song
   host::PictureRef G2red;
   host::PictureRef A2red;
   host::PictureRef B2red;
@@ -55,5 +57,20 @@ class LEe : public host::Behaviour<LEe> {
   void eazyTauchL01UP();
 
  private:
+  // What one finger on the touch area pressed, and at which point of which lesson.
+  struct Touch {
+    host::Object key;  // empty once it was lifted for this finger
+    std::string tag;
+    std::int32_t step = 0;
+    std::int32_t l_no = 0;
+    std::int32_t mode = 0;
+    bool current = true;  // the latest touch, whose release moves the lesson on
+  };
+  std::map<int, Touch> touches_;  // by pointer
+
+  void play_expected_key();
+  void finish_step();
+  bool is_current(const Touch& touch) const;
+  void lift(Touch& touch);
   void end_of_song();
 };

@@ -196,7 +196,7 @@ std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& 
 }
 
 bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                       std::string& error) {
+                       std::string& error, std::uintmax_t max_bytes) {
   // Only a regular file has a size to trust: a folder, a device (/dev/zero) or a pipe is refused before any
   // read, and the buffer is sized from the file, never from what its contents declare.
   std::error_code ec;
@@ -212,6 +212,11 @@ bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) {
     error = path.string() + ": cannot read its size (" + ec.message() + ")";
+    return false;
+  }
+  if (size > max_bytes) {
+    error = path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(max_bytes) + " allowed";
     return false;
   }
   std::ifstream file(path, std::ios::binary);

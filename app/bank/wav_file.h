@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,10 +42,12 @@ std::vector<std::uint8_t> encode_wav(int channels, int sample_rate, std::span<co
 // malformed file) yields nullopt with `error` naming the file and the fault.
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& error);
 
-// Reads a whole regular file into `bytes`. A folder, a device, a missing or unreadable file, or one that
-// changes size while it is read yields false with `error` naming the file.
+// Reads a whole regular file into `bytes`. A folder, a device, a missing or unreadable file, one larger
+// than `max_bytes` (refused before anything is allocated), or one that changes size while it is read
+// yields false with `error` naming the file.
 bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                       std::string& error);
+                       std::string& error,
+                       std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
 
 // Decodes WAV bytes already in memory (no file access); `what` names the source in error messages.
 std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,

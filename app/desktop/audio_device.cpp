@@ -52,8 +52,23 @@ bool AudioDevice::open(int buffer_frames, int rate, std::string& error) {
   want.userdata = this;
   SDL_AudioSpec got{};
   // Float stereo always (SDL converts if the card wants otherwise); rate and buffer as the device likes.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  constexpr int kAllowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, kAllowed);
+  // A device that changes the buffer (most round it to a power of two) gets it asked for again as it gave
+  // it: SDL keeps the callback's scratch buffer at the size first asked while handing the callback the
+  // device's size, and the mixer would write past its end.
+  if (device_ != 0 && got.samples != want.samples) {
+    SDL_CloseAudioDevice(device_);
+    want.samples = got.samples;
+    want.freq = got.freq;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, kAllowed);
+    if (device_ != 0 && got.samples != want.samples) {
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
+      SDL_SetError("the device changes every buffer size asked of it (%d frames, then %d)", want.samples,
+                   got.samples);
+    }
+  }
   if (device_ == 0) {
     error = SDL_GetError();
     return false;

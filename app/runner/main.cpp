@@ -1,11 +1,13 @@
 // starkeys-run: plays a touch script against the real scenes on the headless host and prints what a
 // child would see and hear; or, with --monkey, runs random events across all scenes.
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +26,25 @@ constexpr const char* kUsage =
     "       starkeys-run [--bank DIR | --synthetic] --monkey N [--seed S]\n"
     "       starkeys-run [--bank DIR | --synthetic] --replay FILE   (a file a failed monkey run wrote)\n";
 
+constexpr std::uint64_t kMostMonkeyEvents = 1'000'000'000;
+
+// A whole number written in decimal digits only (no sign, exponent or trailing text), at most `most`.
+bool whole_number(const std::string& text, std::uint64_t most, std::uint64_t& out) {
+  std::uint64_t n = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || text[0] == '+' || ec != std::errc() || last != end || n > most) {
+    return false;
+  }
+  out = n;
+  return true;
+}
+
+[[noreturn]] void bad_option(const std::string& line) {
+  std::cerr << "starkeys-run: " << line << " (--help shows the usage)\n";
+  std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,8 +59,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) {
-        std::cerr << arg << " needs a value\n" << kUsage;
-        std::exit(2);
+        bad_option(arg + " needs a value");
       }
       return argv[++i];
     };
@@ -50,19 +70,28 @@ int main(int argc, char** argv) {
     } else if (arg == "--synthetic") {
       synthetic = true;
     } else if (arg == "--monkey") {
-      monkey = std::atoll(value().c_str());
+      const std::string text = value();
+      std::uint64_t n = 0;
+      if (!whole_number(text, kMostMonkeyEvents, n)) {
+        bad_option("--monkey takes a whole number of events from 0 to " + std::to_string(kMostMonkeyEvents) +
+                   ", not '" + text + "'");
+      }
+      monkey = static_cast<long long>(n);
     } else if (arg == "--replay") {
       replay_path = value();
     } else if (arg == "--seed") {
-      seed = std::strtoull(value().c_str(), nullptr, 10);
+      const std::string text = value();
+      if (!whole_number(text, std::numeric_limits<std::uint64_t>::max(), seed)) {
+        bad_option("--seed takes a whole number from 0 to " +
+                   std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not '" + text + "'");
+      }
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     } else if (script_path.empty()) {
       script_path = arg;
     } else {
-      std::cerr << "unexpected argument: " << arg << '\n' << kUsage;
-      return 2;
+      bad_option("unexpected argument: " + arg);
     }
   }
   if (monkey < 0 && script_path.empty() && replay_path.empty()) {
@@ -120,7 +149,7 @@ int main(int argc, char** argv) {
     if (r.failure.empty()) {
       return 0;
     }
-    std::cout << "monkey: FAILED after event " << r.failed_event << " (seed " << seed << "): " << r.failure
+    std::cout << "monkey: FAILED after event " << r.failed_event << " (seed " << r.seed << "): " << r.failure
               << '\n';
     if (monkey >= 0) {
       const std::string file = "monkey-seed" + std::to_string(seed) + ".replay";

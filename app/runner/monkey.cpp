@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <sstream>
 
 #include "app/runner/monkey_checks.h"
 #include "app/runner/monkey_event.h"
+#include "app/runner/monkey_targets.h"
 #include "design/install.h"
 #include "host/headless.h"
 #include "shell/scene_navigation.h"
@@ -115,22 +117,39 @@ class Run {
 };
 
 // Makes the events: presses weighted towards chords, a few outside the view, frames mostly at 30 per
-// second with now and then a gap of 1 ms to 60 s.
+// second with now and then a gap of 1 ms to 60 s. Faults live where a screen holds state, so the maker
+// looks at the screen: half the presses aim at something that takes presses there, most visits go to
+// the lesson screens, and gestures hold one finger while others tap buttons and touch again, with a
+// second finger mixed in; each gesture ends with every finger up, where the checks look.
 class EventMaker {
  public:
-  EventMaker(std::uint64_t seed, const host::Camera& camera)
-      : dice_(host::Random::mix(seed ^ 0x6d6f6e6b6579ULL)),
-        half_width_(camera.half_height * camera.screen_width / camera.screen_height),
-        half_height_(camera.half_height) {}
+  EventMaker(std::uint64_t seed, host::HeadlessHost& host)
+      : h_(host),
+        dice_(host::Random::mix(seed ^ 0x6d6f6e6b6579ULL)),
+        half_width_(host->camera().half_height * host->camera().screen_width / host->camera().screen_height),
+        half_height_(host->camera().half_height) {}
 
   MonkeyEvent next() {
     using Kind = MonkeyEvent::Kind;
+    if (!gesture_.empty()) {
+      const Step step = gesture_.front();
+      gesture_.pop_front();
+      return resolve(step);
+    }
     MonkeyEvent e;
     const int roll = dice_.range(0, 1000);
     e.pointer = dice_.range(0, kFingers);
     auto& last = last_[static_cast<std::size_t>(e.pointer)];
+    const bool lesson = is_lesson(h_->scene_name());
     if (roll < 300) {
       e.kind = Kind::Press;
+      if (dice_.range(0, 2) == 0 && aim(e)) {
+        last = {e.x, e.y};
+        if (dice_.range(0, 2) == 0) {
+          gesture_.push_back({Step::Kind::PressTarget, other_finger(e.pointer)});  // a second finger
+        }
+        return e;
+      }
       const float reach = dice_.range(0, 100) < 85 ? 1.0F : 1.5F;  // now and then outside the view
       e.x = coordinate(half_width_ * reach);
       e.y = coordinate(half_height_ * reach);
@@ -152,7 +171,7 @@ class EventMaker {
       e.kind = Kind::Settle;
     } else if (roll < 700) {
       e.kind = Kind::Space;
-    } else if (roll < 990) {
+    } else if (roll < (lesson ? 800 : 950)) {
       e.kind = Kind::Frames;
       e.count = dice_.range(1, 5);
       if (dice_.range(0, 100) < 8) {
@@ -163,32 +182,173 @@ class EventMaker {
       } else {
         e.dt = 0.033;
       }
+    } else if (roll < 990) {
+      plan_hold_across(e.pointer);
+      return next();
     } else {
       e.kind = Kind::Navigate;
-      e.count = dice_.range(0, static_cast<int>(kSceneC.size()));
+      // Two visits in three go to a lesson screen (the key lesson most), where a step, a mode and a song are
+      // held.
+      e.count = dice_.range(0, 3) < 2 ? (dice_.range(0, 3) < 2 ? kLessonKeys : kLessonStars)
+                                      : dice_.range(0, static_cast<int>(kSceneC.size()));
     }
     return e;
   }
 
  private:
+  static constexpr int kLessonKeys = 9;    // SceneC::ONSceneL1
+  static constexpr int kLessonStars = 10;  // SceneC::ONSceneT1
+
+  static bool is_lesson(const std::string& scene) { return scene == "SceneL1" || scene == "SceneT1"; }
+
+  struct Step {
+    enum class Kind { PressTarget, TapButton, PressAgain, Release, Frames, ReleaseAll };
+    Kind kind;
+    int pointer = 0;
+  };
+
+  // One finger holds what it pressed while another taps something (a mode or song button, a key, the
+  // touch area) and a third presses; then they lift in either order and the checks look.
+  void plan_hold_across(int holder) {
+    using K = Step::Kind;
+    const int tapper = other_finger(holder);
+    int third = (tapper + 1) % kFingers;
+    if (third == holder) {
+      third = (third + 1) % kFingers;
+    }
+    gesture_ = {{K::PressTarget, holder}, {K::Frames, 0},         {K::TapButton, tapper}, {K::Frames, 0},
+                {K::Release, tapper},     {K::PressAgain, third}, {K::Frames, 0}};
+    if (dice_.range(0, 2) == 0) {
+      gesture_.push_back({K::Release, holder});
+      gesture_.push_back({K::Release, third});
+    } else {
+      gesture_.push_back({K::Release, third});
+      gesture_.push_back({K::Release, holder});
+    }
+    gesture_.push_back({K::ReleaseAll, 0});
+  }
+
+  MonkeyEvent resolve(const Step& step) {
+    using Kind = MonkeyEvent::Kind;
+    MonkeyEvent e;
+    e.pointer = step.pointer;
+    switch (step.kind) {
+      case Step::Kind::PressTarget:
+      case Step::Kind::TapButton:
+        e.kind = Kind::Press;
+        // In a lesson the holding finger goes for the touch area and the buttons, where a lesson's step is.
+        if (!aim(e, is_lesson(h_->scene_name()), step.kind == Step::Kind::TapButton)) {
+          e.kind = Kind::Frames;
+          e.dt = 0.033;
+        }
+        if (step.kind == Step::Kind::PressTarget && e.kind == Kind::Press) {
+          holder_point_ = {e.x, e.y};
+        }
+        break;
+      case Step::Kind::PressAgain:
+        e.kind = Kind::Press;
+        if (dice_.range(0, 3) < 2) {
+          e.x = holder_point_.x;  // where the holding finger is
+          e.y = holder_point_.y;
+        } else if (!aim(e)) {
+          e.kind = Kind::Frames;
+          e.dt = 0.033;
+        }
+        break;
+      case Step::Kind::Release:
+        e.kind = Kind::Release;
+        break;
+      case Step::Kind::Frames:
+        e.kind = Kind::Frames;
+        e.count = dice_.range(1, 3);
+        e.dt = 0.033;
+        break;
+      case Step::Kind::ReleaseAll:
+        e.kind = Kind::ReleaseAll;
+        break;
+    }
+    return e;
+  }
+
+  // A press at the centre of something on the screen that takes presses; false when nothing does. The
+  // buttons that change what a screen holds get most presses, the keys fewer, the buttons that leave the
+  // screen and the parents' buttons a few; within a group a larger thing is hit more often. `tap`: a
+  // button other than the one a gesture holds, any of them alike, whenever there is one.
+  bool aim(MonkeyEvent& e, bool buttons = false, bool tap = false) {
+    using Group = PressTarget::Group;
+    const std::vector<PressTarget> targets = press_targets(h_.world());
+    if (targets.empty()) {
+      return false;
+    }
+    const int roll = dice_.range(0, 100);
+    const Group wanted = buttons || tap || roll < 60 ? Group::Button
+                         : roll < 85                 ? Group::Key
+                         : roll < 95                 ? Group::Navigation
+                                                     : Group::Parents;
+    std::vector<PressTarget> pool;
+    const host::Object holding = tap ? h_->press_target(holder_point_) : host::Object{};
+    for (const PressTarget& t : targets) {
+      const bool held = holding && h_->press_target(t.point) == holding;
+      if (t.group == wanted && !held) {
+        pool.push_back(t);
+      }
+    }
+    if (pool.empty()) {
+      pool = targets;
+    }
+    float total = 0;
+    for (PressTarget& t : pool) {
+      t.area = tap ? 1.0F : t.area;
+      total += t.area;
+    }
+    float at = static_cast<float>(dice_.range(0, 1 << 20)) / static_cast<float>(1 << 20) * total;
+    const PressTarget* chosen = &pool.back();
+    for (const PressTarget& t : pool) {
+      if (at < t.area) {
+        chosen = &t;
+        break;
+      }
+      at -= t.area;
+    }
+    // Somewhere in the middle half of it, as a child's finger lands; its centre when something else
+    // would take the press there.
+    const host::Vec2 c = chosen->point;
+    e.x = on_grid(c.x + coordinate(chosen->half.x / 2));
+    e.y = on_grid(c.y + coordinate(chosen->half.y / 2));
+    if (!(h_->press_target({e.x, e.y}) == h_->press_target(c))) {
+      e.x = c.x;
+      e.y = c.y;
+    }
+    return true;
+  }
+
+  int other_finger(int finger) { return (finger + dice_.range(1, kFingers)) % kFingers; }
+
+  // The nearest point of the 0.001 grid the replay files write.
+  static float on_grid(float v) { return static_cast<float>(std::lround(v * 1000.0F)) / 1000.0F; }
+
   // Uniform on [-limit, limit], on the 0.001 grid the replay files write.
   float coordinate(float limit) {
     const int thousandths = static_cast<int>(limit * 1000);
     return static_cast<float>(dice_.range(-thousandths, thousandths + 1)) / 1000.0F;
   }
 
+  host::HeadlessHost& h_;
   host::Random dice_;
   float half_width_;
   float half_height_;
   std::array<host::Vec2, kFingers> last_{};
+  std::deque<Step> gesture_;
+  host::Vec2 holder_point_{};  // where a gesture's holding finger pressed
 };
 
 }  // namespace
 
 MonkeyReport run_monkey(long long events, std::uint64_t seed, const MonkeyClips& clips, bool keep_events) {
   MonkeyReport report;
+  report.seed = seed;
   Run run(seed, clips);
-  EventMaker maker(seed, run.host()->camera());
+  EventMaker maker(seed, run.host());
   for (long long i = 0; i < events && report.failure.empty(); ++i) {
     const MonkeyEvent e = maker.next();
     if (keep_events) {
@@ -235,6 +395,7 @@ bool replay_monkey(const std::string& text, const MonkeyClips& clips, MonkeyRepo
     events.push_back(*e);
   }
   report = {};
+  report.seed = seed;
   Run run(seed, clips);
   for (std::size_t i = 0; i < events.size() && report.failure.empty(); ++i) {
     report.failure = run.apply(events[i]);

@@ -10,6 +10,7 @@
 namespace app {
 
 struct MonkeyReport {
+  std::uint64_t seed = 0;  // the run's seed (a replay's from its file)
   long long events = 0;
   int scenes_visited = 0;
   std::size_t most_live_objects = 0;

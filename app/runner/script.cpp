@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "host/device.h"
+
 namespace app {
 
 namespace {
@@ -92,6 +94,11 @@ std::optional<std::vector<ScriptCommand>> parse_script(const std::string& text, 
       }
       c.kind = verb == "language" ? ScriptCommand::Kind::Language : ScriptCommand::Kind::Scene;
       c.word = w[1];
+      const host::SystemLanguage language = host::parse_language(c.word);
+      if (verb == "language" &&
+          (language == host::SystemLanguage::Unknown || language == host::SystemLanguage::Other)) {
+        return fail("language takes a language code (ja, en, zh, fr, ko, ru, es, de), not '" + c.word + "'");
+      }
     } else if (verb == "seed") {
       if (w.size() != 2 || !number(w[1], c.count)) {
         return fail("seed takes one integer");

@@ -286,6 +286,9 @@ EMSCRIPTEN_KEEPALIVE void sk_set_audio_clock(double frames) {
   app().output.frames = frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
 }
 
+// The page made its audio context again: every voice sounding or scheduled then is gone.
+EMSCRIPTEN_KEEPALIVE void sk_audio_cut() { app().world.audio().voices_cut(); }
+
 EMSCRIPTEN_KEEPALIVE void sk_frame(double dt) {
   if (g_app != nullptr && g_app->started) {
     g_app->world.step(dt);

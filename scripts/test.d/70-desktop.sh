@@ -32,4 +32,18 @@ for shot in desktop-title desktop-piano; do
     exit 1
   fi
 done
+# A buffer size the device rounds (the dummy driver to the next power of two): the callback must get the
+# buffer the device gives, not the one asked for.
+log=build/dev/desktop-buffer300.log
+status=0
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+  "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --buffer 300 --script app/desktop/test/smoke.txt \
+  >"$log" 2>&1 || status=$?
+if ((status != 0)) || grep -Eiq 'error|sanitizer|leak' "$log" || ! grep -q 'buffer 512 frames (asked for 300)' "$log"; then
+  cat "$log"
+  echo "desktop: --buffer 300 failed (status $status)"
+  exit 1
+fi
+grep 'sound through' "$log"
 echo "desktop: the window played through the script; screenshots in build/dev/artifacts/"

@@ -281,3 +281,68 @@ TEST_F(BankDir, MalformedManifestLinesAreRejectedWithTheirLine) {
 }
 
 }  // namespace
+
+// ---- bounds: a bank larger than the loader allows is one error before anything is allocated ----
+
+TEST_F(BankDir, HugeFilesAreRefusedBeforeTheyAreRead) {
+  write_clip("piano/C3.wav", 1, 48000, noise(480, 3));
+  write_manifest("piano/C3\tpiano/C3.wav\t1\t480\nhuge\thuge.wav\t1\t480\n");
+  // Sparse: 100 GB on paper, nothing on disk. Reading it would need 100 GB of memory.
+  { std::ofstream(dir_ / "huge.wav"); }
+  fs::resize_file(dir_ / "huge.wav", std::uintmax_t{100} << 30);
+  std::string error;
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv:2: "), std::string::npos) << error;
+  EXPECT_NE(error.find("huge.wav: 107374182400 bytes, more than the 67108864 allowed"), std::string::npos)
+      << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+
+  fs::resize_file(dir_ / "manifest.tsv", std::uintmax_t{100} << 30);
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv: 107374182400 bytes, more than the 4194304 allowed"), std::string::npos)
+      << error;
+}
+
+TEST_F(BankDir, TheClipFilesTogetherAreBounded) {
+  std::string manifest;
+  for (int i = 0; i < 3; ++i) {
+    write_clip("c" + std::to_string(i) + ".wav", 1, 48000, noise(1000, static_cast<unsigned>(i)));
+    manifest += "c" + std::to_string(i) + "\tc" + std::to_string(i) + ".wav\t1\t1000\n";
+  }
+  write_manifest(manifest);
+  const std::uintmax_t one = fs::file_size(dir_ / "c0.wav");
+  std::string error;
+  EXPECT_TRUE(app::load_bank(dir_, error, {.bank_bytes = 3 * one})) << error;
+  EXPECT_FALSE(app::load_bank(dir_, error, {.bank_bytes = 3 * one - 1}));
+  EXPECT_NE(error.find("manifest.tsv:3: "), std::string::npos) << error;
+  EXPECT_NE(error.find("c2.wav: the clip files pass " + std::to_string(3 * one - 1) + " bytes together"),
+            std::string::npos)
+      << error;
+}
+
+TEST_F(BankDir, OneFileNamedOnManyLinesIsLoadedOnce) {
+  write_clip("piano/C3.wav", 1, 48000, noise(48000, 4));
+  std::string manifest;
+  for (int i = 0; i < 10000; ++i) {
+    manifest += "copy" + std::to_string(i) + "\tpiano/C3.wav\t1\t48000\n";
+  }
+  manifest += "other\talias.wav\t1\t48000\n";  // the same file through a link
+  write_manifest(manifest);
+  fs::create_symlink("piano/C3.wav", dir_ / "alias.wav");
+  std::string error;
+  // Even a bank bound of two copies holds: the file counts once.
+  const auto bank = app::load_bank(dir_, error, {.bank_bytes = 2 * fs::file_size(dir_ / "piano/C3.wav")});
+  ASSERT_TRUE(bank) << error;
+  ASSERT_EQ(bank->clips.size(), 10001U);
+  const host::AudioClip* first = bank->find("copy0").get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->frames(), 48000U);
+  EXPECT_EQ(bank->find("copy9999").get(), first);
+  EXPECT_EQ(bank->find("other").get(), first);
+
+  // A later line still has to agree with the file.
+  write_manifest("a\tpiano/C3.wav\t1\t48000\nb\tpiano/C3.wav\t2\t24000\n");
+  EXPECT_FALSE(app::load_bank(dir_, error));
+  EXPECT_NE(error.find("manifest.tsv:2: "), std::string::npos) << error;
+  EXPECT_NE(error.find("the manifest says 2 and 24000"), std::string::npos) << error;
+}

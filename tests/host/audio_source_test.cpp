@@ -168,3 +168,32 @@ TEST(AudioSource, OneShotAtAClockStartsOnThatSample) {
 }
 
 }  // namespace
+
+namespace {
+
+// The front end lost its voices (its audio thread was made again): what sounded then is over at once, a
+// sound started afterwards plays its whole length, and a later cut ends that one too.
+TEST(AudioSource, VoicesCutByTheFrontEndReadAsOver) {
+  SourceScene s;
+  s.source->play();
+  s.source->play_one_shot(s.note);
+  s.h.step(3);
+  ASSERT_TRUE(s.source->is_playing());
+  s.h->audio().voices_cut();
+  EXPECT_FALSE(s.source->is_playing()) << "the song and the note went with the old voices";
+  s.h.step(3);
+  EXPECT_FALSE(s.source->is_playing());
+
+  s.source->play_one_shot(s.note);
+  EXPECT_TRUE(s.source->is_playing());
+  s.h.step(14);
+  EXPECT_TRUE(s.source->is_playing()) << "a note after the cut runs its own length, not the old song's";
+  s.h.step(2);
+  EXPECT_FALSE(s.source->is_playing());
+
+  s.source->play();
+  s.h->audio().voices_cut();
+  EXPECT_FALSE(s.source->is_playing());
+}
+
+}  // namespace

@@ -66,6 +66,7 @@ TEST(Monkey, AReplayFileReplaysTheRun) {
   EXPECT_EQ(replay.most_live_objects, run.most_live_objects);
   EXPECT_EQ(replay.most_voices, run.most_voices);
   EXPECT_EQ(replay.most_limiter_input, run.most_limiter_input);
+  EXPECT_EQ(replay.seed, 11U) << "a finding names the replay's own seed";
 
   EXPECT_FALSE(app::replay_monkey("seed 1\npress 0 1\n", tones(), replay, error));
   EXPECT_EQ(error, "line 2: not a monkey event: press 0 1");

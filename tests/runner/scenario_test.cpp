@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Runner, ScriptErrors,
                                          BadScript{"scene SceneA1\nlanguage ja\n", 2,
                                                    "before the first scene"},
                                          BadScript{"scene SceneA1\npress 1.5 as 2\n", 2, "no active object"},
-                                         BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"}),
+                                         BadScript{"scene SceneA1\nrelease -1\n", 2, "release takes"},
+                                         BadScript{"language xx\nscene SceneA1\n", 1, "language takes"},
+                                         BadScript{"# en\nlanguage -\n", 2, "language takes"}),
                          [](const auto& info) { return offending_line_name(info.param); });
 
 // An output that takes no command, as a front end without the clip.

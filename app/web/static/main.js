@@ -1,6 +1,7 @@
 // StarKeys in the browser: runs the wasm core, draws its draw list on one canvas, routes every finger to it
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
+import { AudioClock } from './audio-clock.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -65,6 +66,8 @@ const probe = {
   baseLatency: () => (audio ? audio.ctx.baseLatency : 0),
   // Makes the next `renders` audio renders each take `ms` longer (late renders, as on a slow device).
   stallAudio: (ms, renders) => audio.node.port.postMessage({ t: 'stall', ms, renders }),
+  clock: () => audioClock.frames, // the core's audio clock, as last handed to it
+  switches: [], // { at, steps } for every context made again after late renders
   sampleRate: () => (audio ? audio.ctx.sampleRate : 0),
   // Suspends the context as the browser would on its own (another app's sound, a call).
   suspendAudio: () => audio.ctx.suspend(),
@@ -277,6 +280,7 @@ const LATENCY_HINTS = [0, 'interactive', 'balanced'];
 let latencyStep = 0;
 const lateReports = []; // when the worklet last reported late renders
 let restarting = false; // the context is being made again: presses still go to the core
+const audioClock = new AudioClock(RATE); // the core's clock, across every context the page makes
 
 async function startAudio() {
   if (audio || startAudio.started) return;
@@ -328,6 +332,8 @@ function lateRenders(ctx) {
   restarting = true;
   startAudio.started = false;
   ctx.close().catch(() => {});
+  M._sk_audio_cut(); // what sounded, or was scheduled, went with the old context
+  probe.switches.push({ at: performance.now(), steps: probe.steps });
   const ids = [...clipReady.keys()];
   clipReady.clear();
   for (const id of ids) M._sk_clip_unready(id);
@@ -609,7 +615,8 @@ function step() {
   setTimeout(step, nextStep - now);
   const elapsed = (now - lastStep) / 1000;
   lastStep = now;
-  if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
+  const anchor = (a) => audio.node.port.postMessage({ t: 'anchor', ...a });
+  M._sk_set_audio_clock(audioClock.read(audio && audio.ctx, now, anchor));
   M._sk_frame(Math.min(elapsed, 0.1));
   flush(now);
   releaseUnused();

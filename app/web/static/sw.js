@@ -15,6 +15,7 @@ const SHELL = [
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',
+  'audio-clock.js',
   'mixer.wasm',
   'manifest.webmanifest',
   'icon-192.png',

@@ -37,6 +37,7 @@ class MixerProcessor extends AudioWorkletProcessor {
     this.evicting = new Set(); // clips to free once nothing can be playing them
     this.rendered = 0; // frames the mixer has rendered: its own clock
     this.offset = null; // the context's frame minus the mixer's, known from the first render on
+    this.anchor = { core: 0, time: 0 }; // the core's clock frame at this context's time (s), from the page
     this.lagMin = Infinity; // the smallest and largest (wall clock - rendered time) in this window, in ms
     this.lagMax = -Infinity;
     this.lagBefore = null; // the window before: { min, spread }
@@ -88,6 +89,8 @@ class MixerProcessor extends AudioWorkletProcessor {
       while (k < m.data.length && m.data[k] === 0) k++;
       this.firstSample[m.id] = Math.floor(k / m.channels);
       this.frames[m.id] = m.data.length / m.channels;
+    } else if (m.t === 'anchor') {
+      this.anchor = { core: m.core, time: m.time };
     } else if (m.t === 'resumed') {
       this.restartWatch();
     } else if (m.t === 'stall') {
@@ -104,8 +107,10 @@ class MixerProcessor extends AudioWorkletProcessor {
         const source = c[i + f.source];
         const id = c[i + f.clip];
         if (kind === kinds.startAt) {
-          // The core's clock counts frames at the bank's rate; the context may run at another.
-          startAt = Math.round(((c[i + f.volume] * 16777216 + c[i + f.clip]) * sampleRate) / CLOCK_RATE);
+          // The core's clock counts frames at the bank's rate from where the page anchored this context; the
+          // context may run at another rate.
+          const core = c[i + f.volume] * 16777216 + c[i + f.clip];
+          startAt = Math.round(((core - this.anchor.core) * sampleRate) / CLOCK_RATE + this.anchor.time * sampleRate);
         } else if (kind === kinds.play) {
           // Frames after the start of the next render (when commands apply) at which the clip begins.
           let delay = 0;
