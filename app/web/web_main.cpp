@@ -93,6 +93,7 @@ struct App {
   std::string string_out;
   float info[12] = {};
   float fitted_size = 0;  // of the last sk_fit_text
+  bool show_log = false;  // the host log goes to the page's console only when the page asks
   bool started = false;
 };
 
@@ -249,9 +250,11 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
   a.world.device().random.reseed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
   a.world.camera().screen_width = width;
   a.world.camera().screen_height = height;
-  a.world.device().log_sink = [](std::string_view line) {
-    std::string s(line);
-    emscripten_log(EM_LOG_CONSOLE, "%s", s.c_str());
+  a.world.device().log_sink = [&a](std::string_view line) {
+    if (a.show_log) {
+      const std::string s(line);
+      emscripten_log(EM_LOG_CONSOLE, "%s", s.c_str());
+    }
   };
   design::install(a.world, [&a](std::string_view name) -> host::ClipRef {
     const auto it = a.clip_by_name.find(std::string(name));
@@ -269,6 +272,9 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
   });
   return a.world.load_scene_now(std::string(design::kFirstScene)) ? 1 : 0;
 }
+
+// Whether the host log (components' diagnostic lines, for people) reaches the page's console.
+EMSCRIPTEN_KEEPALIVE void sk_show_log(int on) { app().show_log = on != 0; }
 
 // The parents' settings for the page to keep: bit 0 the child lock, bits 1 and up the volume step.
 EMSCRIPTEN_KEEPALIVE int sk_parent_settings() {

@@ -801,6 +801,8 @@ async function boot() {
   sceneLoading = null;
   resize();
   const seed = (Math.random() * 0x7fffffff) | 0;
+  // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
+  M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
   running = true;
   lastStep = performance.now();
