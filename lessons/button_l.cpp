@@ -3,6 +3,7 @@
 #include "host/world.h"
 #include "keyboard/bullete_generator.h"
 #include "lessons/lesson_maneger.h"
+#include "songs/song_catalogue.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ void ButtonL::start_star_lesson(std::int32_t value) {
     keeper->lsnote1();
   }
   if (title) {
-    title->text = value == kTwinkleLesson ? "キラキラ星" : "ハッピーバースデイ";
+    // The song's title in every display language: the catalogue's Japanese title of the key lesson.
+    const CatalogueSong* song = find_song_by_lesson(value == kTwinkleLesson ? 1 : 2);
+    title->text = song != nullptr ? std::string(song->lesson_japanese_title) : std::string();
   }
 }

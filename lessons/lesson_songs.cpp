@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "songs/song_catalogue.h"
+
 namespace {
 
 using N = std::string_view;
@@ -66,16 +68,30 @@ constexpr std::array<N, 86> kKorobushka = {
 
 constexpr std::int32_t kAll = std::numeric_limits<std::int32_t>::max();
 
-const std::array<LessonSong, 8> kSongs = {{
-    {1, "Twinkle Twinkle Little Star", "キラキラ星", "キラキラ星", true, true, kAll, kTwinkle},
-    {2, "Happy birthday", "ハッピーバースデイ", "ハッピーバースデイ", false, true, kAll, kBirthday},
-    {3, "Jingle Bells", "ジングルベル", "ジングルベル", false, true, kAll, kJingle},
-    {4, "Acorn Boy", "どんぐりころころ", "どんぐりころころ", false, true, kAll, kAcorn},
-    {5, "Fly Butterfly", "ちょうちょ", "ちょうちょ", true, true, kAll, kButterfly},
-    {6, "Froggy's Song", "かえるのうた", "カエルの歌", true, false, 0, kFroggy},
-    {7, "London Bridge Is Falling Down", "ロンドンばし", "ロンドンばし", true, false, 13, kLondon},
-    {8, "Korobushka", "コブロチカ", "コブロチカ", true, true, 0, kKorobushka},
-}};
+// A text of the catalogue's song for a lesson (empty if the catalogue lacks it).
+std::string_view text_of(std::int32_t lesson, std::string_view CatalogueSong::*field) {
+  const CatalogueSong* song = find_song_by_lesson(lesson);
+  return song != nullptr ? song->*field : std::string_view();
+}
+
+LessonSong song(std::int32_t number, bool hides_panel_in_easy, bool end_repeats,
+                std::int32_t easy_g3_low_red_until, std::span<const std::string_view> notes) {
+  return {number,
+          text_of(number, &CatalogueSong::lesson_english),
+          text_of(number, &CatalogueSong::lesson_japanese_label),
+          text_of(number, &CatalogueSong::lesson_japanese_title),
+          hides_panel_in_easy,
+          end_repeats,
+          easy_g3_low_red_until,
+          notes};
+}
+
+const std::array<LessonSong, 8> kSongs = {
+    song(1, true, true, kAll, kTwinkle),   song(2, false, true, kAll, kBirthday),
+    song(3, false, true, kAll, kJingle),   song(4, false, true, kAll, kAcorn),
+    song(5, true, true, kAll, kButterfly), song(6, true, false, 0, kFroggy),
+    song(7, true, false, 13, kLondon),     song(8, true, true, 0, kKorobushka),
+};
 
 }  // namespace
 

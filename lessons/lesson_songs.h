@@ -12,6 +12,7 @@
 // song numbers 1..8, normal lessons 201..208; both sequencers read this one table.
 struct LessonSong {
   std::int32_t number;  // 1..8
+  // The song's lesson texts, from the song catalogue (songs/song_catalogue.h).
   std::string_view english_title;
   std::string_view japanese_label;  // on the song button
   std::string_view japanese_title;  // shown once the song is chosen

@@ -1,5 +1,7 @@
 #include "shell/parent_settings.h"
 
+#include <algorithm>
+
 #include "host/mixer.h"
 #include "host/run_local.h"
 #include "host/world.h"
@@ -22,10 +24,26 @@ float master_gain(int step) {
   return host::Mixer::kDefaultMasterGain * kVolumeCaps[static_cast<std::size_t>(valid_step(step))];
 }
 
+namespace {
+
+// The one place the master gain is set: the chosen step, under the front end's ceiling.
+void send_master_gain(host::World& world, const Settings& s) {
+  world.audio().set_master_gain(
+      std::min(master_gain(s.volume_step), host::Mixer::kDefaultMasterGain * s.volume_limit));
+}
+
+}  // namespace
+
 void set_volume_step(host::World& world, int step) {
   Settings& s = g_settings.in(world);
   s.volume_step = valid_step(step);
-  world.audio().set_master_gain(master_gain(s.volume_step));
+  send_master_gain(world, s);
+}
+
+void set_volume_limit(host::World& world, float share) {
+  Settings& s = g_settings.in(world);
+  s.volume_limit = std::clamp(share, 0.0F, 1.0F);
+  send_master_gain(world, s);
 }
 
 bool press_allowed(host::Object handler) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "songs/label_language.h"
+#include "shell/carried_toggle.h"
 
 // ---------------------------------------------------------------- SceneC
 
@@ -38,12 +38,12 @@ void SceneC::carry_and_load(const char* from_tag, const char* to_tag, const char
                             void (*handler)(const Carried&, const host::SceneLoaded&)) {
   host::World& w = world();
   langTitle = w.find_by_tag(from_tag);
-  const DoremiBut* toggle = langTitle.get<DoremiBut>();
+  CarriedToggle* toggle = langTitle.get<CarriedToggle>();
   if (toggle == nullptr) {
     return;
   }
-  Lang_kakunou = toggle->Lang;
-  DoremiPanelOn_K = toggle->DoremiPanelOn;
+  Lang_kakunou = toggle->carried_lang();
+  DoremiPanelOn_K = toggle->carried_panel_on();
 
   auto carried = std::make_shared<Carried>();
   carried->world = &w;
@@ -59,9 +59,9 @@ void SceneC::carry_and_load(const char* from_tag, const char* to_tag, const char
 void SceneC::apply_carried(const Carried& carried) {
   // Removed first: whatever the new scene holds, this handler acts on one load only.
   carried.world->remove_scene_loaded(carried.listener);
-  if (auto* toggle = carried.world->find_by_tag(carried.target_tag).get<DoremiBut>()) {
-    toggle->Lang = carried.lang;
-    toggle->DoremiPanelOn = carried.panel_on;
+  if (auto* toggle = carried.world->find_by_tag(carried.target_tag).get<CarriedToggle>()) {
+    toggle->carried_lang() = carried.lang;
+    toggle->carried_panel_on() = carried.panel_on;
   }
 }
 

@@ -7,11 +7,12 @@
 #include "host/picture.h"
 #include "host/ui.h"
 #include "keyboard/instrument_titles.h"
+#include "shell/carried_toggle.h"
 
 // The language toggle of an instrument screen: switches the toggle's picture, the instrument name,
 // the song title and the do-re-mi letters between Japanese and English in place; also a do-re-mi
 // panel toggle with its own on/off value, which scene navigation carries with Lang.
-class DoremiBut : public host::Behaviour<DoremiBut> {
+class DoremiBut : public host::Behaviour<DoremiBut>, public CarriedToggle {
  public:
   host::Object DoremiPanel;
   std::int32_t DoremiPanelOn = 1;
@@ -53,6 +54,8 @@ class DoremiBut : public host::Behaviour<DoremiBut> {
   void switch_language(Instrument instrument);
   // False when there is no title display to translate.
   bool translate_title(bool to_english);
+  std::int32_t& carried_lang() override { return Lang; }
+  std::int32_t& carried_panel_on() override { return DoremiPanelOn; }
 };
 
 // The do-re-mi panel button whose on/off value is the app state's Panel_On, so the panel keeps its

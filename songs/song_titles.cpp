@@ -1,43 +1,50 @@
 #include "songs/song_titles.h"
 
+#include <string>
+
+#include "songs/song_catalogue.h"
+
 namespace {
 
-// "\u3000" is the ideographic space. Melody titles and most accompaniment titles join name and
-// suffix with two of them; the first accompaniment title joins with four ordinary spaces in
-// Japanese, and every English accompaniment title with three ordinary spaces.
-constexpr std::array<SongTitle, kSongTitleCount> kTitles{{
-    {"キラキラ星\u3000\u3000メロディ", "Twinkle Twinkle Little Star\u3000\u3000melody"},
-    {"ハッピーバースデイ\u3000\u3000メロディ", "Happy birthday\u3000\u3000melody"},
-    {"カエルの歌\u3000\u3000メロディ", "FROGGY'S SONG\u3000\u3000melody"},
-    {"ジングルベル\u3000\u3000メロディ", "Jingle Bells\u3000\u3000melody"},
-    {"ロンドン橋\u3000\u3000メロディ", "London Bridge Is Falling Down\u3000\u3000melody"},
-    {"コブロチカ\u3000\u3000メロディ", "Korobushka\u3000\u3000melody"},
-    {"どんぐりコロコロ\u3000\u3000メロディ", "Acorn Boy\u3000\u3000melody"},
-    {"ちょうちょう\u3000\u3000メロディ", "LIGHTLY ROW\u3000\u3000melody"},
-    {"キラキラ星    ばんそう", "Twinkle Twinkle Little Star   accompaniment"},
-    {"ハッピーバースデイ\u3000\u3000ばんそう", "Happy birthday   accompaniment"},
-    {"カエルの歌\u3000\u3000ばんそう", "FROGGY'S SONG   accompaniment"},
-    {"ジングルベル\u3000\u3000ばんそう", "Jingle Bells   accompaniment"},
-    {"ロンドン橋\u3000\u3000ばんそう", "London Bridge Is Falling Down   accompaniment"},
-    {"コブロチカ\u3000\u3000ばんそう", "Korobushka   accompaniment"},
-    {"どんぐりコロコロ\u3000\u3000ばんそう", "Acorn Boy   accompaniment"},
-    {"ちょうちょう\u3000\u3000ばんそう", "LIGHTLY ROW   accompaniment"},
-    {"キラキラ星", "Twinkle Twinkle Little Star"},
-    {"ハッピーバースデイ", "Happy birthday"},
-    {"カエルの歌", "FROGGY'S SONG"},
-    {"ジングルベル", "Jingle Bells"},
-    {"ロンドン橋", "London Bridge Is Falling Down"},
-    {"コブロチカ", "Korobushka"},
-    {"どんぐりコロコロ", "Acorn Boy"},
-    {"ちょうちょう", "LIGHTLY ROW"},
-}};
+// The 24 titles, composed once from the catalogue's song names. Melody titles join name and suffix with two
+// ideographic spaces ("\u3000") in both languages; accompaniment titles with the song's own Japanese join,
+// and with three ordinary spaces in English; the last eight are the bare names.
+struct Titles {
+  std::array<std::string, 2 * kSongTitleCount> text;
+  std::array<SongTitle, kSongTitleCount> titles;
+
+  Titles() {
+    const auto songs = song_catalogue();
+    for (std::size_t i = 0; i < songs.size() && i < 8; ++i) {
+      const CatalogueSong& s = songs[i];
+      const std::string ja(s.japanese_name);
+      const std::string en(s.english_name);
+      set(i, ja + "\u3000\u3000メロディ", en + "\u3000\u3000melody");
+      set(8 + i, ja + std::string(s.japanese_accompaniment_join) + "ばんそう", en + "   accompaniment");
+      set(16 + i, ja, en);
+    }
+  }
+  Titles(const Titles&) = delete;
+  Titles& operator=(const Titles&) = delete;
+
+  void set(std::size_t track, std::string japanese, std::string english) {
+    text[2 * track] = std::move(japanese);
+    text[2 * track + 1] = std::move(english);
+    titles[track] = {text[2 * track], text[2 * track + 1]};
+  }
+};
+
+const Titles& all() {
+  static const Titles titles;
+  return titles;
+}
 
 }  // namespace
 
-const std::array<SongTitle, kSongTitleCount>& song_titles() { return kTitles; }
+const std::array<SongTitle, kSongTitleCount>& song_titles() { return all().titles; }
 
 const SongTitle* find_japanese_title(std::string_view text) {
-  for (const SongTitle& t : kTitles) {
+  for (const SongTitle& t : song_titles()) {
     if (t.japanese == text) {
       return &t;
     }
@@ -46,7 +53,7 @@ const SongTitle* find_japanese_title(std::string_view text) {
 }
 
 const SongTitle* find_english_title(std::string_view text) {
-  for (const SongTitle& t : kTitles) {
+  for (const SongTitle& t : song_titles()) {
     if (t.english == text) {
       return &t;
     }

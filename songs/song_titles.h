@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-// The titles of the 24 titled song tracks (tracks 0 to 23), in track order. The song player shows
-// them and the label-language toggle translates between them; both read this one table, so the
-// spacing inside the titles (ideographic spaces in most, ordinary ones in a few) stays identical.
+// The titles of the 24 titled song tracks (tracks 0 to 23), in track order, composed from the song names
+// of the catalogue (songs/song_catalogue.h). The song player shows them and the label-language toggle
+// translates between them; both read this one table, so the spacing inside the titles (ideographic spaces
+// in most, ordinary ones in a few) stays identical.
 struct SongTitle {
   std::string_view japanese;
   std::string_view english;

@@ -24,7 +24,6 @@
 #include "app/desktop/thread_cpu.h"
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
-#include "host/mixer.h"
 #include "host/world.h"
 
 namespace {
@@ -121,8 +120,8 @@ int run(const desktop::Options& o, const char* argv0) {
   std::optional<app::SoundBank> bank;
   host::World world;
   desktop::LatencyProbe probe;
-  // The parent's cap scales the mixer's master gain (its default keeps 6 dB of headroom).
-  world.audio().mixer().set_master_gain(host::Mixer::kDefaultMasterGain * desktop::volume_cap_gain(o.volume));
+  // The parent's cap bounds the master gain (its default keeps 6 dB of headroom) at every panel step.
+  desktop::set_volume_cap(world, o.volume);
   desktop::AudioDevice audio(world.audio().mixer(), probe);
   if (std::string why; !audio.open(o.buffer_frames, o.rate, why)) {
     std::printf("starkeys: no sound device (%s): running silent\n", why.c_str());

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "host/text_fit.h"
+
 namespace desktop {
 namespace {
 
 constexpr SDL_Color kBars{0x10, 0x18, 0x38, 255};  // around the 16:9 view, as on the web page
-constexpr float kLineHeight = 1.15F;               // of the font size, between the lines of a text
 constexpr std::size_t kMaxTextTextures = 512;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
@@ -54,7 +55,7 @@ View fit_view(SDL_Window* window) {
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font) : renderer_(renderer), font_(font) {}
+Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font) : renderer_(renderer), layout_(font) {}
 
 Renderer::~Renderer() {
   if (canvas_ != nullptr) {
@@ -186,12 +187,10 @@ const Renderer::TextTexture* Renderer::text_texture(const std::string& line, int
         }
       }
     }
-    if (font_size_ != pixel_size) {
-      TTF_SetFontSize(font_, pixel_size);
-      font_size_ = pixel_size;
-    }
+    layout_.use_size(pixel_size);
     TextTexture t;
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* s =
+            TTF_RenderUTF8_Blended(layout_.font(), line.c_str(), SDL_Color{255, 255, 255, 255})) {
       t.texture = SDL_CreateTextureFromSurface(renderer_, s);
       t.width = s->w;
       t.height = s->h;
@@ -213,35 +212,26 @@ void Renderer::draw_text(const host::DrawItem& item) {
   if (!(scale > 0)) {
     return;
   }
-  const int pixel_size = std::clamp(static_cast<int>(std::lround(item.font_size * scale)), 1, 1000);
-  const float to_local = item.font_size / static_cast<float>(pixel_size);  // local units per glyph pixel
-  std::vector<std::string_view> lines;
-  for (std::string_view rest = item.text;;) {
-    const std::size_t nl = rest.find('\n');
-    lines.push_back(rest.substr(0, nl));
-    if (nl == std::string_view::npos) {
-      break;
-    }
-    rest.remove_prefix(nl + 1);
-  }
+  const LaidOutText& text = layout_.lay_out(item, scale);
+  const float to_local = text.size / static_cast<float>(text.pixel_size);  // local units per glyph pixel
   const float w = item.size.x;
   const float h = item.size.y;
   const float cx = -item.pivot.x * w + w / 2;
-  const float top =
-      -item.pivot.y * h + h / 2 + (static_cast<float>(lines.size()) - 1) * item.font_size * kLineHeight / 2;
+  const float top = -item.pivot.y * h + h / 2 +
+                    (static_cast<float>(text.lines.size()) - 1) * text.size * host::kTextLinePitch / 2;
   SDL_Color color = tint(item.color);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (lines[k].empty()) {
+  for (std::size_t k = 0; k < text.lines.size(); ++k) {
+    if (text.lines[k].empty()) {
       continue;
     }
-    const TextTexture* tex = text_texture(std::string(lines[k]), pixel_size);
+    const TextTexture* tex = text_texture(text.lines[k], text.pixel_size);
     if (tex == nullptr) {
       continue;
     }
     // Each line centred on its place, the middle of the font's height on the line's middle.
     const float lw = static_cast<float>(tex->width) * to_local;
     const float lh = static_cast<float>(tex->height) * to_local;
-    const float cy = top - static_cast<float>(k) * item.font_size * kLineHeight;
+    const float cy = top - static_cast<float>(k) * text.size * host::kTextLinePitch;
     quad(tex->texture, t, cx - lw / 2, cy - lh / 2, cx + lw / 2, cy + lh / 2, 0, 1, 1, 0, color);
   }
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/text_layout.h"
 #include "host/draw_list.h"
 
 namespace desktop {
@@ -37,9 +38,9 @@ struct View {
 View fit_view(SDL_Window* window);
 
 // Draws the host's draw list: pictures as textures uploaded once, with their tint, transform and nine-slice
-// border; texts with SDL_ttf in Noto Sans CJK; plain rectangles in their colour. Frames are drawn into a
-// canvas texture that keeps them; when only some pictures moved or changed (a car crossing the title),
-// only the box around where they were and where they are is drawn again.
+// border; texts with SDL_ttf in Noto Sans CJK, fitted to their rectangles; plain rectangles in their colour.
+// Frames are drawn into a canvas texture that keeps them; when only some pictures moved or changed (a car
+// crossing the title), only the box around where they were and where they are is drawn again.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, TTF_Font* font);
@@ -77,13 +78,12 @@ class Renderer {
   void draw_items(const host::DrawList& list);
 
   SDL_Renderer* renderer_;
-  TTF_Font* font_;
+  TextLayout layout_;  // owns the font's current glyph size
   View view_;
   std::unordered_map<const host::Texture*, SDL_Texture*> textures_;
   std::vector<std::shared_ptr<const host::Texture>> kept_;  // keeps the keys above from being reused
   std::unordered_map<std::string, TextTexture> texts_;
   std::uint64_t frame_ = 0;
-  int font_size_ = 0;
   SDL_Texture* canvas_ = nullptr;
   int canvas_w_ = 0;
   int canvas_h_ = 0;

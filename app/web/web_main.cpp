@@ -23,10 +23,18 @@
 #include "host/audio_source.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
+#include "host/text_fit.h"
 #include "host/ui.h"
 #include "host/world.h"
 #include "shell/parent_settings.h"
 #include "shell/scene_move.h"
+
+// The page's canvas measures a line for the text fit, in the font the page set for the text's designed size.
+// clang-format off
+EM_JS(float, page_measure_line, (const char* line, int length), {
+  return Module.measureLine(UTF8ToString(line, length));
+});
+// clang-format on
 
 namespace {
 
@@ -84,6 +92,8 @@ struct App {
   std::vector<std::uint32_t> ids_out;
   std::string string_out;
   float info[12] = {};
+  float fitted_size = 0;  // of the last sk_fit_text
+  bool show_log = false;  // the host log goes to the page's console only when the page asks
   bool started = false;
 };
 
@@ -240,9 +250,11 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
   a.world.device().random.reseed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
   a.world.camera().screen_width = width;
   a.world.camera().screen_height = height;
-  a.world.device().log_sink = [](std::string_view line) {
-    std::string s(line);
-    emscripten_log(EM_LOG_CONSOLE, "%s", s.c_str());
+  a.world.device().log_sink = [&a](std::string_view line) {
+    if (a.show_log) {
+      const std::string s(line);
+      emscripten_log(EM_LOG_CONSOLE, "%s", s.c_str());
+    }
   };
   design::install(a.world, [&a](std::string_view name) -> host::ClipRef {
     const auto it = a.clip_by_name.find(std::string(name));
@@ -260,6 +272,9 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
   });
   return a.world.load_scene_now(std::string(design::kFirstScene)) ? 1 : 0;
 }
+
+// Whether the host log (components' diagnostic lines, for people) reaches the page's console.
+EMSCRIPTEN_KEEPALIVE void sk_show_log(int on) { app().show_log = on != 0; }
 
 // The parents' settings for the page to keep: bit 0 the child lock, bits 1 and up the volume step.
 EMSCRIPTEN_KEEPALIVE int sk_parent_settings() {
@@ -426,6 +441,28 @@ EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
   return a.draw.data();
 }
 EMSCRIPTEN_KEEPALIVE const char* sk_draw_texts() { return app().texts.data(); }
+
+// Fits text item `index` of the last sk_draw to its rectangle (host/text_fit.h), measured by the page's
+// Module.measureLine: the lines joined by '\n' (length via sk_string_length); sk_fitted_size gives the size
+// to draw them at.
+EMSCRIPTEN_KEEPALIVE const char* sk_fit_text(int index) {
+  App& a = app();
+  a.fitted_size = 0;
+  if (index < 0 || index >= static_cast<int>(a.list.size())) {
+    return put_string(std::string(), sk_string_length());
+  }
+  const host::DrawItem& item = a.list[static_cast<std::size_t>(index)];
+  const host::FittedText fit = host::fit_text(
+      item.text, item.size.x, item.size.y, item.font_size,
+      [](std::string_view line) { return page_measure_line(line.data(), static_cast<int>(line.size())); });
+  a.fitted_size = fit.size;
+  std::string joined;
+  for (std::size_t k = 0; k < fit.lines.size(); ++k) {
+    joined += (k > 0 ? "\n" : "") + fit.lines[k];
+  }
+  return put_string(std::move(joined), sk_string_length());
+}
+EMSCRIPTEN_KEEPALIVE float sk_fitted_size() { return app().fitted_size; }
 
 // A picture's placement: texture id, rect x y w h, border l b r t (texture pixels; rows bottom-up).
 EMSCRIPTEN_KEEPALIVE const float* sk_picture(int id) {

@@ -14,6 +14,7 @@
 #include "design/scenes/scenes.h"
 #include "keyboard/key_down.h"
 #include "lessons/button_l.h"
+#include "songs/song_catalogue.h"
 
 namespace design::scenes {
 
@@ -22,13 +23,12 @@ namespace {
 struct MenuSong {
   std::string_view handler;
   std::string_view picture;
-  std::string_view caption;          // Japanese, as designed
-  std::string_view english_caption;  // shown in English
+  std::int32_t lesson;  // the key lesson of the same song: its catalogue titles caption the button
   void (ButtonL::*press)();
 };
 constexpr std::array<MenuSong, 2> kMenuSongs{{
-    {"ButtonB01Down", "ButtonB01Ato", "キラキラ星", "Twinkle Twinkle Little Star", &ButtonL::ButtonB01Down},
-    {"ButtonB02Down", "ButtonB02Ato", "ハッピーバースデイ", "Happy Birthday", &ButtonL::ButtonB02Down},
+    {"ButtonB01Down", "ButtonB01Ato", 1, &ButtonL::ButtonB01Down},
+    {"ButtonB02Down", "ButtonB02Ato", 2, &ButtonL::ButtonB02Down},
 }};
 
 }  // namespace
@@ -91,15 +91,17 @@ void build_star_lesson(Screen& screen) {
                                   menu);
     screen.wire(o, &menu_button(o), s.press);
     // Tall enough for two lines: the English titles are long.
+    const CatalogueSong* song = find_song_by_lesson(s.lesson);
+    const std::string_view japanese = song != nullptr ? song->lesson_japanese_title : std::string_view();
     host::Text& caption = screen.text({.name = std::string(s.handler) + "Label",
                                        .rect = {.position = {xs[i], -110}, .size = {320, 76}},
-                                       .text = std::string(s.caption),
+                                       .text = std::string(japanese),
                                        .color = kInk,
                                        .font_size = 32},
                                       menu);
     auto& languages = caption.object().add<LanguageText>();
-    languages.english = s.english_caption;
-    languages.japanese = s.caption;
+    languages.english = song != nullptr ? song->lesson_english : std::string_view();
+    languages.japanese = japanese;
   }
 
   add_star_lesson(screen, panel);

@@ -66,7 +66,7 @@ TEST_P(DesignedLabels, FollowTheLanguageChosenOnTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesignedLabels,
                          ::testing::Values(Labels{host::SystemLanguage::English,
-                                                  "Twinkle Twinkle Little Star", "Happy Birthday", "MojiE"},
+                                                  "Twinkle Twinkle Little Star", "Happy birthday", "MojiE"},
                                            Labels{host::SystemLanguage::Japanese, "キラキラ星",
                                                   "ハッピーバースデイ", "MojiJ"}),
                          [](const auto& info) {

@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "design/install.h"
-#include "host/headless.h"
+#include "host/text_fit.h"
+#include "tests/support/drawn_texts.h"
 
 // Every text the scenes draw fits its rectangle, measured with the font the web page draws with
-// (Noto Sans CJK JP, bold). The fitting rule is the one the page's draw() follows: keep the designed size
-// when the text fits; else try two lines, broken at the space that balances them, where the rectangle is
-// tall enough; shrink what is left to fit, but never below a readable size.
+// (Noto Sans CJK JP, bold), by the fitting rule every front end draws with (host/text_fit.h).
 
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-constexpr float kLinePitch = 1.15F;  // line height, in font sizes
-constexpr float kSideRoom = 0.92F;   // share of a rectangle's width that a text may use
-constexpr float kMinSize = 26;       // canvas units: about 10 CSS px on a phone, 21 at 1280×800
 
 std::vector<char32_t> decode_utf8(const std::string& s) {
   std::vector<char32_t> out;
@@ -101,43 +96,13 @@ std::vector<std::string> split(const std::string& text, char sep) {
   return parts;
 }
 
-struct Fit {
-  std::vector<std::string> lines;
-  float scale = 1;  // share of the designed size that makes the lines fit (1 when they fit as designed)
-};
-
-Fit fit_lines(const Font& font, std::vector<std::string> lines, float w, float h, float size) {
-  float widest = 0;
-  for (const std::string& l : lines) {
-    widest = std::max(widest, font.width(l) * size);
-  }
-  const float tall = static_cast<float>(lines.size()) * kLinePitch * size;
-  return {std::move(lines), std::min({1.0F, w * kSideRoom / std::max(widest, 1e-3F), h / tall})};
+// The shared fitting rule, measuring with the page's font.
+host::FittedText fit_text(const Font& font, const std::string& text, float w, float h, float size) {
+  return host::fit_text(text, w, h, size,
+                        [&](std::string_view line) { return font.width(std::string(line)) * size; });
 }
 
-Fit fit_text(const Font& font, const std::string& text, float w, float h, float size) {
-  Fit best = fit_lines(font, split(text, '\n'), w, h, size);
-  if (best.scale >= 1 || best.lines.size() != 1) {
-    return best;
-  }
-  // Two lines, broken at the space that leaves the wider half narrowest.
-  const std::string& line = best.lines.front();
-  Fit two{{}, 0};
-  float narrowest = 0;
-  for (std::size_t at = line.find(' '); at != std::string::npos; at = line.find(' ', at + 1)) {
-    const std::string left = line.substr(0, at);
-    const std::size_t from = line.find_first_not_of(' ', at);
-    const std::string right = from == std::string::npos ? std::string() : line.substr(from);
-    const float wider = std::max(font.width(left), font.width(right));
-    if (two.lines.empty() || wider < narrowest) {
-      narrowest = wider;
-      two = fit_lines(font, {left, right}, w, h, size);
-    }
-  }
-  return two.scale > best.scale ? two : best;
-}
-
-float min_scale(float size) { return std::min(1.0F, kMinSize / size); }
+float min_scale(float size) { return std::min(1.0F, host::kMinTextSize / size); }
 
 struct Language {
   host::SystemLanguage device;
@@ -146,80 +111,33 @@ struct Language {
 
 class TextFit : public ::testing::TestWithParam<Language> {};
 
-void collect_buttons(host::World& w, host::Object o, std::vector<host::Object>& out) {
-  if (!o.active_self()) {
-    return;
-  }
-  if (w.has_press_wiring(o) && o.tag().rfind("Key_", 0) != 0) {
-    out.push_back(o);
-  }
-  for (const host::Object c : o.children()) {
-    collect_buttons(w, c, out);
-  }
-}
-
-// Each scene is reached from the title, where the device's language is chosen; then every button of the
-// scene but the keys is tapped in turn, and the texts drawn after each tap are checked.
 TEST_P(TextFit, EveryTextOfEverySceneFitsItsRectangle) {
   const Font font;
   ASSERT_TRUE(font.loaded()) << kFontFile << " (Debian package fonts-noto-cjk)";
   std::map<std::string, std::string> faults;  // one line per object and text
   int checked = 0;
-  for (const std::string& scene : design::scene_names()) {
-    host::HeadlessHost h;
-    h.set_language(GetParam().device);
-    design::install(h.world(), design::synthetic_clips());
-    ASSERT_TRUE(h->load_scene_now("TitleScene"));
-    h.step();
-    auto enter = [&] {
-      h->load_scene(scene);
-      h.step(3);
-    };
-    auto check = [&](const std::string& after) {
-      for (const host::DrawItem& item : h->draw_list()) {
-        if (item.kind != host::DrawItem::Kind::Text || item.text.empty()) {
-          continue;
-        }
-        ++checked;
-        std::vector<char32_t> missing;
-        for (const std::string& line : split(item.text, '\n')) {
-          font.width(line, &missing);
-        }
-        const Fit fit = fit_text(font, item.text, item.size.x, item.size.y, item.font_size);
-        const std::string key = h->scene_name() + " " + item.object.name() + " \"" + item.text + "\"";
-        if (!missing.empty()) {
-          std::ostringstream why;
-          why << "has a character the font lacks (U+" << std::hex << std::uppercase
-              << static_cast<std::uint32_t>(missing.front()) << ")";
-          faults[key] = why.str();
-        } else if (fit.scale < min_scale(item.font_size)) {
-          std::ostringstream why;
-          why << "overflows " << item.size.x << "x" << item.size.y << " at size " << item.font_size
-              << " (fits only at " << fit.scale * item.font_size << ", " << fit.lines.size()
-              << " lines), after " << after;
-          faults[key] = why.str();
-        }
-      }
-    };
-    enter();
-    check("entering");
-    std::vector<host::Object> buttons;
-    collect_buttons(h.world(), h->find_by_name("Canvas"), buttons);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      if (!buttons[i] || !buttons[i].active_in_hierarchy()) {
-        continue;
-      }
-      const std::string name = buttons[i].name();
-      h.tap(buttons[i]);
-      h.step(10);
-      check(name);
-      if (h->scene_name() != scene) {
-        enter();
-        buttons.clear();
-        collect_buttons(h.world(), h->find_by_name("Canvas"), buttons);
-      }
+  starkeys_test::for_each_drawn_text(GetParam().device, [&](const starkeys_test::TextSighting& seen) {
+    const host::DrawItem& item = seen.item;
+    ++checked;
+    std::vector<char32_t> missing;
+    for (const std::string& line : split(item.text, '\n')) {
+      font.width(line, &missing);
     }
-  }
+    const host::FittedText fit = fit_text(font, item.text, item.size.x, item.size.y, item.font_size);
+    const std::string key = seen.scene + " " + item.object.name() + " \"" + item.text + "\"";
+    if (!missing.empty()) {
+      std::ostringstream why;
+      why << "has a character the font lacks (U+" << std::hex << std::uppercase
+          << static_cast<std::uint32_t>(missing.front()) << ")";
+      faults[key] = why.str();
+    } else if (fit.scale < min_scale(item.font_size)) {
+      std::ostringstream why;
+      why << "overflows " << item.size.x << "x" << item.size.y << " at size " << item.font_size
+          << " (fits only at " << fit.scale * item.font_size << ", " << fit.lines.size() << " lines), after "
+          << seen.after;
+      faults[key] = why.str();
+    }
+  });
   EXPECT_GT(checked, 100);
   for (const auto& [what, why] : faults) {
     ADD_FAILURE() << GetParam().name << ": " << what << " " << why;
@@ -237,13 +155,13 @@ TEST(TextFitRule, KeepsShrinksAndWraps) {
   ASSERT_TRUE(font.loaded());
   const float one = font.width("London Bridge Is Falling Down") * 32;
   // Room to spare: as designed, one line.
-  Fit f = fit_text(font, "London Bridge Is Falling Down", one * 2, 60, 32);
+  host::FittedText f = fit_text(font, "London Bridge Is Falling Down", one * 2, 60, 32);
   EXPECT_EQ(f.scale, 1);
   EXPECT_EQ(f.lines.size(), 1U);
   // Too narrow, too low for two lines: one line, shrunk.
   f = fit_text(font, "London Bridge Is Falling Down", one * 0.8F, 40, 32);
   EXPECT_EQ(f.lines.size(), 1U);
-  EXPECT_NEAR(f.scale, 0.8F * kSideRoom, 0.01F);
+  EXPECT_NEAR(f.scale, 0.8F * host::kTextSideRoom, 0.01F);
   // Room for two lines: balanced halves at the designed size.
   f = fit_text(font, "London Bridge Is Falling Down", one * 0.7F, 100, 32);
   EXPECT_EQ(f.lines, (std::vector<std::string>{"London Bridge", "Is Falling Down"}));

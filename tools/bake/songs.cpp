@@ -6,33 +6,66 @@
 #include <stdexcept>
 #include <string>
 
+#include "songs/song_catalogue.h"
 #include "tools/bake/programs.h"
 
 namespace bake {
+namespace {
+
+std::vector<Song> with_catalogue(std::vector<Song> list) {
+  const auto catalogue = song_catalogue();
+  for (std::size_t k = 0; k < list.size() && k < catalogue.size(); ++k) {
+    list[k].title = catalogue[k].english_name;
+    list[k].lesson = catalogue[k].lesson;
+  }
+  return list;
+}
+
+}  // namespace
 
 const std::vector<Song>& songs() {
-  static const std::vector<Song> list = {
-      {"Twinkle Twinkle Little Star", 1,
+  // Title and lesson of each come from the song catalogue, by its order.
+  static const std::vector<Song> list = with_catalogue({
+      {{},
+       0,
        "C3 C3 G3 G3 A3 A3 G3 F3 F3 E3 E3 D3 D3 C3 G3 G3 F3 F3 E3 E3 D3 G3 G3 F3 F3 E3 E3 D3 "
        "C3 C3 G3 G3 A3 A3 G3 F3 F3 E3 E3 D3 D3 C3",
-       "1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2", 100, 2,
+       "1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2  1 1 1 1 1 1 2",
+       100,
+       2,
        "C C F C F C G C C F C G C F C G C C F C F C G C"},
-      {"Happy Birthday", 2, "C3 C3 D3 C3 F3 E3 C3 C3 D3 C3 G3 F3 C3 C3 C4 A3 F3 E3 D3 A3S A3S A3 F3 G3 F3",
-       ".75 .25  1 1 1  2 .75 .25  1 1 1  2 .75 .25  1 1 1  1 1 .75 .25  1 1 1  3", 92, 3,
+      {{},
+       0,
+       "C3 C3 D3 C3 F3 E3 C3 C3 D3 C3 G3 F3 C3 C3 C4 A3 F3 E3 D3 A3S A3S A3 F3 G3 F3",
+       ".75 .25  1 1 1  2 .75 .25  1 1 1  2 .75 .25  1 1 1  1 1 .75 .25  1 1 1  3",
+       92,
+       3,
        "-:1 F C7 C7 F F A# F:2 C7:1 F"},
-      {"Frog Song", 6,
+      {{},
+       0,
        "C3 D3 E3 F3 E3 D3 C3 E3 F3 G3 A3 G3 F3 E3 C3 C3 C3 C3 C3 C3 D3 D3 E3 E3 F3 F3 E3 D3 C3",
-       "1 1 1 1  1 1 2  1 1 1 1  1 1 2  1 r1 1 r1  1 r1 1 r1  .5 .5 .5 .5 .5 .5 .5 .5  1 1 2", 100, 2,
+       "1 1 1 1  1 1 2  1 1 1 1  1 1 2  1 r1 1 r1  1 r1 1 r1  .5 .5 .5 .5 .5 .5 .5 .5  1 1 2",
+       100,
+       2,
        "C C G C C F G C C C F C C F G C"},
-      {"Jingle Bells", 3,
+      {{},
+       0,
        "E3 E3 E3 E3 E3 E3 E3 G3 C3 D3 E3 F3 F3 F3 F3 F3 E3 E3 E3 E3 D3 D3 C3 D3 G3 "
        "E3 E3 E3 E3 E3 E3 E3 G3 C3 D3 E3 F3 F3 F3 F3 F3 E3 E3 E3 G3 G3 F3 D3 C3",
        "1 1 2  1 1 2  1 1 1.5 .5  4  1 1 1.5 .5  1 1 1 .5 .5  1 1 1 1  4 "
        "1 1 2  1 1 2  1 1 1.5 .5  4  1 1 1.5 .5  1 1 1 1  1 1 1 1  4",
-       120, 4, "C C C C F C D7 G C C C C F C G7 C"},
-      {"London Bridge", 7, "G3 A3 G3 F3 E3 F3 G3 D3 E3 F3 E3 F3 G3 G3 A3 G3 F3 E3 F3 G3 D3 G3 E3 C3",
-       "1.5 .5 1 1  1 1 2  1 1 2  1 1 2  1.5 .5 1 1  1 1 2  2 2  1 3", 108, 4, "C C G7 C C C G7 C"},
-      {"Korobushka", 8,
+       120,
+       4,
+       "C C C C F C D7 G C C C C F C G7 C"},
+      {{},
+       0,
+       "G3 A3 G3 F3 E3 F3 G3 D3 E3 F3 E3 F3 G3 G3 A3 G3 F3 E3 F3 G3 D3 G3 E3 C3",
+       "1.5 .5 1 1  1 1 2  1 1 2  1 1 2  1.5 .5 1 1  1 1 2  2 2  1 3",
+       108,
+       4,
+       "C C G7 C C C G7 C"},
+      {{},
+       0,
        "E3 A2 C3 D3 E3 D3 C3 B2 A2 A2 C3 E3 D3 C3 B2 B2 B2 C3 D3 E3 C3 A2 A2 D3 D3 F3 A3 G3 F3 E3 "
        "E3 C3 E3 D3 C3 B2 B2 B2 C3 D3 E3 C3 A2 A2 E3 A2 C3 D3 E3 D3 C3 B2 A2 A2 C3 E3 D3 C3 B2 B2 "
        "C3 D3 E3 C3 A2 A2 D3 D3 F3 A3 G3 F3 E3 E3 C3 E3 D3 C3 B2 B2 C3 D3 E3 C3 A2 A2",
@@ -40,22 +73,29 @@ const std::vector<Song>& songs() {
        " 1 .5 .5 .5 .5 1  1 1 2 "
        "1 .5 .5 1 .5 .5  1 1 1 1  1 .5 .5 1 1  1.5 .5 1 1  1 1 2  1 .5 .5 1 .5 .5  1 .5 .5 1 .5 .5 "
        " 1 .5 .5 1 1  1 1 2",
-       132, 2,
+       132,
+       2,
        "Am E7 E7 Am Am E7 E7 E7 Am Am Dm Dm C C E7 E7 Am Am "
        "Am E7 E7 Am Am E7 E7 E7 Am Am Dm Dm C C E7 E7 Am Am"},
-      {"Acorn Boy", 4,
+      {{},
+       0,
        "G3 E3 A3 G3 G3 A3 A3 B3 B3 C4 G3 E3 E3 F3 E3 D3 C3 G3 E3 E3 D3 E3 E3 G3 G3 A3 A3 A3 C4 E3 "
        "E3 G3 G3 G3 E3 E3 F3 E3 D3 C3 G3 E3 E3 D3 G3 E3 A3 G3 G3 A3 A3 B3 B3 C4",
        "1 1 1 1  1 1 1 1  2 2  1 1 1 1  1 1 2  1 1 1 1  1 1 1 1  1 1 1 1  1 1 1 1  1 1 1 1  1 1 2 "
        " 1 1 1 1  1 1 1 1  1 1 1 1  2 2",
-       120, 2, "C F C G G C C C G C C G C C F F C C C C G C C G C F C G G C"},
-      {"Lightly Row", 5,
+       120,
+       2,
+       "C F C G G C C C G C C G C C F F C C C C G C C G C F C G G C"},
+      {{},
+       0,
        "G3 E3 E3 F3 D3 D3 C3 D3 E3 F3 G3 G3 G3 G3 E3 E3 E3 F3 D3 D3 D3 C3 E3 G3 G3 E3 E3 E3 D3 D3 "
        "D3 D3 D3 E3 E3 E3 E3 E3 E3 E3 F3 F3 G3 E3 E3 E3 F3 D3 D3 D3 C3 E3 G3 G3 E3 E3 E3",
        ".5 .5 1  .5 .5 1  .5 .5 .5 .5  .5 .5 1  .5 .5 .5 .5  .5 .5 .5 .5  .5 .5 .5 .5  .5 .5 1 "
        ".5 .5 .5 .5  .5 .5 1  .5 .5 .5 .5  .5 .5 1  .5 .5 .5 .5  .5 .5 .5 .5  .5 .5 .5 .5  .5 .5 1",
-       96, 2, "C G7 C C C G7 C C G G C F C G7 C C"},
-  };
+       96,
+       2,
+       "C G7 C C C G7 C C G G C F C G7 C C"},
+  });
   return list;
 }
 

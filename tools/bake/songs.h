@@ -9,8 +9,8 @@ namespace bake {
 
 // One of the eight catalogue songs, written out by us (all traditional tunes).
 struct Song {
-  std::string_view title;   // for the manifest notes
-  int lesson;               // number of the key lesson that teaches this song
+  std::string_view title;   // for the manifest notes: the catalogue's English name
+  int lesson;               // number of the key lesson that teaches this song (from the catalogue)
   std::string_view melody;  // key names, note for note as the key lessons teach the song
   std::string_view rhythm;  // beats per melody note; "rN" is a rest
   double bpm;

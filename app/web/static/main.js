@@ -505,7 +505,6 @@ function color(r, gr, b, a) {
 
 // Draws the list sk_draw returned: `count` records at `ptr`.
 function draw(ptr, count) {
-  const textBase = M._sk_draw_texts();
   const { s } = view;
   g.setTransform(1, 0, 0, 1, 0, 0);
   g.globalAlpha = 1;
@@ -537,38 +536,15 @@ function draw(ptr, count) {
     if (f[d.kind] === kinds.text) {
       const len = f[d.textLength];
       if (len === 0) continue;
-      const off = textBase + f[d.textOffset];
-      const text = decoder.decode(M.HEAPU8.subarray(off, off + len));
-      const designed = f[d.fontSize];
-      g.font = `bold ${designed}px ${FONT}`;
-      // Fit the rectangle (tests/textfit checks the same rule with the same font): the designed size when
-      // the text fits; else two lines, broken at the space that balances them, when that fits better; what
-      // still overflows is shrunk, never below 26 canvas units.
-      const fit = (lines) => {
-        const widest = Math.max(...lines.map((l) => g.measureText(l).width));
-        const scale = Math.min(1, (w * 0.92) / Math.max(widest, 1e-3), h / (lines.length * 1.15 * designed));
-        return { lines, scale };
-      };
-      let best = fit(text.split('\n'));
-      if (best.scale < 1 && best.lines.length === 1) {
-        let two = null;
-        let narrowest = 0;
-        for (let at = text.indexOf(' '); at >= 0; at = text.indexOf(' ', at + 1)) {
-          const left = text.slice(0, at);
-          const right = text.slice(at).replace(/^ +/, '');
-          const wider = Math.max(g.measureText(left).width, g.measureText(right).width);
-          if (!two || wider < narrowest) {
-            narrowest = wider;
-            two = fit([left, right]);
-          }
-        }
-        if (two && two.scale > best.scale) best = two;
-      }
-      const size = designed * Math.max(best.scale, Math.min(1, 26 / designed));
-      g.font = `bold ${size}px ${FONT}`;
+      // The core fits the text (wrap, then shrink to no less than 26 units), measuring through M.measureLine
+      // in the font set here at the designed size. The call may grow the memory: `f` is not read after it.
       g.fillStyle = color(f[d.red], f[d.green], f[d.blue], 1);
-      const cy = -y1 + h / 2 - ((best.lines.length - 1) * size * 1.15) / 2;
-      best.lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
+      g.font = `bold ${f[d.fontSize]}px ${FONT}`;
+      const lines = str(M._sk_fit_text(i)).split('\n');
+      const size = M._sk_fitted_size();
+      g.font = `bold ${size}px ${FONT}`;
+      const cy = -y1 + h / 2 - ((lines.length - 1) * size * 1.15) / 2;
+      lines.forEach((line, k) => g.fillText(line, x0 + w / 2, cy + k * size * 1.15));
       continue;
     }
     const id = f[d.picture];
@@ -817,6 +793,7 @@ async function boot() {
     counted(fetch('sounds/bank.json').then((r) => r.json())),
   ]);
   M = mod;
+  M.measureLine = (line) => g.measureText(line).width;
   mixerBytes = mix;
   bank = bankJson;
   lengthSlot = M._sk_string_length() >> 2;
@@ -833,6 +810,8 @@ async function boot() {
   sceneLoading = null;
   resize();
   const seed = (Math.random() * 0x7fffffff) | 0;
+  // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
+  M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
   running = true;
   lastStep = performance.now();
