@@ -5,6 +5,7 @@
 #include <string>
 
 #include "design/art/parent_art.h"
+#include "shell/adult_gate.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
 
@@ -14,11 +15,20 @@ namespace {
 // As small as a button may be, and plain: they are for adults, and act only when held.
 constexpr float kControl = kMinButton;
 constexpr float kControlGap = kParentControlsWidth - 2 * kControl;
+constexpr host::Vec2 kHintSize{kParentControlsWidth, kParentControlsWidth / 2};
 
-HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const char* picture) {
+// The hint lies under the pair of controls, `hint_x` from this button's centre.
+HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const char* picture, float hint_x) {
   host::Object b = screen.image(
       {.name = name, .rect = {.position = at, .size = {kControl, kControl}}, .picture = picture});
   auto& hold = b.add<HoldButton>();
+  hold.hint =
+      screen.image({.name = std::string(name) + "Hint",
+                    .rect = {.position = {hint_x, -kControl * 0.6F - kHintSize.y / 2}, .size = kHintSize},
+                    .picture = "HoldHint",
+                    .raycast = false,
+                    .active = false},
+                   b);
   host::Object ring = screen.image({.name = std::string(name) + "Ring",
                                     .rect = {.size = {kControl * 1.25F, kControl * 1.25F}},
                                     .raycast = false,
@@ -74,6 +84,38 @@ host::Object parent_panel(Screen& screen) {
   return panel;
 }
 
+// The gate's second step over the whole screen: a dim back that closes it when touched, the numbers to
+// tap in words, and five number targets in a row.
+AdultGate& adult_gate(Screen& screen) {
+  host::Object back = screen.image({.name = "AdultGate",
+                                    .rect = {.size = {4000, 4000}},
+                                    .color = {0.1F, 0.12F, 0.25F, 0.8F},
+                                    .active = false});
+  auto& gate = back.add<AdultGate>();
+  screen.wire(back, &gate, &AdultGate::Miss);
+  gate.waiting = Screen::picture("GateTarget");
+  gate.tapped = Screen::picture("GateTargetDone");
+  gate.prompt = &screen.text({.name = "GatePrompt",
+                              .rect = {.position = {0, 170}, .size = {1200, 90}},
+                              .color = {1, 1, 1, 1},
+                              .font_size = 56},
+                             back);
+  const std::array<void (AdultGate::*)(), AdultGate::kTargets> presses{
+      &AdultGate::Target1, &AdultGate::Target2, &AdultGate::Target3, &AdultGate::Target4,
+      &AdultGate::Target5};
+  const std::vector<float> xs = row_centred(AdultGate::kTargets, 220);
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    host::Object t = screen.image({.name = "GateTarget" + std::to_string(i + 1),
+                                   .rect = {.position = {xs[i], -60}, .size = {180, 180}},
+                                   .picture = "GateTarget"},
+                                  back);
+    screen.wire(t, &gate, presses[i]);
+    gate.targets[i] = t.get<host::Image>();
+    gate.digits[i] = &screen.label(t, "", 72);
+  }
+  return gate;
+}
+
 }  // namespace
 
 void mark_held_by_lock(Screen& screen, host::Object button) {
@@ -95,14 +137,19 @@ void mark_held_by_lock(Screen& screen, host::Object button) {
 void add_parent_controls(Screen& screen, host::Vec2 centre) {
   const host::Object panel = parent_panel(screen);
   const float offset = (kControl + kControlGap) / 2;
-  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen");
+  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen", -offset);
   lock.action = HoldButton::Action::ToggleLock;
   lock.face = lock.object().get<host::Image>();
   lock.unlocked = Screen::picture("LockOpen");
   lock.locked = Screen::picture("LockClosed");
-  HoldButton& parents = hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent");
+  HoldButton& parents =
+      hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent", offset);
   parents.action = HoldButton::Action::TogglePanel;
   parents.panel = panel;
+  AdultGate& gate = adult_gate(screen);  // last, so it covers everything while open
+  gate.panel = panel;
+  lock.gate = &gate;
+  parents.gate = &gate;
 }
 
 }  // namespace design
