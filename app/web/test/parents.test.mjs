@@ -38,6 +38,18 @@ async function settled(page) {
   return page.evaluate(() => window.starkeys.parents());
 }
 
+// Taps the numbers the gate asks for, read from its words, in turn.
+async function passGate(page) {
+  const words = { one: 1, two: 2, three: 3, four: 4, five: 5 };
+  const items = await page.evaluate(() => window.starkeys.describe());
+  const prompt = items.find((d) => d.name === 'GatePrompt').text;
+  for (const word of prompt.slice(prompt.indexOf(':') + 1).split(',')) {
+    const label = items.find((d) => /^GateTarget\dLabel$/.test(d.name) && d.text === String(words[word.trim()]));
+    const at = await where(page, label.name.replace('Label', ''));
+    await page.touchscreen.tap(at.x, at.y);
+  }
+}
+
 const padlocks = (page) =>
   page.evaluate(() => window.starkeys.describe().filter((d) => d.name.endsWith('Padlock')).length);
 
@@ -63,7 +75,7 @@ test('stored settings come back at start; missing or malformed ones read as unlo
   }
 });
 
-test('a 3 s hold on the lock button locks, is stored, survives a reload, and catches the back gesture', async () => {
+test('a 3 s hold on the lock button and the grown-ups\u2019 gate lock, is stored, survives a reload, and catches the back gesture', async () => {
   await withStored(null, async ({ page, cdp }) => {
     await startAudio(page);
     const at = await where(page, 'LockButton');
@@ -73,8 +85,11 @@ test('a 3 s hold on the lock button locks, is stored, survives a reload, and cat
     assert.equal((await settled(page)).core.locked, false, 'a short hold does nothing');
 
     await touch(cdp, 'touchStart', [at]);
-    await page.waitForFunction(() => window.starkeys.parents().core.locked, null, { timeout: 6000 });
+    await page.waitForFunction(() => window.starkeys.describe().some((d) => d.name === 'GatePrompt'), null, {
+      timeout: 6000,
+    });
     await touch(cdp, 'touchEnd', []);
+    await passGate(page);
     await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key)).locked === true, KEY);
 
     // Back: the page stays where it is, on the same screen.
