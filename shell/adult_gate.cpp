@@ -117,6 +117,8 @@ void AdultGate::pass() {
       }
       break;
     case Action::EndRest:
+      parent::end_rest(world());
+      break;
     case Action::None:
       break;
   }

@@ -78,6 +78,15 @@ void HoldButton::act() {
     }
     return;
   }
+  if (action == Action::EndRest) {
+    if (gate) {
+      show_hint(false);
+      gate->open(AdultGate::Action::EndRest);
+    } else {
+      parent::end_rest(world());
+    }
+    return;
+  }
   if (!panel) {
     return;
   }

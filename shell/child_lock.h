@@ -30,7 +30,7 @@ class HoldButton : public host::Behaviour<HoldButton> {
  public:
   static constexpr double kHoldSeconds = 3.0;
   static constexpr double kHintSeconds = 4.0;  // the hint stays this long after the finger lifts
-  enum class Action { ToggleLock, TogglePanel };
+  enum class Action { ToggleLock, TogglePanel, EndRest };
 
   Action action = Action::ToggleLock;
   host::Ref<host::Image> ring;               // shows ring_steps[k] after k+1 steps of the hold, else nothing

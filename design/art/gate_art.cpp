@@ -71,6 +71,36 @@ Canvas target(bool tapped) {
   return c;
 }
 
+// A crescent moon and a star asleep beside it, with a "z z z" rising: the toy is resting.
+Canvas time_to_rest() {
+  Canvas c(480, 360);
+  const Rgba gold = rgb(0xFFD54F);
+  const Shape moon = subtract(circle({170, 190}, 120), circle({225, 230}, 105));
+  c.shadow(moon, {0, -6}, 10, with_alpha(rgb(0x000000), 0.4F));
+  c.fill(moon, gold);
+  c.outline(moon, 6, shade(gold, -0.35F));
+  const P star_at{330, 120};
+  const Shape s = star(star_at, 5, 78, 36, 0);
+  c.fill(s, rgb(0xFFF59D));
+  c.outline(s, 6, shade(gold, -0.35F));
+  // Closed eyes and a small smile.
+  for (const float dx : {-20.0F, 20.0F}) {
+    c.fill(arc({star_at.x + dx, star_at.y + 8}, 10, 200, 340, 5), kInk);
+  }
+  c.fill(arc({star_at.x, star_at.y - 10}, 12, 210, 330, 5), kInk);
+  // Three z's, smaller as they rise.
+  float size = 34;
+  P z{390, 230};
+  for (int i = 0; i < 3; ++i) {
+    c.fill(
+        polyline({{z.x, z.y + size}, {z.x + size, z.y + size}, {z.x, z.y}, {z.x + size, z.y}}, size * 0.18F),
+        kWhite);
+    z = {z.x + size * 0.6F, z.y + size * 1.3F};
+    size *= 0.75F;
+  }
+  return c;
+}
+
 struct Entry {
   std::string name;
   std::function<Canvas()> make;
@@ -81,6 +111,7 @@ const std::vector<Entry>& entries() {
       {"HoldHint", hold_hint},
       {"GateTarget", [] { return target(false); }},
       {"GateTargetDone", [] { return target(true); }},
+      {"TimeToRest", time_to_rest},
   };
   return list;
 }

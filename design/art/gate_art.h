@@ -1,9 +1,10 @@
 #pragma once
 
-// The pictures of the grown-ups' gate, drawn in code like the rest of the catalogue.
+// The pictures of the grown-ups' gate and the rest screen, drawn in code like the rest of the catalogue.
 //   "HoldHint" 256 x 128: shown at the first touch of a held button: one finger holding a button while
 //   its ring fills, and beside it an open hand crossed out (one finger alone, not the palm).
 //   "GateTarget" / "GateTargetDone" 128 x 128: a number target of the gate, still to tap / tapped.
+//   "TimeToRest" 480 x 360: the rest at the end of the play time: a crescent moon and a star asleep.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -37,6 +38,13 @@ struct Toy {
     EXPECT_EQ(h->scene_name(), scene);
   }
   host::Object named(std::string_view name) { return h->find_by_name(name); }
+
+  // Minutes of play with nothing touched, in half-second frames (the play clock counts time, not frames).
+  void wait(double seconds) {
+    const int halves = static_cast<int>(seconds * 2);
+    h.step(halves, 0.5);
+    h.step_seconds(seconds - halves * 0.5);
+  }
 
   // Presses an object, holds it for `frames` frames and lets go.
   void hold(host::Object o, int frames) {
@@ -427,8 +435,8 @@ TEST(ParentPanel, AHeldButtonOpensItAndEachStepSetsTheMasterGain) {
     const char* button;
     float gain;  // the default 0.5 times the cap
   };
-  for (const Step& s : {Step{"Volume50", 0.25F}, Step{"Volume35", 0.175F}, Step{"Volume70", 0.35F},
-                        Step{"Volume100", 0.5F}, Step{"Volume35", 0.175F}}) {
+  for (const Step& s : {Step{"Volume50", 0.25F}, Step{"Volume10", 0.05F}, Step{"Volume70", 0.35F},
+                        Step{"Volume20", 0.1F}, Step{"Volume100", 0.5F}, Step{"Volume35", 0.175F}}) {
     t.h.tap(t.named(s.button));
     EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), s.gain) << s.button;
     EXPECT_EQ(t.named(s.button).get<host::Image>()->picture->name, "PillOn") << s.button;
@@ -468,15 +476,142 @@ TEST(ParentPanel, WhileLockedItOpensOnlyThroughTheGate) {
   EXPECT_TRUE(t.locked()) << "the panel leaves the lock on";
 }
 
-// What a front end restores from its own storage: a step outside the four reads as the loudest.
+// What a front end restores from its own storage: a step outside the six reads as the loudest.
 TEST(ParentPanel, AStepOutsideTheCapsFallsBackToTheDefault) {
   Toy t("SceneA1");
-  for (const int step : {-1, 4, 1000}) {
+  for (const int step : {-1, 6, 1000}) {
     parent::set_volume_step(t.h.world(), 2);
     parent::set_volume_step(t.h.world(), step);
     t.h.step();
     EXPECT_EQ(parent::settings(t.h.world()).volume_step, 0) << step;
     EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.5F) << step;
+  }
+}
+
+// The cap's six steps, measured at the mixer's output: the same key played at each, its level against the
+// loudest in dB (100, 70, 50, 35, 20 and 10 % of the amplitude).
+TEST(ParentPanel, TheCapStepsReachMinusTwentyDecibelsAtTheMixerOutput) {
+  Toy t("SceneA1");
+  t.hold(t.named("ParentButton"), kHoldFrames);
+  ASSERT_TRUE(t.named("ParentPanel"));
+  t.h.capture_audio(true);
+  const auto level = [&](const char* button) {
+    t.h.tap(t.named(button));
+    t.h.step(10);  // the master gain glides to the new step
+    const std::size_t from = t.h.captured_audio().size();
+    t.h.tap(t.h->find_by_tag("Key_A3"));
+    t.h.step(10);
+    const std::vector<float>& out = t.h.captured_audio();
+    double sum = 0;
+    for (std::size_t i = from; i < out.size(); ++i) sum += static_cast<double>(out[i]) * out[i];
+    t.h.step(30);  // the tone ends
+    return std::sqrt(sum / static_cast<double>(out.size() - from));
+  };
+  const double loudest = level("Volume100");
+  ASSERT_GT(loudest, 0.01);
+  const struct {
+    const char* button;
+    double db;
+  } steps[] = {{"Volume70", -3.10},  {"Volume50", -6.02},  {"Volume35", -9.12},
+               {"Volume20", -13.98}, {"Volume10", -20.00}, {"Volume100", 0.0}};
+  for (const auto& s : steps) {
+    EXPECT_NEAR(20 * std::log10(level(s.button) / loudest), s.db, 0.1) << s.button;
+  }
+}
+
+// The play time a parent sets: the toy plays until it runs out, then the sound fades over 2 s and stops,
+// the rest picture covers the screen and takes every touch, and only the gate ends the rest.
+TEST(PlayTime, WhenTheTimeRunsOutTheToyRestsUntilAGrownUpPassesTheGate) {
+  Toy t("Scene2");
+  t.hold(t.named("ParentButton"), kHoldFrames);
+  t.h.tap(t.named("Time10"));
+  EXPECT_EQ(t.named("Time10").get<host::Image>()->picture->name, "PillOn");
+  t.h.tap(t.named("ParentClose"));
+  t.wait(10 * 60 - 1.0);
+  EXPECT_FALSE(t.named("RestScreen")) << "still playing at 9:59";
+  t.h.tap(t.h->find_by_tag("ButE01"));  // a song, longer than the fade
+  t.h.step_seconds(0.95);
+  ASSERT_TRUE(t.named("RestScreen")) << "resting at 10:00";
+  EXPECT_EQ(t.named("RestPicture").get<host::Image>()->picture->name, "TimeToRest");
+  t.h.step_seconds(1.0);
+  EXPECT_NEAR(t.h->audio().mixer().master_gain(), 0.25F, 0.05F) << "half way through the fade";
+  t.h.capture_audio(true);
+  t.h.step_seconds(1.1);
+  EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.0F);
+  t.h.step(2);
+  const std::size_t from = t.h.captured_audio().size();
+  t.h.step(5);
+  const std::vector<float>& out = t.h.captured_audio();
+  EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), [](float v) {
+    return v == 0;
+  })) << "silent after the fade";
+
+  // Keys, buttons, the lock and the panel are all under the rest picture.
+  t.h.clear_sounds();
+  for (const char* name : {"ButE02", "ONTitle", "LockButton", "ParentButton"}) {
+    const host::Object o = t.h->find_by_tag(name) ? t.h->find_by_tag(name) : t.named(name);
+    ASSERT_TRUE(o) << name;
+    t.hold(o, kHoldFrames);
+  }
+  EXPECT_TRUE(t.h.clips_started().empty());
+  EXPECT_FALSE(t.named("ParentPanel"));
+  EXPECT_FALSE(t.gate_open());
+  EXPECT_EQ(t.h->scene_name(), "Scene2");
+  t.h->load_scene("SceneA1");  // the rest outlasts a scene change
+  t.h.step(2);
+  EXPECT_TRUE(t.named("RestScreen"));
+
+  t.hold(t.named("RestButton"), kHoldFrames - 1);
+  EXPECT_FALSE(t.gate_open()) << "a shorter hold";
+  t.through_gate("RestButton");
+  EXPECT_FALSE(t.named("RestScreen"));
+  t.h.step(2);
+  EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.5F);
+  t.h.clear_sounds();
+  t.h.tap(t.h->find_by_tag("Key_C3"));
+  EXPECT_EQ(t.h.clips_started(), std::vector<std::string>{"piano/C3"});
+  t.wait(10 * 60 - 5.0);
+  EXPECT_FALSE(t.named("RestScreen")) << "a new 10 minutes from the end of the rest";
+  t.wait(6.0);
+  EXPECT_TRUE(t.named("RestScreen"));
+}
+
+// Each limit runs its minutes from the moment it is chosen; with none the toy never rests (an hour here).
+// One case a test, so that CTest plays them side by side (each renders its minutes of sound).
+struct Limit {
+  const char* button;
+  double minutes;  // 0: none
+};
+class PlayLimits : public ::testing::TestWithParam<Limit> {};
+
+TEST_P(PlayLimits, EachRunsItsMinutesAndNoneNeverRests) {
+  const Limit c = GetParam();
+  Toy t("SceneA1");
+  t.hold(t.named("ParentButton"), kHoldFrames);
+  t.h.tap(t.named("Time30"));
+  t.wait(60);
+  t.h.tap(t.named(c.button));  // a new choice counts from now
+  const double limit = c.minutes > 0 ? c.minutes * 60 : 60 * 60;
+  t.wait(limit - 0.5);
+  EXPECT_FALSE(t.named("RestScreen"));
+  t.wait(1.0);
+  EXPECT_EQ(static_cast<bool>(t.named("RestScreen")), c.minutes > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PlayLimits,
+                         ::testing::Values(Limit{"Time10", 10}, Limit{"Time20", 20}, Limit{"Time30", 30},
+                                           Limit{"TimeOff", 0}),
+                         [](const ::testing::TestParamInfo<Limit>& info) {
+                           return std::string(info.param.button);
+                         });
+
+// What a front end restores from its own storage: a limit outside the four reads as none.
+TEST(PlayTime, ALimitOutsideTheStepsReadsAsNone) {
+  Toy t("SceneA1");
+  for (const int step : {-1, 4, 99}) {
+    parent::set_play_limit_step(t.h.world(), 2);
+    parent::set_play_limit_step(t.h.world(), step);
+    EXPECT_EQ(parent::settings(t.h.world()).play_limit_step, 0) << step;
   }
 }
 

@@ -871,16 +871,17 @@ startScreen.addEventListener('contextmenu', (e) => e.preventDefault());
 window.addEventListener('error', (e) => probe.errors.push(String(e.message)));
 window.addEventListener('unhandledrejection', (e) => probe.errors.push(String(e.reason)));
 
-// ---- parents: the child lock and the volume cap kept in this browser; the page held in place ----
+// ---- parents: the child lock, the volume cap and the play-time limit kept in this browser; the page held in place ----
 // The core owns the settings (a parent changes them on the screens by a 3 s hold); this section only keeps
 // them in localStorage, restores them at start, and, while the lock is on, asks for full screen on a tap,
 // keeps the screen awake while it is used and catches the Android back gesture with a history entry.
 
 const PARENTS_KEY = 'starkeys.parents';
-const VOLUME_STEPS = 4;
+const VOLUME_STEPS = 6;
+const LIMIT_STEPS = 4; // none, 10, 20, 30 minutes
 const WAKE_IDLE_MS = 5 * 60 * 1000; // the screen may sleep again after five minutes without a touch
 
-// What was stored, with anything missing or malformed read as the default (unlocked, full volume).
+// What was stored, with anything missing or malformed read as the default (unlocked, full volume, no limit).
 function readParents() {
   let stored = null;
   try {
@@ -891,12 +892,14 @@ function readParents() {
   const locked = stored !== null && typeof stored === 'object' && stored.locked === true;
   const v = stored !== null && typeof stored === 'object' ? stored.volume : 0;
   const volume = Number.isInteger(v) && v >= 0 && v < VOLUME_STEPS ? v : 0;
-  return { locked, volume };
+  const l = stored !== null && typeof stored === 'object' ? stored.limit : 0;
+  const limit = Number.isInteger(l) && l >= 0 && l < LIMIT_STEPS ? l : 0;
+  return { locked, volume, limit };
 }
 
 function coreParents() {
   const bits = M._sk_parent_settings();
-  return { locked: (bits & 1) === 1, volume: bits >> 1 };
+  return { locked: (bits & 1) === 1, volume: (bits >> 1) & 7, limit: (bits >> 4) & 3 };
 }
 
 const parents = { restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
@@ -945,14 +948,14 @@ function parentsTick() {
   if (!running) return;
   if (!parents.restored) {
     const kept = readParents();
-    M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume);
+    M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume, kept.limit);
     parents.restored = true;
   }
   if (audio && !parents.audioSeen) {
     // Mixer commands before the first touch are dropped: send the volume again now that sound runs.
     parents.audioSeen = true;
     const now = coreParents();
-    M._sk_set_parent_settings(now.locked ? 1 : 0, now.volume);
+    M._sk_set_parent_settings(now.locked ? 1 : 0, now.volume, now.limit);
   }
   const now = coreParents();
   saveParents(now);

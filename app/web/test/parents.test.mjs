@@ -53,16 +53,18 @@ async function passGate(page) {
 const padlocks = (page) =>
   page.evaluate(() => window.starkeys.describe().filter((d) => d.name.endsWith('Padlock')).length);
 
-test('stored settings come back at start; missing or malformed ones read as unlocked at full volume', async () => {
+test('stored settings come back at start; missing or malformed ones read as unlocked at full volume, no limit', async () => {
   const cases = [
-    { stored: null, core: { locked: false, volume: 0 } },
-    { stored: 'not json{', core: { locked: false, volume: 0 } },
-    { stored: '"locked"', core: { locked: false, volume: 0 } },
-    { stored: '{"locked":"yes","volume":9}', core: { locked: false, volume: 0 } },
-    { stored: '{"locked":true,"volume":-1}', core: { locked: true, volume: 0 } },
-    { stored: '{"locked":false,"volume":2.5}', core: { locked: false, volume: 0 } },
-    { stored: '{"locked":true,"volume":2}', core: { locked: true, volume: 2 } },
-    { stored: '{"volume":3}', core: { locked: false, volume: 3 } },
+    { stored: null, core: { locked: false, volume: 0, limit: 0 } },
+    { stored: 'not json{', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '"locked"', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '{"locked":"yes","volume":9,"limit":4}', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '{"locked":true,"volume":-1,"limit":-1}', core: { locked: true, volume: 0, limit: 0 } },
+    { stored: '{"locked":false,"volume":2.5,"limit":"2"}', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '{"locked":true,"volume":2}', core: { locked: true, volume: 2, limit: 0 } },
+    { stored: '{"volume":3}', core: { locked: false, volume: 3, limit: 0 } },
+    { stored: '{"volume":5,"limit":3}', core: { locked: false, volume: 5, limit: 3 } },
+    { stored: '{"locked":true,"volume":4,"limit":1}', core: { locked: true, volume: 4, limit: 1 } },
   ];
   for (const c of cases) {
     await withStored(c.stored, async ({ page }) => {
@@ -103,12 +105,12 @@ test('a 3 s hold on the lock button and the grown-ups\u2019 gate lock, is stored
     await page.reload();
     await page.waitForFunction(() => window.starkeys && window.starkeys.ready);
     const s = await settled(page);
-    assert.deepEqual(s.core, { locked: true, volume: 0 });
+    assert.deepEqual(s.core, { locked: true, volume: 0, limit: 0 });
     assert.ok((await padlocks(page)) > 0, 'padlocks after the reload');
   });
 });
 
-test('the volume chosen in the parents\u2019 panel is stored', async () => {
+test('the volume and the play-time limit chosen in the parents\u2019 panel are stored', async () => {
   await withStored('{"locked":false,"volume":0}', async ({ page, cdp }) => {
     await startAudio(page);
     const at = await where(page, 'ParentButton');
@@ -120,6 +122,9 @@ test('the volume chosen in the parents\u2019 panel is stored', async () => {
     const step = await where(page, 'Volume50');
     await page.touchscreen.tap(step.x, step.y);
     await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key)).volume === 2, KEY);
-    assert.deepEqual((await settled(page)).core, { locked: false, volume: 2 });
+    const limit = await where(page, 'Time20');
+    await page.touchscreen.tap(limit.x, limit.y);
+    await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key)).limit === 2, KEY);
+    assert.deepEqual((await settled(page)).core, { locked: false, volume: 2, limit: 2 });
   });
 });
