@@ -32,7 +32,9 @@ constexpr double kLevelLufs = -12.0;
 constexpr double kMaxTruePeakDbfs = -1.2;
 constexpr float kLeadingSilence = 1e-3F;   // −60 dB below the clip's peak
 constexpr float kTrailingSilence = 3e-4F;  // about −70 dB below the clip's peak
-constexpr double kMonoBelowDb = -20.0;     // side this far below mid: stereo adds nothing audible
+constexpr double kMonoBelowDb = -20.0;
+constexpr double kEdgeFadeIn = 0.001;   // seconds: short enough to keep the attack
+constexpr double kEdgeFadeOut = 0.005;  // side this far below mid: stereo adds nothing audible
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 int usage(std::ostream& out, int code) {
@@ -65,6 +67,10 @@ Finished finish(const bake::ClipJob& job, std::vector<float> stereo, std::string
   if (std::isnan(bake::level_with_limiter(s, ch, kRate, kLevelLufs, kMaxTruePeakDbfs, error))) {
     return {ch, {}};
   }
+  // Edges from and into silence, after the limiter: the page's decoder then neither starts nor ends a clip
+  // on a step (a kick drum's attack would, by 0.3).
+  bake::fade_in(s, ch, static_cast<std::size_t>(std::lround(kEdgeFadeIn * kRate)));
+  bake::fade_out(s, ch, static_cast<std::size_t>(std::lround(kEdgeFadeOut * kRate)));
   return {ch, std::move(s)};
 }
 

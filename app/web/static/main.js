@@ -1,6 +1,7 @@
 // StarKeys in the browser: runs the wasm core, draws its draw list on one canvas, routes every finger to it
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
+import { smoothEdges } from './clip-edges.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -166,7 +167,7 @@ async function decodeClip(id) {
     if (channels === 1) data.set(src.subarray(0, n));
     else for (let i = 0; i < n; i++) data[i * 2 + c] = src[i];
   }
-  return data;
+  return smoothEdges(data, channels, decodeContext.sampleRate);
 }
 
 function readyClip(id) {
@@ -833,13 +834,14 @@ async function boot() {
   prefetchKeyboards();
 }
 
-// Test helper: decodes a bank clip the way the page does and returns its first samples.
+// Test helper: decodes a bank clip the way the page does and returns its first and last samples.
 async function decodeForTest(name) {
   const id = bank.clips.findIndex((c) => c.name === name);
   if (id < 0) return null;
   const data = await decodeClip(id);
   const { channels } = bank.clips[id];
-  return { channels, frames: data.length / channels, rate, head: Array.from(data.subarray(0, 4096)) };
+  const head = Array.from(data.subarray(0, 4096));
+  return { channels, frames: data.length / channels, rate, head, tail: Array.from(data.subarray(Math.max(0, data.length - 4096))) };
 }
 
 window.addEventListener('resize', resize);

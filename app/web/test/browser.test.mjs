@@ -527,6 +527,28 @@ describe('browsers', { concurrency: true }, () => {
         });
       });
 
+      test('no clip, as the page decodes it, starts or ends with a step larger than the steps of its first or last 5 ms', async () => {
+        await withTab({}, async (tab) => {
+          const names = await tab.eval(() => fetch('sounds/bank.json').then((r) => r.json()).then((b) => b.clips.map((c) => c.name)));
+          assert.ok(names.length > 100, 'the whole bank');
+          const bad = [];
+          for (const clip of names) {
+            const d = await tab.eval((n) => window.starkeys.decode(n), clip);
+            const edge = Math.round(d.rate * 0.005);
+            for (let c = 0; c < d.channels; c++) {
+              const head = d.head.filter((_, i) => i % d.channels === c).slice(0, edge);
+              const tail = d.tail.filter((_, i) => i % d.channels === c).slice(-edge);
+              // Below one 16-bit step the WAV itself cannot tell a step from silence.
+              const largestStep = (xs) => xs.slice(1).reduce((m, x, i) => Math.max(m, Math.abs(x - xs[i])), 1 / 32768);
+              // From silence into the first sample, and from the last sample into silence.
+              if (Math.abs(head[0]) > largestStep(head)) bad.push(`${clip} starts with ${head[0].toFixed(4)} (steps ${largestStep(head).toFixed(4)})`);
+              if (Math.abs(tail[edge - 1]) > largestStep(tail)) bad.push(`${clip} ends with ${tail[edge - 1].toFixed(4)} (steps ${largestStep(tail).toFixed(4)})`);
+            }
+          }
+          assert.deepEqual(bad, []);
+        });
+      });
+
       // Last: the service worker stays with its origin (WebKit keeps one window for the whole suite).
       test('after the first visit the app starts and plays offline', async () => {
         // Its own server, stopped after the first visit: nothing answers any more, as offline.
