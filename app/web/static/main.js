@@ -1,6 +1,7 @@
 // StarKeys in the browser: runs the wasm core, draws its draw list on one canvas, routes every finger to it
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
+import { askForPlaybackSession, clockWatch } from './audio-watch.js';
 import { smoothEdges } from './clip-edges.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
@@ -40,6 +41,7 @@ const probe = {
   errors: [],
   frameMs: [], // main-thread time of the last steps that drew (step + draw)
   steps: 0, // core steps taken
+  clockRestarts: 0, // contexts made again because the clock stood still
   draws: 0, // canvas redraws
   describe: () => JSON.parse(str(M._sk_describe())),
   scene: () => str(M._sk_scene_name()),
@@ -282,6 +284,7 @@ async function startAudio() {
   startAudio.started = true;
   // Created inside the touch handler, so the browser lets it run. At the device's own rate: many tablets run
   // at 44.1 kHz, and some refuse any other rate.
+  askForPlaybackSession();
   const ctx = new AudioContext({ latencyHint: LATENCY_HINTS[latencyStep] });
   ctx.resume();
   startScreen.classList.add('hidden');
@@ -323,6 +326,21 @@ function lateRenders(ctx) {
   if (lateReports.length < 2) return;
   lateReports.length = 0;
   latencyStep++;
+  remakeContext(ctx);
+}
+
+// A context whose clock stands still though it reports running (WebKit after an interruption): made again
+// with the same buffer, as after late renders.
+const clockStuck = clockWatch();
+function watchClock(now) {
+  if (!audio || restarting) return;
+  if (!clockStuck(audio.ctx, !document.hidden && !hiding, now)) return;
+  probe.clockRestarts++;
+  remakeContext(audio.ctx);
+}
+
+// The context made again: the notes sounding stop and the clips are decoded again for the new worklet.
+function remakeContext(ctx) {
   audio = null;
   restarting = true;
   startAudio.started = false;
@@ -608,6 +626,7 @@ function step() {
   setTimeout(step, nextStep - now);
   const elapsed = (now - lastStep) / 1000;
   lastStep = now;
+  watchClock(now);
   if (audio) M._sk_set_audio_clock(audio.ctx.currentTime * RATE);
   M._sk_frame(Math.min(elapsed, 0.1));
   flush(now);

@@ -13,6 +13,7 @@ const SHELL = [
   'style.css',
   'main.js',
   'clip-edges.js',
+  'audio-watch.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',
