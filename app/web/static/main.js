@@ -42,6 +42,8 @@ const probe = {
   frameMs: [], // main-thread time of the last steps that drew (step + draw)
   steps: 0, // core steps taken
   clockRestarts: 0, // contexts made again because the clock stood still
+  lateReports: 0, // late-render reports from the worklet (all of them; `worklet` keeps only the last ones)
+  wasmBytes: () => M.HEAPU8.length,
   draws: 0, // canvas redraws
   describe: () => JSON.parse(str(M._sk_describe())),
   scene: () => str(M._sk_scene_name()),
@@ -298,7 +300,10 @@ async function startAudio() {
     processorOptions: { wasm: mixerBytes, command: wire.command },
   });
   node.port.onmessage = (e) => {
-    if (e.data.t === 'late') lateRenders(ctx);
+    if (e.data.t === 'late') {
+      probe.lateReports++;
+      lateRenders(ctx);
+    }
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
   // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
