@@ -103,6 +103,7 @@ Object World::press_world(Vec2 world_point, int pointer) {
   if (pointers_.contains(pointer)) {
     release(pointer);
   }
+  ++presses_routed_;
   Object target = press_target(world_point);
   if (target && press_filter_ && !press_filter_(target)) {
     target = {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -106,6 +107,10 @@ class World {
   // The pointer whose press or release is being handled now (0 outside input handling): a handler
   // that keeps something per finger tells its fingers apart by it.
   int input_pointer() const { return input_pointer_; }
+  // Fingers (and mice) down now, whatever they pressed, and every press routed so far: a component that
+  // needs one finger alone sees a second one, even one that went down and up between two frames.
+  std::size_t pointers_down() const { return pointers_.size(); }
+  std::uint64_t presses_routed() const { return presses_routed_; }
   // Asked for the handler object of every press; a refused press is swallowed (no handler runs, its
   // release goes nowhere). Empty: every press goes through.
   void set_press_filter(std::function<bool(Object)> filter) { press_filter_ = std::move(filter); }
@@ -246,6 +251,7 @@ class World {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cloned_pairs_;  // (template node, copy) of one clone
   std::map<int, Object> pointers_;  // pointer -> the object that took its press
   int input_pointer_ = 0;
+  std::uint64_t presses_routed_ = 0;
   detail::ContactTracker contacts_;
   bool space_down_ = false;
   mutable std::vector<std::pair<std::uint32_t, int>> visit_stack_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/component.h"
@@ -18,12 +19,18 @@ class LockGuard : public host::Behaviour<LockGuard> {
   void update() override;
 };
 
-// A button that acts only after a press held for kHoldSeconds, while a ring around it fills; letting go
-// earlier cancels and empties the ring. A toddler's taps and short presses do nothing.
+class AdultGate;
+
+// A button for grown-ups: it acts only after a press held for kHoldSeconds by one finger alone, while a
+// ring around it fills; any other touch during the hold (a palm, a slap, a chord, another hand) starts the
+// hold again, and letting go earlier cancels it. The first touch shows at once what to do (the ring starts
+// and a picture of one finger holding appears). The lock, and the panel while locked, then ask the
+// grown-ups' gate for its second step.
 class HoldButton : public host::Behaviour<HoldButton> {
  public:
   static constexpr double kHoldSeconds = 3.0;
-  enum class Action { ToggleLock, TogglePanel };
+  static constexpr double kHintSeconds = 4.0;  // the hint stays this long after the finger lifts
+  enum class Action { ToggleLock, TogglePanel, EndRest };
 
   Action action = Action::ToggleLock;
   host::Ref<host::Image> ring;               // shows ring_steps[k] after k+1 steps of the hold, else nothing
@@ -31,7 +38,9 @@ class HoldButton : public host::Behaviour<HoldButton> {
   host::Ref<host::Image> face;               // ToggleLock: shows `unlocked` or `locked`
   host::PictureRef unlocked;
   host::PictureRef locked;
-  host::Object panel;  // TogglePanel: shown and hidden
+  host::Object panel;         // TogglePanel: shown and hidden
+  host::Ref<AdultGate> gate;  // the second step; without one the hold alone acts
+  host::Object hint;          // shown from the first touch: how to hold
 
   void Press();
   void Release();
@@ -42,8 +51,12 @@ class HoldButton : public host::Behaviour<HoldButton> {
 
  private:
   void show_ring();
+  void act();
+  void show_hint(bool shown);
 
   bool holding_ = false;
   bool done_ = false;  // acted during this hold
   double held_ = 0;
+  double hint_left_ = 0;
+  std::uint64_t presses_seen_ = 0;  // presses routed when this hold last (re)started
 };

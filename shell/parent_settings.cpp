@@ -1,6 +1,7 @@
 #include "shell/parent_settings.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "host/mixer.h"
 #include "host/run_local.h"
@@ -11,8 +12,22 @@ namespace parent {
 namespace {
 
 host::RunLocal<Settings> g_settings{Settings{}};
+host::RunLocal<PlayClock> g_clock{PlayClock{}};
 
 int valid_step(int step) { return step >= 0 && step < static_cast<int>(kVolumeCaps.size()) ? step : 0; }
+int valid_limit(int step) {
+  return step >= 0 && step < static_cast<int>(kPlayLimitMinutes.size()) ? step : 0;
+}
+
+// The gain in force: the cap's, times what is left of it while a rest begins.
+void send_gain(host::World& world) {
+  const PlayClock& clock = g_clock.in(world);
+  const float share = clock.resting ? static_cast<float>(clock.fade) : 1.0F;
+  const Settings& s = g_settings.in(world);
+  // The chosen step under the front end's ceiling: no step raises the gain past it.
+  const float capped = std::min(master_gain(s.volume_step), host::Mixer::kDefaultMasterGain * s.volume_limit);
+  world.audio().set_master_gain(capped * share);
+}
 
 }  // namespace
 
@@ -24,26 +39,49 @@ float master_gain(int step) {
   return host::Mixer::kDefaultMasterGain * kVolumeCaps[static_cast<std::size_t>(valid_step(step))];
 }
 
-namespace {
-
-// The one place the master gain is set: the chosen step, under the front end's ceiling.
-void send_master_gain(host::World& world, const Settings& s) {
-  world.audio().set_master_gain(
-      std::min(master_gain(s.volume_step), host::Mixer::kDefaultMasterGain * s.volume_limit));
-}
-
-}  // namespace
-
 void set_volume_step(host::World& world, int step) {
-  Settings& s = g_settings.in(world);
-  s.volume_step = valid_step(step);
-  send_master_gain(world, s);
+  g_settings.in(world).volume_step = valid_step(step);
+  send_gain(world);
 }
 
 void set_volume_limit(host::World& world, float share) {
-  Settings& s = g_settings.in(world);
-  s.volume_limit = std::clamp(share, 0.0F, 1.0F);
-  send_master_gain(world, s);
+  g_settings.in(world).volume_limit = std::clamp(share, 0.0F, 1.0F);
+  send_gain(world);
+}
+
+void set_play_limit_step(host::World& world, int step) {
+  g_settings.in(world).play_limit_step = valid_limit(step);
+  g_clock.in(world).played = 0;
+}
+
+const PlayClock& play_clock(const host::World& world) { return g_clock.in(world); }
+
+bool advance_play_clock(host::World& world, double dt) {
+  PlayClock& clock = g_clock.in(world);
+  const int minutes = kPlayLimitMinutes[static_cast<std::size_t>(g_settings.in(world).play_limit_step)];
+  if (clock.resting) {
+    if (clock.fade <= 0) {
+      return false;
+    }
+    clock.fade = std::max(0.0, clock.fade - dt / kRestFadeSeconds);
+    send_gain(world);
+    return clock.fade <= 0;
+  }
+  if (minutes == 0) {
+    return false;
+  }
+  clock.played += dt;
+  if (clock.played >= minutes * 60.0) {
+    clock.resting = true;
+    clock.fade = 1;
+  }
+  return false;
+}
+
+void end_rest(host::World& world) {
+  PlayClock& clock = g_clock.in(world);
+  clock = PlayClock{};
+  send_gain(world);
 }
 
 bool press_allowed(host::Object handler) {

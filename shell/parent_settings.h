@@ -8,17 +8,31 @@ namespace host {
 class World;
 }
 
-// What a parent sets for the whole run: the child lock and the volume cap. The values outlive every scene
-// and start from the defaults in each run; a front end that keeps them between runs sets them at start.
+// What a parent sets for the whole run: the child lock, the volume cap and the play-time limit. The values
+// outlive every scene and start from the defaults in each run; a front end that keeps them between runs
+// sets them at start.
 namespace parent {
 
-// The volume cap's steps, loudest first: a share of the mixer's default master gain.
-inline constexpr std::array<float, 4> kVolumeCaps{1.0F, 0.7F, 0.5F, 0.35F};
+// The volume cap's steps, loudest first: a share of the mixer's default master gain, down to -20 dB.
+inline constexpr std::array<float, 6> kVolumeCaps{1.0F, 0.7F, 0.5F, 0.35F, 0.2F, 0.1F};
+// The play-time limit's steps in minutes; 0 (the first) is no limit.
+inline constexpr std::array<int, 4> kPlayLimitMinutes{0, 10, 20, 30};
+// When the play time has run out, the sound fades out over this many seconds.
+inline constexpr double kRestFadeSeconds = 2.0;
 
 struct Settings {
   bool locked = false;
-  int volume_step = 0;     // index into kVolumeCaps
-  float volume_limit = 1;  // a front end's ceiling over every step (the desktop's --volume), 0 to 1
+  int volume_step = 0;      // index into kVolumeCaps
+  int play_limit_step = 0;  // index into kPlayLimitMinutes
+  float volume_limit = 1;   // a front end's ceiling over every step (the desktop's --volume), 0 to 1
+};
+
+// The play time of the run: counted while a limit is set, from the moment it was set or the last rest
+// ended; once it reaches the limit the toy rests until a grown-up passes the gate.
+struct PlayClock {
+  double played = 0;     // seconds since the limit was set or the last rest ended
+  bool resting = false;  // the limit ran out
+  double fade = 0;       // share of the volume left while the rest begins: 1 down to 0
 };
 
 // The settings of `world`'s run.
@@ -32,6 +46,15 @@ void set_volume_step(host::World& world, int step);
 void set_volume_limit(host::World& world, float share);
 // The master gain of a step (the mixer's default gain times the step's cap).
 float master_gain(int step);
+// Sets the limit (a step outside kPlayLimitMinutes reads as 0, none) and starts the play time afresh.
+void set_play_limit_step(host::World& world, int step);
+
+const PlayClock& play_clock(const host::World& world);
+// Counts `dt` seconds of play; when the limit runs out the rest begins and the volume fades to silence.
+// Returns true in the step where the fade has ended (the caller then stops what still plays).
+bool advance_play_clock(host::World& world, double dt);
+// A grown-up passed the gate: the volume comes back and the play time starts again.
+void end_rest(host::World& world);
 
 // The press filter of a World: with the lock on, presses on objects marked with a LockGuard are swallowed.
 bool press_allowed(host::Object handler);

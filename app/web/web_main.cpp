@@ -276,19 +276,24 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
 // Whether the host log (components' diagnostic lines, for people) reaches the page's console.
 EMSCRIPTEN_KEEPALIVE void sk_show_log(int on) { app().show_log = on != 0; }
 
-// The parents' settings for the page to keep: bit 0 the child lock, bits 1 and up the volume step.
+// The parents' settings for the page to keep: bit 0 the child lock, bits 1-3 the volume step, bits 4-5 the
+// play-time limit's step.
 EMSCRIPTEN_KEEPALIVE int sk_parent_settings() {
   const parent::Settings& s = parent::settings(app().world);
-  return (s.locked ? 1 : 0) | (s.volume_step << 1);
+  return (s.locked ? 1 : 0) | (s.volume_step << 1) | (s.play_limit_step << 4);
 }
 
-// Restores what the page kept (after sk_init); a step outside the caps falls back to the loudest.
-EMSCRIPTEN_KEEPALIVE void sk_set_parent_settings(int locked, int volume_step) {
+// Restores what the page kept (after sk_init); a step outside the caps falls back to the loudest, a limit
+// outside the steps to none. The same limit again leaves the play time running.
+EMSCRIPTEN_KEEPALIVE void sk_set_parent_settings(int locked, int volume_step, int limit_step) {
   if (g_app == nullptr || !g_app->started) {
     return;
   }
   parent::set_locked(g_app->world, locked != 0);
   parent::set_volume_step(g_app->world, volume_step);
+  if (limit_step != parent::settings(g_app->world).play_limit_step) {
+    parent::set_play_limit_step(g_app->world, limit_step);
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE void sk_resize(float width, float height) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "design/art/gate_art.h"
 #include "design/art/kit.h"
 #include "design/art/parent_art.h"
 
@@ -35,7 +36,8 @@ host::PictureRef picture(std::string_view name) {
   const art::PictureTable& cat = catalogue();
   const art::PictureEntry* e = cat.find(name);
   if (e == nullptr) {
-    return parent_picture(name);
+    host::PictureRef p = parent_picture(name);
+    return p ? p : gate_picture(name);
   }
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const host::Texture>, std::less<>> textures;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "design/art/parent_art.h"
+#include "shell/adult_gate.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
+#include "shell/rest_time.h"
 
 namespace design {
 namespace {
@@ -14,11 +16,21 @@ namespace {
 // As small as a button may be, and plain: they are for adults, and act only when held.
 constexpr float kControl = kMinButton;
 constexpr float kControlGap = kParentControlsWidth - 2 * kControl;
+constexpr host::Vec2 kHintSize{kParentControlsWidth, kParentControlsWidth / 2};
 
-HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const char* picture) {
+// The hint lies under the pair of controls, `hint_x` from this button's centre.
+HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const char* picture, float hint_x,
+                        host::Object parent = {}) {
   host::Object b = screen.image(
-      {.name = name, .rect = {.position = at, .size = {kControl, kControl}}, .picture = picture});
+      {.name = name, .rect = {.position = at, .size = {kControl, kControl}}, .picture = picture}, parent);
   auto& hold = b.add<HoldButton>();
+  hold.hint =
+      screen.image({.name = std::string(name) + "Hint",
+                    .rect = {.position = {hint_x, -kControl * 0.6F - kHintSize.y / 2}, .size = kHintSize},
+                    .picture = "HoldHint",
+                    .raycast = false,
+                    .active = false},
+                   b);
   host::Object ring = screen.image({.name = std::string(name) + "Ring",
                                     .rect = {.size = {kControl * 1.25F, kControl * 1.25F}},
                                     .raycast = false,
@@ -34,7 +46,7 @@ HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const c
 
 host::Object parent_panel(Screen& screen) {
   host::Object panel = screen.image({.name = "ParentPanel",
-                                     .rect = {.position = {0, 60}, .size = {800, 360}},
+                                     .rect = {.position = {0, 20}, .size = {1240, 560}},
                                      .picture = "Panel",
                                      .type = host::ImageType::Sliced,
                                      .active = false});
@@ -46,32 +58,100 @@ host::Object parent_panel(Screen& screen) {
     const char* label;
     void (ParentPanel::*press)();
   };
-  const std::array<Step, 4> steps{{{"Volume100", "100%", &ParentPanel::Volume100},
-                                   {"Volume70", "70%", &ParentPanel::Volume70},
-                                   {"Volume50", "50%", &ParentPanel::Volume50},
-                                   {"Volume35", "35%", &ParentPanel::Volume35}}};
-  const std::vector<float> xs = row_centred(4, 180);
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    host::Object b = screen.image({.name = steps[i].name,
-                                   .rect = {.position = {xs[i], -60}, .size = {160, kMinButton}},
-                                   .picture = "Pill",
-                                   .type = host::ImageType::Sliced},
-                                  panel);
-    screen.wire(b, &p, steps[i].press);
-    screen.label(b, steps[i].label, 36);
-    p.steps[i] = b.get<host::Image>();
-  }
+  const auto row = [&](const auto& steps, float y, float width, auto& into) {
+    const std::vector<float> xs = row_centred(static_cast<int>(steps.size()), width + 20);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      host::Object b = screen.image({.name = steps[i].name,
+                                     .rect = {.position = {xs[i], y}, .size = {width, kMinButton}},
+                                     .picture = "Pill",
+                                     .type = host::ImageType::Sliced},
+                                    panel);
+      screen.wire(b, &p, steps[i].press);
+      screen.label(b, steps[i].label, 36);
+      into[i] = b.get<host::Image>();
+    }
+  };
+  const std::array<Step, 6> volumes{{{"Volume100", "100%", &ParentPanel::Volume100},
+                                     {"Volume70", "70%", &ParentPanel::Volume70},
+                                     {"Volume50", "50%", &ParentPanel::Volume50},
+                                     {"Volume35", "35%", &ParentPanel::Volume35},
+                                     {"Volume20", "20%", &ParentPanel::Volume20},
+                                     {"Volume10", "10%", &ParentPanel::Volume10}}};
+  row(volumes, 110, 160, p.steps);
+  const std::array<Step, 4> limits{{{"Time10", "10分 min", &ParentPanel::Time10},
+                                    {"Time20", "20分 min", &ParentPanel::Time20},
+                                    {"Time30", "30分 min", &ParentPanel::Time30},
+                                    {"TimeOff", "なし Off", &ParentPanel::TimeOff}}};
+  row(limits, -170, 230, p.limits);
   screen.text({.name = "ParentVolume",
-               .rect = {.position = {-60, 100}, .size = {520, 60}},
+               .rect = {.position = {-60, 215}, .size = {520, 60}},
                .text = "音量 Volume",
                .font_size = 40},
               panel);
+  screen.text({.name = "ParentPlayTime",
+               .rect = {.position = {0, -65}, .size = {640, 60}},
+               .text = "あそぶ時間 Play time",
+               .font_size = 40},
+              panel);
   const host::Object close = screen.image({.name = "ParentClose",
-                                           .rect = {.position = {324, 104}, .size = {kMinButton, kMinButton}},
+                                           .rect = {.position = {540, 200}, .size = {kMinButton, kMinButton}},
                                            .picture = "BtnClose"},
                                           panel);
   screen.wire(close, &p, &ParentPanel::Close);
   return panel;
+}
+
+// The gate's second step over the whole screen: a dim back that closes it when touched, the numbers to
+// tap in words, and five number targets in a row.
+AdultGate& adult_gate(Screen& screen) {
+  host::Object back = screen.image({.name = "AdultGate",
+                                    .rect = {.size = {4000, 4000}},
+                                    .color = {0.1F, 0.12F, 0.25F, 0.8F},
+                                    .active = false});
+  auto& gate = back.add<AdultGate>();
+  screen.wire(back, &gate, &AdultGate::Miss);
+  gate.waiting = Screen::picture("GateTarget");
+  gate.tapped = Screen::picture("GateTargetDone");
+  gate.prompt = &screen.text({.name = "GatePrompt",
+                              .rect = {.position = {0, 170}, .size = {1200, 90}},
+                              .color = {1, 1, 1, 1},
+                              .font_size = 56},
+                             back);
+  const std::array<void (AdultGate::*)(), AdultGate::kTargets> presses{
+      &AdultGate::Target1, &AdultGate::Target2, &AdultGate::Target3, &AdultGate::Target4,
+      &AdultGate::Target5};
+  const std::vector<float> xs = row_centred(AdultGate::kTargets, 220);
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    host::Object t = screen.image({.name = "GateTarget" + std::to_string(i + 1),
+                                   .rect = {.position = {xs[i], -60}, .size = {180, 180}},
+                                   .picture = "GateTarget"},
+                                  back);
+    screen.wire(t, &gate, presses[i]);
+    gate.targets[i] = t.get<host::Image>();
+    gate.digits[i] = &screen.label(t, "", 72);
+  }
+  return gate;
+}
+
+// The rest at the end of the play time: a group that counts play on every screen, and under it the "time to
+// rest" picture over the whole screen with a held button where the lock is, the way to the gate.
+HoldButton& rest_screen(Screen& screen, host::Vec2 lock_at, float hint_x) {
+  host::Object timer = screen.group("PlayTime");
+  auto& rest_time = timer.add<RestTime>();
+  host::Object rest = screen.image({.name = "RestScreen",
+                                    .rect = {.size = {4000, 4000}},
+                                    .color = {0.05F, 0.07F, 0.2F, 0.96F},
+                                    .active = false},
+                                   timer);
+  rest_time.rest = rest;
+  screen.image({.name = "RestPicture",
+                .rect = {.position = {0, -20}, .size = {720, 540}},
+                .picture = "TimeToRest",
+                .raycast = false},
+               rest);
+  HoldButton& hold = hold_button(screen, "RestButton", lock_at, "LockClosed", hint_x, rest);
+  hold.action = HoldButton::Action::EndRest;
+  return hold;
 }
 
 }  // namespace
@@ -95,14 +175,21 @@ void mark_held_by_lock(Screen& screen, host::Object button) {
 void add_parent_controls(Screen& screen, host::Vec2 centre) {
   const host::Object panel = parent_panel(screen);
   const float offset = (kControl + kControlGap) / 2;
-  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen");
+  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen", -offset);
   lock.action = HoldButton::Action::ToggleLock;
   lock.face = lock.object().get<host::Image>();
   lock.unlocked = Screen::picture("LockOpen");
   lock.locked = Screen::picture("LockClosed");
-  HoldButton& parents = hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent");
+  HoldButton& parents =
+      hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent", offset);
   parents.action = HoldButton::Action::TogglePanel;
   parents.panel = panel;
+  HoldButton& rest = rest_screen(screen, {centre.x + offset, centre.y}, -offset);
+  AdultGate& gate = adult_gate(screen);  // last, so it covers everything while open
+  gate.panel = panel;
+  lock.gate = &gate;
+  parents.gate = &gate;
+  rest.gate = &gate;
 }
 
 }  // namespace design

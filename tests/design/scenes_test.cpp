@@ -21,6 +21,7 @@
 #include "lessons/lesson_maneger.h"
 #include "lessons/mode_but.h"
 #include "scenery/raycast_mask.h"
+#include "shell/adult_gate.h"
 #include "shell/child_lock.h"
 #include "shell/scene_move.h"
 #include "songs/label_language.h"
@@ -547,9 +548,24 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
     panel.set_active(true);
     std::vector<Box> steps;
     collect_buttons(t.w(), panel, steps);
-    EXPECT_EQ(steps.size(), 5U) << scene;  // four volume steps and the close button
+    EXPECT_EQ(steps.size(), 11U) << scene;  // six volume steps, four play-time limits and the close button
     for (const Box& a : steps) {
       expect_big_and_inside(phone, a, scene + " " + a.object.name());
+    }
+    panel.set_active(false);
+    // The gate's five number targets (its back is the whole screen), and the rest screen's held button.
+    const auto* lock = t.named("LockButton").get<HoldButton>();
+    ASSERT_TRUE(lock != nullptr && lock->gate) << scene;
+    for (host::Object layer : {lock->gate->object(), t.named("PlayTime").children()[0]}) {
+      layer.set_active(true);
+      std::vector<Box> on_layer;
+      collect_buttons(t.w(), layer, on_layer);
+      EXPECT_EQ(on_layer.size(), layer.name() == "AdultGate" ? 6U : 1U) << scene << " " << layer.name();
+      for (const Box& a : on_layer) {
+        if (a.object == layer) continue;
+        expect_big_and_inside(phone, a, scene + " " + a.object.name());
+      }
+      layer.set_active(false);
     }
   }
 }

@@ -71,11 +71,11 @@ std::vector<bake::ClipLoudness> even_bank() {
   }
   for (const char* drum :
        {"Bass", "Snare", "Hitam", "FloorTam", "LowTam", "Hiat", "Cymbal1", "cymbal2", "RideCymbal"}) {
-    clips.push_back({drum, {-18.0, -1.5}});
+    clips.push_back({drum, {-12.5, -1.5}});
   }
   for (const char* single : {"hakusyu", "omedeS", "doramuA"}) clips.push_back({single, {-12.0, -2.0}});
   for (const char* song : {"BgmA01", "BgmB01", "BgmC08", "preset_song1"})
-    clips.push_back({song, {-13.0, -2.0}});
+    clips.push_back({song, {-12.5, -2.0}});
   return clips;
 }
 
@@ -105,14 +105,14 @@ TEST(LoudnessReport, EachGoalFailsJustPastItsBound) {
   const Case cases[] = {
       {"piano/C3", -14.1, -3.0, "piano: clips spread"},  // notes of a voice: 2 LU
       {"piano/C3", -13.9, -3.0, ""},
-      {"Snare", -20.1, -1.5, "drums: clips spread"},  // drum pads: 2 LU
-      {"Snare", -16.1, -1.5, ""},
+      {"Snare", -14.6, -1.5, "drums: clips spread"},  // drum pads: 2 LU
+      {"Snare", -10.6, -1.5, ""},
       {"omedeS", -13.1, -2.0, "omedeS:"},  // single sounds: within 1 LU of the voices
       {"hakusyu", -11.1, -2.0, ""},
-      {"BgmB01", -15.1, -2.0, "songs: clips spread"},  // song tracks: 2 LU
-      {"Hiat", -18.0, -0.9, "Hiat: true peak"},        // -1 dBFS true peak
+      {"BgmB01", -14.6, -2.0, "songs: clips spread"},  // song tracks: 2 LU
+      {"Hiat", -12.5, -0.9, "Hiat: true peak"},        // -1 dBFS true peak
       {"grand/F4", -12.0, -0.9, "grand/F4: true peak"},
-      {"Hiat", -18.0, -1.0, ""},
+      {"Hiat", -12.5, -1.0, ""},
   };
   for (const Case& c : cases) {
     std::vector<bake::ClipLoudness> clips = even_bank();
@@ -136,6 +136,32 @@ TEST(LoudnessReport, VoicesApartOnAverageFail) {
   bool voices = false;
   for (const std::string& f : report.failures) voices = voices || f.rfind("voices:", 0) == 0;
   EXPECT_TRUE(voices) << report.table;
+}
+
+// The drums and the songs as a whole: their means within 1.5 LU of the voices' mean (-12 LUFS here), though
+// each group is even in itself.
+TEST(LoudnessReport, AGroupAwayFromTheVoicesFails) {
+  struct Case {
+    const char* group;
+    double lufs;          // every clip of the group
+    const char* failure;  // empty: passes
+  };
+  const Case cases[] = {
+      {"drums", -13.6, "drums: mean"}, {"drums", -13.4, ""}, {"drums", -10.4, "drums: mean"},
+      {"songs", -10.4, "songs: mean"}, {"songs", -10.6, ""}, {"songs", -13.6, "songs: mean"}};
+  for (const Case& c : cases) {
+    std::vector<bake::ClipLoudness> clips = even_bank();
+    for (bake::ClipLoudness& x : clips) {
+      if (bake::loudness_group(x.name) == c.group) x.loudness.loudest_lufs = c.lufs;
+    }
+    const bake::LoudnessReport report = bake::loudness_report(clips);
+    if (std::string(c.failure).empty()) {
+      EXPECT_TRUE(report.failures.empty()) << c.group << " at " << c.lufs << ": " << report.failures.front();
+    } else {
+      ASSERT_EQ(report.failures.size(), 1U) << c.group << " at " << c.lufs;
+      EXPECT_EQ(report.failures[0].rfind(c.failure, 0), 0U) << report.failures[0];
+    }
+  }
 }
 
 }  // namespace

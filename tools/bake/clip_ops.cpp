@@ -63,4 +63,14 @@ void fade_out(std::vector<float>& samples, int channels, std::size_t frames) {
   }
 }
 
+void fade_in(std::vector<float>& samples, int channels, std::size_t frames) {
+  const auto ch = static_cast<std::size_t>(channels);
+  frames = std::min(frames, samples.size() / ch);
+  for (std::size_t f = 0; f < frames; ++f) {
+    const double x = static_cast<double>(f) / static_cast<double>(frames);  // 0 → 1 over the fade
+    const auto gain = static_cast<float>(0.5 * (1.0 - std::cos(std::numbers::pi * x)));
+    for (std::size_t c = 0; c < ch; ++c) samples[f * ch + c] *= gain;
+  }
+}
+
 }  // namespace bake

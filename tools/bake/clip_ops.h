@@ -22,6 +22,10 @@ void trim_trailing(std::vector<float>& samples, int channels, float relative);
 // Cuts to at most `frames` frames.
 void truncate(std::vector<float>& samples, int channels, std::size_t frames);
 
+// Fades the first `frames` frames in from silence (raised cosine, the first frame silent), so a clip that
+// starts on its attack does not start with a step once a lossy codec has smeared it.
+void fade_in(std::vector<float>& samples, int channels, std::size_t frames);
+
 // Fades the last `frames` frames to silence (raised cosine), so a cut tail does not click.
 void fade_out(std::vector<float>& samples, int channels, std::size_t frames);
 

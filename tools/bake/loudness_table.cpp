@@ -12,6 +12,7 @@ constexpr double kVoiceMeansSpread = 1.0;
 constexpr double kNotesSpread = 2.0;
 constexpr double kDrumsSpread = 2.0;
 constexpr double kSingleToVoices = 1.0;
+constexpr double kGroupToVoices = 1.5;  // the drums' and the songs' means against the voices' mean
 constexpr double kSongsSpread = 2.0;
 constexpr double kTruePeakLimit = -1.0;
 
@@ -105,6 +106,13 @@ LoudnessReport loudness_report(const std::vector<ClipLoudness>& clips) {
           format("voices: means spread over %.2f LU (goal 1)", voice_mean_max - voice_mean_min));
     }
     for (const LoudnessGroup& g : report.groups) {
+      if (g.name == "drums" || g.name == "songs") {
+        const double off = g.mean - voices_mean;
+        report.table += "  " + g.name + format(" %+.2f LU from the voices\n", off);
+        if (off > kGroupToVoices || off < -kGroupToVoices) {
+          report.failures.push_back(g.name + format(": mean %+.2f LU from the voices' mean (goal 1.5)", off));
+        }
+      }
       if (g.name != "singles") continue;
       for (const ClipLoudness& c : g.clips) {
         const double off = c.loudness.loudest_lufs - voices_mean;

@@ -35,7 +35,8 @@ std::string loudness_group(std::string_view name);
 
 // Groups the clips, prints the table and checks the goals: the voices' means within 1 LU of each other,
 // the notes of a voice within 2 LU, the drum pads within 2 LU, each single sound within 1 LU of the voices'
-// mean, the song tracks within 2 LU, and no clip above -1 dBFS true peak.
+// mean, the song tracks within 2 LU, the drums' and the songs' means within 1.5 LU of the voices' mean, and
+// no clip above -1 dBFS true peak.
 LoudnessReport loudness_report(const std::vector<ClipLoudness>& clips);
 
 }  // namespace bake

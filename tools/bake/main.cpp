@@ -15,7 +15,7 @@
 #include "app/bank/wav_file.h"
 #include "tools/bake/catalogue.h"
 #include "tools/bake/clip_ops.h"
-#include "tools/bake/loudness_table.h"
+#include "tools/bake/limiter.h"
 #include "tools/bake/programs.h"
 #include "tools/bake/renderer.h"
 
@@ -24,17 +24,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRate = 48000;
-// Loudness of each clip's loudest 400 ms (EBU R128 momentary), by group: the voices and the single sounds
-// played over them at one level; drums and songs lower, where their larger peaks fit under the true-peak
-// ceiling (a snare's peak sits about 17 dB above its loudness, a piano note's about 10 dB).
-constexpr double kVoicesLufs = -12.0;
-constexpr double kDrumsLufs = -18.0;
-constexpr double kSongsLufs = -13.0;
+// Loudness of each clip's loudest 400 ms (EBU R128 momentary): every group at the voices' level, so a drum
+// sounds as loud as a key. A clip whose peaks would pass the true-peak ceiling there (a snare's peak sits
+// about 17 dB above its loudness, a piano note's about 10 dB) reaches it through the limiter.
+constexpr double kLevelLufs = -12.0;
 // Below the -1 dBFS goal by a margin for the 16-bit rounding of the WAV.
 constexpr double kMaxTruePeakDbfs = -1.2;
 constexpr float kLeadingSilence = 1e-3F;   // −60 dB below the clip's peak
 constexpr float kTrailingSilence = 3e-4F;  // about −70 dB below the clip's peak
-constexpr double kMonoBelowDb = -20.0;     // side this far below mid: stereo adds nothing audible
+constexpr double kMonoBelowDb = -20.0;
+constexpr double kEdgeFadeIn = 0.001;   // seconds: short enough to keep the attack
+constexpr double kEdgeFadeOut = 0.005;  // side this far below mid: stereo adds nothing audible
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 int usage(std::ostream& out, int code) {
@@ -50,16 +50,10 @@ struct Finished {
   std::vector<float> samples;
 };
 
-double target_lufs(const std::string& name) {
-  const std::string group = bake::loudness_group(name);
-  if (group == "drums") return kDrumsLufs;
-  if (group == "songs") return kSongsLufs;
-  return kVoicesLufs;
-}
-
 // Mono when asked for, or when the two sides hardly differ; start on the first sample, cut or trim the tail,
-// fade the end and normalise the loudness.
-Finished finish(const bake::ClipJob& job, std::vector<float> stereo) {
+// fade the end and bring the loudness to the common level. Empty samples (and `error`) when the limiter
+// fails.
+Finished finish(const bake::ClipJob& job, std::vector<float> stereo, std::string& error) {
   const bool mono = job.channels == 1 || bake::side_to_mid_db(stereo) < kMonoBelowDb;
   const int ch = mono ? 1 : 2;
   std::vector<float> s = mono ? bake::mix_to_mono(stereo) : std::move(stereo);
@@ -70,7 +64,13 @@ Finished finish(const bake::ClipJob& job, std::vector<float> stereo) {
     bake::trim_trailing(s, ch, kTrailingSilence);
   }
   bake::fade_out(s, ch, static_cast<std::size_t>(std::lround(job.fade * kRate)));
-  bake::normalize_loudness(s, ch, kRate, target_lufs(job.name), kMaxTruePeakDbfs);
+  if (std::isnan(bake::level_with_limiter(s, ch, kRate, kLevelLufs, kMaxTruePeakDbfs, error))) {
+    return {ch, {}};
+  }
+  // Edges from and into silence, after the limiter: the page's decoder then neither starts nor ends a clip
+  // on a step (a kick drum's attack would, by 0.3).
+  bake::fade_in(s, ch, static_cast<std::size_t>(std::lround(kEdgeFadeIn * kRate)));
+  bake::fade_out(s, ch, static_cast<std::size_t>(std::lround(kEdgeFadeOut * kRate)));
   return {ch, std::move(s)};
 }
 
@@ -144,7 +144,11 @@ int main(int argc, char** argv) {
                 << "\n";
       return 1;
     }
-    const auto [channels, samples] = finish(job, std::move(stereo));
+    const auto [channels, samples] = finish(job, std::move(stereo), error);
+    if (samples.empty()) {
+      std::cerr << "starkeys-bake: " << job.name << ": " << error << "\n";
+      return 1;
+    }
     if (bake::peak(samples) <= 0.0F) {
       std::cerr << "starkeys-bake: " << job.name << ": rendered silence\n";
       return 1;

@@ -2,6 +2,8 @@
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
 import { AudioClock } from './audio-clock.js';
+import { askForPlaybackSession, clockWatch } from './audio-watch.js';
+import { smoothEdges } from './clip-edges.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -40,6 +42,9 @@ const probe = {
   errors: [],
   frameMs: [], // main-thread time of the last steps that drew (step + draw)
   steps: 0, // core steps taken
+  clockRestarts: 0, // contexts made again because the clock stood still
+  lateReports: 0, // late-render reports from the worklet (all of them; `worklet` keeps only the last ones)
+  wasmBytes: () => M.HEAPU8.length,
   draws: 0, // canvas redraws
   describe: () => JSON.parse(str(M._sk_describe())),
   scene: () => str(M._sk_scene_name()),
@@ -171,7 +176,7 @@ async function decodeClip(id) {
       data[i * channels + c] = Math.max(-32768, Math.min(32767, Math.round(src[i] * 32768)));
     }
   }
-  return data;
+  return smoothEdges(data, channels, decodeContext.sampleRate);
 }
 
 function readyClip(id) {
@@ -287,6 +292,7 @@ async function startAudio() {
   startAudio.started = true;
   // Created inside the touch handler, so the browser lets it run. At the device's own rate: many tablets run
   // at 44.1 kHz, and some refuse any other rate.
+  askForPlaybackSession();
   const ctx = new AudioContext({ latencyHint: LATENCY_HINTS[latencyStep] });
   ctx.resume();
   startScreen.classList.add('hidden');
@@ -300,7 +306,10 @@ async function startAudio() {
     processorOptions: { wasm: mixerBytes, command: wire.command },
   });
   node.port.onmessage = (e) => {
-    if (e.data.t === 'late') lateRenders(ctx);
+    if (e.data.t === 'late') {
+      probe.lateReports++;
+      lateRenders(ctx);
+    }
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
   // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
@@ -328,6 +337,21 @@ function lateRenders(ctx) {
   if (lateReports.length < 2) return;
   lateReports.length = 0;
   latencyStep++;
+  remakeContext(ctx);
+}
+
+// A context whose clock stands still though it reports running (WebKit after an interruption): made again
+// with the same buffer, as after late renders.
+const clockStuck = clockWatch();
+function watchClock(now) {
+  if (!audio || restarting) return;
+  if (!clockStuck(audio.ctx, !document.hidden && !hiding, now)) return;
+  probe.clockRestarts++;
+  remakeContext(audio.ctx);
+}
+
+// The context made again: the notes sounding stop and the clips are decoded again for the new worklet.
+function remakeContext(ctx) {
   audio = null;
   restarting = true;
   startAudio.started = false;
@@ -591,6 +615,7 @@ function step() {
   setTimeout(step, nextStep - now);
   const elapsed = (now - lastStep) / 1000;
   lastStep = now;
+  watchClock(now);
   const anchor = (a) => audio.node.port.postMessage({ t: 'anchor', ...a });
   M._sk_set_audio_clock(audioClock.read(audio && audio.ctx, now, anchor));
   M._sk_frame(Math.min(elapsed, 0.1));
@@ -821,13 +846,16 @@ async function boot() {
   prefetchKeyboards();
 }
 
-// Test helper: decodes a bank clip the way the page does and returns its first samples.
+// Test helper: decodes a bank clip the way the page does and returns its first and last samples.
 async function decodeForTest(name) {
   const id = bank.clips.findIndex((c) => c.name === name);
   if (id < 0) return null;
   const data = await decodeClip(id);
   const { channels } = bank.clips[id];
-  return { channels, frames: data.length / channels, rate, head: Array.from(data.subarray(0, 4096), (s) => s / 32768) };
+  const toFloat = (s) => s / 32768;
+  const head = Array.from(data.subarray(0, 4096), toFloat);
+  const tail = Array.from(data.subarray(Math.max(0, data.length - 4096)), toFloat);
+  return { channels, frames: data.length / channels, rate, head, tail };
 }
 
 window.addEventListener('resize', resize);
@@ -859,16 +887,17 @@ startScreen.addEventListener('contextmenu', (e) => e.preventDefault());
 window.addEventListener('error', (e) => probe.errors.push(String(e.message)));
 window.addEventListener('unhandledrejection', (e) => probe.errors.push(String(e.reason)));
 
-// ---- parents: the child lock and the volume cap kept in this browser; the page held in place ----
+// ---- parents: the child lock, the volume cap and the play-time limit kept in this browser; the page held in place ----
 // The core owns the settings (a parent changes them on the screens by a 3 s hold); this section only keeps
 // them in localStorage, restores them at start, and, while the lock is on, asks for full screen on a tap,
 // keeps the screen awake while it is used and catches the Android back gesture with a history entry.
 
 const PARENTS_KEY = 'starkeys.parents';
-const VOLUME_STEPS = 4;
+const VOLUME_STEPS = 6;
+const LIMIT_STEPS = 4; // none, 10, 20, 30 minutes
 const WAKE_IDLE_MS = 5 * 60 * 1000; // the screen may sleep again after five minutes without a touch
 
-// What was stored, with anything missing or malformed read as the default (unlocked, full volume).
+// What was stored, with anything missing or malformed read as the default (unlocked, full volume, no limit).
 function readParents() {
   let stored = null;
   try {
@@ -879,12 +908,14 @@ function readParents() {
   const locked = stored !== null && typeof stored === 'object' && stored.locked === true;
   const v = stored !== null && typeof stored === 'object' ? stored.volume : 0;
   const volume = Number.isInteger(v) && v >= 0 && v < VOLUME_STEPS ? v : 0;
-  return { locked, volume };
+  const l = stored !== null && typeof stored === 'object' ? stored.limit : 0;
+  const limit = Number.isInteger(l) && l >= 0 && l < LIMIT_STEPS ? l : 0;
+  return { locked, volume, limit };
 }
 
 function coreParents() {
   const bits = M._sk_parent_settings();
-  return { locked: (bits & 1) === 1, volume: bits >> 1 };
+  return { locked: (bits & 1) === 1, volume: (bits >> 1) & 7, limit: (bits >> 4) & 3 };
 }
 
 const parents = { restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
@@ -933,14 +964,14 @@ function parentsTick() {
   if (!running) return;
   if (!parents.restored) {
     const kept = readParents();
-    M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume);
+    M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume, kept.limit);
     parents.restored = true;
   }
   if (audio && !parents.audioSeen) {
     // Mixer commands before the first touch are dropped: send the volume again now that sound runs.
     parents.audioSeen = true;
     const now = coreParents();
-    M._sk_set_parent_settings(now.locked ? 1 : 0, now.volume);
+    M._sk_set_parent_settings(now.locked ? 1 : 0, now.volume, now.limit);
   }
   const now = coreParents();
   saveParents(now);

@@ -12,6 +12,8 @@ const SHELL = [
   'index.html',
   'style.css',
   'main.js',
+  'clip-edges.js',
+  'audio-watch.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',

@@ -527,6 +527,81 @@ describe('browsers', { concurrency: true }, () => {
         });
       });
 
+      test('no clip, as the page decodes it, starts or ends with a step larger than the steps of its first or last 5 ms', async () => {
+        await withTab({}, async (tab) => {
+          const names = await tab.eval(() => fetch('sounds/bank.json').then((r) => r.json()).then((b) => b.clips.map((c) => c.name)));
+          assert.ok(names.length > 100, 'the whole bank');
+          const bad = [];
+          for (const clip of names) {
+            const d = await tab.eval((n) => window.starkeys.decode(n), clip);
+            const edge = Math.round(d.rate * 0.005);
+            for (let c = 0; c < d.channels; c++) {
+              const head = d.head.filter((_, i) => i % d.channels === c).slice(0, edge);
+              const tail = d.tail.filter((_, i) => i % d.channels === c).slice(-edge);
+              // Below one 16-bit step the WAV itself cannot tell a step from silence.
+              const largestStep = (xs) => xs.slice(1).reduce((m, x, i) => Math.max(m, Math.abs(x - xs[i])), 1 / 32768);
+              // From silence into the first sample, and from the last sample into silence.
+              if (Math.abs(head[0]) > largestStep(head)) bad.push(`${clip} starts with ${head[0].toFixed(4)} (steps ${largestStep(head).toFixed(4)})`);
+              if (Math.abs(tail[edge - 1]) > largestStep(tail)) bad.push(`${clip} ends with ${tail[edge - 1].toFixed(4)} (steps ${largestStep(tail).toFixed(4)})`);
+            }
+          }
+          assert.deepEqual(bad, []);
+        });
+      });
+
+      test('the audio session asks for playback, and a running context whose clock stands still is made again (shimmed context)', async () => {
+        await withTab({}, async (tab) => {
+          // Before the first touch makes the context: an audio session as Safari has one, and a context whose
+          // clock the test can stop while it still reports "running", as WebKit's after an interruption.
+          await tab.eval(() => {
+            Object.defineProperty(navigator, 'audioSession', { configurable: true, value: { type: 'auto' } });
+            window.__contexts = [];
+            window.__frozen = null; // { ctx, at }
+            const Base = window.AudioContext;
+            window.AudioContext = class extends Base {
+              constructor(options) {
+                super(options);
+                window.__contexts.push(this);
+              }
+              get currentTime() {
+                const f = window.__frozen;
+                return f && f.ctx === this ? f.at : super.currentTime;
+              }
+            };
+          });
+          await startAudio(tab);
+          assert.equal(await tab.eval(() => navigator.audioSession.type), 'playback');
+          await enter(tab, 'SceneA1');
+          await new Promise((r) => setTimeout(r, 1000));
+          assert.equal(await tab.eval(() => window.__contexts.length), 1, 'a clock that moves keeps its context');
+          const hint = await tab.eval(() => window.starkeys.latencyHint());
+
+          // Suspended, its clock stands still as it should: no new context.
+          await tab.eval(() => window.starkeys.suspendAudio());
+          await new Promise((r) => setTimeout(r, 1200));
+          assert.equal(await tab.eval(() => window.__contexts.length), 1, 'a suspended context is no frozen one');
+          await tapObject(tab, 'Key_C3'); // a touch wakes it
+          await tab.waitFor(() => window.starkeys.audioState() === 'running');
+
+          // Running, but the clock stops: within a second a new context, with the same buffer.
+          await tab.eval(() => {
+            const ctx = window.__contexts[0];
+            window.__frozen = { ctx, at: ctx.currentTime };
+          });
+          await tab.waitFor(() => window.__contexts.length === 2, null, 3000);
+          assert.equal(await tab.eval(() => window.starkeys.clockRestarts), 1);
+          assert.equal(await tab.eval(() => window.starkeys.latencyHint()), hint);
+          assert.equal(await tab.eval(() => window.__contexts[0].state), 'closed');
+          // The next touch plays on the new context.
+          await tab.eval(() => (window.starkeys.echo = true));
+          const since = await workletCount(tab);
+          await tapObject(tab, 'Key_E3');
+          await tab.waitFor(() => window.starkeys.audioState() === 'running', null, 5000);
+          await waitRendered(tab, ['piano/E3'], since);
+          assert.equal(await tab.eval(() => window.__contexts.length), 2, 'once made again, it stays');
+        });
+      });
+
       // Last: the service worker stays with its origin (WebKit keeps one window for the whole suite).
       test('after the first visit the app starts and plays offline', async () => {
         // Its own server, stopped after the first visit: nothing answers any more, as offline.

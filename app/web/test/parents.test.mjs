@@ -38,19 +38,33 @@ async function settled(page) {
   return page.evaluate(() => window.starkeys.parents());
 }
 
+// Taps the numbers the gate asks for, read from its words, in turn.
+async function passGate(page) {
+  const words = { one: 1, two: 2, three: 3, four: 4, five: 5 };
+  const items = await page.evaluate(() => window.starkeys.describe());
+  const prompt = items.find((d) => d.name === 'GatePrompt').text;
+  for (const word of prompt.slice(prompt.indexOf(':') + 1).split(',')) {
+    const label = items.find((d) => /^GateTarget\dLabel$/.test(d.name) && d.text === String(words[word.trim()]));
+    const at = await where(page, label.name.replace('Label', ''));
+    await page.touchscreen.tap(at.x, at.y);
+  }
+}
+
 const padlocks = (page) =>
   page.evaluate(() => window.starkeys.describe().filter((d) => d.name.endsWith('Padlock')).length);
 
-test('stored settings come back at start; missing or malformed ones read as unlocked at full volume', async () => {
+test('stored settings come back at start; missing or malformed ones read as unlocked at full volume, no limit', async () => {
   const cases = [
-    { stored: null, core: { locked: false, volume: 0 } },
-    { stored: 'not json{', core: { locked: false, volume: 0 } },
-    { stored: '"locked"', core: { locked: false, volume: 0 } },
-    { stored: '{"locked":"yes","volume":9}', core: { locked: false, volume: 0 } },
-    { stored: '{"locked":true,"volume":-1}', core: { locked: true, volume: 0 } },
-    { stored: '{"locked":false,"volume":2.5}', core: { locked: false, volume: 0 } },
-    { stored: '{"locked":true,"volume":2}', core: { locked: true, volume: 2 } },
-    { stored: '{"volume":3}', core: { locked: false, volume: 3 } },
+    { stored: null, core: { locked: false, volume: 0, limit: 0 } },
+    { stored: 'not json{', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '"locked"', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '{"locked":"yes","volume":9,"limit":4}', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '{"locked":true,"volume":-1,"limit":-1}', core: { locked: true, volume: 0, limit: 0 } },
+    { stored: '{"locked":false,"volume":2.5,"limit":"2"}', core: { locked: false, volume: 0, limit: 0 } },
+    { stored: '{"locked":true,"volume":2}', core: { locked: true, volume: 2, limit: 0 } },
+    { stored: '{"volume":3}', core: { locked: false, volume: 3, limit: 0 } },
+    { stored: '{"volume":5,"limit":3}', core: { locked: false, volume: 5, limit: 3 } },
+    { stored: '{"locked":true,"volume":4,"limit":1}', core: { locked: true, volume: 4, limit: 1 } },
   ];
   for (const c of cases) {
     await withStored(c.stored, async ({ page }) => {
@@ -63,7 +77,7 @@ test('stored settings come back at start; missing or malformed ones read as unlo
   }
 });
 
-test('a 3 s hold on the lock button locks, is stored, survives a reload, and catches the back gesture', async () => {
+test('a 3 s hold on the lock button and the grown-ups\u2019 gate lock, is stored, survives a reload, and catches the back gesture', async () => {
   await withStored(null, async ({ page, cdp }) => {
     await startAudio(page);
     const at = await where(page, 'LockButton');
@@ -73,8 +87,11 @@ test('a 3 s hold on the lock button locks, is stored, survives a reload, and cat
     assert.equal((await settled(page)).core.locked, false, 'a short hold does nothing');
 
     await touch(cdp, 'touchStart', [at]);
-    await page.waitForFunction(() => window.starkeys.parents().core.locked, null, { timeout: 6000 });
+    await page.waitForFunction(() => window.starkeys.describe().some((d) => d.name === 'GatePrompt'), null, {
+      timeout: 6000,
+    });
     await touch(cdp, 'touchEnd', []);
+    await passGate(page);
     await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key)).locked === true, KEY);
 
     // Back: the page stays where it is, on the same screen.
@@ -88,12 +105,12 @@ test('a 3 s hold on the lock button locks, is stored, survives a reload, and cat
     await page.reload();
     await page.waitForFunction(() => window.starkeys && window.starkeys.ready);
     const s = await settled(page);
-    assert.deepEqual(s.core, { locked: true, volume: 0 });
+    assert.deepEqual(s.core, { locked: true, volume: 0, limit: 0 });
     assert.ok((await padlocks(page)) > 0, 'padlocks after the reload');
   });
 });
 
-test('the volume chosen in the parents\u2019 panel is stored', async () => {
+test('the volume and the play-time limit chosen in the parents\u2019 panel are stored', async () => {
   await withStored('{"locked":false,"volume":0}', async ({ page, cdp }) => {
     await startAudio(page);
     const at = await where(page, 'ParentButton');
@@ -105,6 +122,9 @@ test('the volume chosen in the parents\u2019 panel is stored', async () => {
     const step = await where(page, 'Volume50');
     await page.touchscreen.tap(step.x, step.y);
     await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key)).volume === 2, KEY);
-    assert.deepEqual((await settled(page)).core, { locked: false, volume: 2 });
+    const limit = await where(page, 'Time20');
+    await page.touchscreen.tap(limit.x, limit.y);
+    await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key)).limit === 2, KEY);
+    assert.deepEqual((await settled(page)).core, { locked: false, volume: 2, limit: 2 });
   });
 });

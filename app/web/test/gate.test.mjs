@@ -1,0 +1,126 @@
+// Browser tests of the grown-ups' gate in the built web app (build/web/site), in Chromium, Firefox and
+// WebKit (app/web/test/engines.mjs): a hold on the lock with other fingers on the screen opens nothing; one
+// finger alone for 3 s, then the numbers asked for in words tapped in turn, switch the lock; while locked
+// the parents' panel opens only the same way. Run by scripts/test.d/60-browser.sh as `node --test`.
+// STARKEYS_ENGINES=chromium,webkit picks engines.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { engines } from './engines.mjs';
+import { startServer } from './harness.mjs';
+
+const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
+
+// The number words a parent reads, in both of the toy's languages.
+const WORDS = { one: 1, two: 2, three: 3, four: 4, five: 5, いち: 1, に: 2, さん: 3, よん: 4, ご: 5 };
+
+let server;
+let url;
+
+before(async () => {
+  ({ server, url } = await startServer());
+});
+
+after(() => server?.close());
+
+const drawn = (tab) => tab.eval(() => window.starkeys.describe());
+const isDrawn = async (tab, name) => (await drawn(tab)).some((d) => d.name === name);
+const locked = (tab) => tab.eval(() => window.starkeys.parents().core.locked);
+
+async function where(tab, name, fy = name.startsWith('Key_') ? 0.2 : 0.5) {
+  const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [name, fy]);
+  if (!at) throw new Error(`nothing named or tagged ${name} is drawn`);
+  return { x: at.x, y: at.y };
+}
+
+async function startAudio(tab) {
+  const at = await tab.eval(() => {
+    const b = document.getElementById('play').getBoundingClientRect();
+    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  });
+  await tab.tap(at.x, at.y);
+  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Holds `button` with one finger alone until the gate asks for its numbers, and lets go.
+async function holdUntilGate(tab, button) {
+  await tab.touchStart([{ ...(await where(tab, button)), id: 1 }]);
+  await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'GatePrompt'), null, 10000);
+  await tab.touchEnd();
+}
+
+// Reads the words, then taps the target showing each number in turn.
+async function passGate(tab) {
+  const items = await drawn(tab);
+  const prompt = items.find((d) => d.name === 'GatePrompt').text;
+  const asked = prompt
+    .slice(prompt.indexOf(':') + 1)
+    .split(/[,、]/)
+    .map((w) => WORDS[w.trim()]);
+  assert.equal(asked.length, 3, prompt);
+  assert.ok(asked.every(Boolean), prompt);
+  for (const digit of asked) {
+    const label = items.find((d) => /^GateTarget\dLabel$/.test(d.name) && d.text === String(digit));
+    assert.ok(label, `a target shows ${digit}`);
+    const at = await where(tab, label.name.replace('Label', ''));
+    await tab.tap(at.x, at.y);
+    await tab.eval(() => window.starkeys.afterSteps(2));
+  }
+}
+
+describe('the grown-ups\u2019 gate', { concurrency: true }, () => {
+  for (const name of selected) {
+    if (!engines[name]) throw new Error(`unknown engine ${name} (chromium, firefox, webkit)`);
+    describe(name, { concurrency: 1 }, () => {
+      let engine;
+      before(async () => {
+        engine = await engines[name]();
+      });
+      after(async () => {
+        await engine?.stop();
+      });
+
+      test('a palm on the lock opens nothing; one finger alone and the numbers in turn lock, and while locked the panel needs the same', async () => {
+        const tab = await engine.open(url);
+        try {
+          await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+          await startAudio(tab);
+          assert.ok(await tab.eval(() => window.starkeys.load('SceneA1')));
+          await tab.waitFor(() => window.starkeys.scene() === 'SceneA1' && !window.starkeys.pending(), null, 20000);
+          await tab.eval(() => window.starkeys.afterSteps(2));
+
+          const lock = await where(tab, 'LockButton');
+          const keys = await Promise.all(['Key_C3', 'Key_E3', 'Key_G3', 'Key_C4'].map((k) => where(tab, k)));
+          const beside = { x: lock.x - 40, y: lock.y + 150 }; // a palm's heel below the lock
+          for (const others of [[beside], [beside, ...keys]]) {
+            await tab.touchStart([{ ...lock, id: 1 }, ...others.map((p, i) => ({ ...p, id: 2 + i }))]);
+            await tab.eval(() => window.starkeys.afterSteps(2));
+            assert.ok(await isDrawn(tab, 'LockButtonHint'), 'the hint shows at the first touch');
+            await sleep(3600);
+            assert.equal(await isDrawn(tab, 'GatePrompt'), false, `${others.length} other fingers: no gate`);
+            await tab.touchEnd();
+          }
+          assert.equal(await locked(tab), false);
+
+          await holdUntilGate(tab, 'LockButton');
+          assert.equal(await locked(tab), false, 'the hold alone switches nothing');
+          await passGate(tab);
+          await tab.waitFor(() => window.starkeys.parents().core.locked, null, 3000);
+          assert.equal(await isDrawn(tab, 'GatePrompt'), false, 'the gate closes once passed');
+
+          await holdUntilGate(tab, 'ParentButton');
+          assert.equal(await isDrawn(tab, 'Volume50'), false, 'locked: the hold alone opens no panel');
+          await passGate(tab);
+          await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'Volume50'), null, 3000);
+          assert.equal(await locked(tab), true);
+
+          const pageErrors = await tab.eval(() => window.starkeys.errors);
+          assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+        } finally {
+          await tab.close();
+        }
+      });
+    });
+  }
+});
