@@ -260,15 +260,24 @@ describe('kept', { concurrency: true }, () => {
           });
           await tab.tap(play.x, play.y);
           await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
-          for (const w of ['window', 'window.second']) {
-            await tab.eval((w) => (0, eval)(w).starkeys.load('SceneA1'), w);
-            await tab.waitFor((w) => (0, eval)(w).starkeys.scene() === 'SceneA1' && !(0, eval)(w).starkeys.pending(), w, 20000);
+          for (const second of [false, true]) {
+            await tab.eval((s) => (s ? window.second : window).starkeys.load('SceneA1'), second);
+            await tab.waitFor((s) => {
+              const k = (s ? window.second : window).starkeys;
+              return k.scene() === 'SceneA1' && !k.pending();
+            }, second, 20000);
           }
           await tab.eval(() => window.starkeys.afterSteps(3));
-          // Both record at once, their presses interleaved.
-          const both = (fn) => tab.eval((f) => [window, window.second].map((w) => (0, eval)(`(${f})`)(w)), String(fn));
+          // Both record at once, their presses interleaved: a finger down in each tab, then up in each.
           const tapIn = (name) =>
-            both(`(w) => { w.starkeys.pressOn('${name}'); return new Promise((r) => w.setTimeout(() => r(w.starkeys.releaseFinger()), 80)); }`);
+            tab.eval(
+              (n) =>
+                Promise.all([window, window.second].map((w) => {
+                  w.starkeys.pressOn(n);
+                  return new Promise((r) => setTimeout(() => r(w.starkeys.releaseFinger()), 80));
+                })),
+              name,
+            );
           await tapIn('TakeRecord');
           for (const key of ['Key_C3', 'Key_D3', 'Key_E3']) {
             await tapIn(key);
