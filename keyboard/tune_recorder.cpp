@@ -6,13 +6,14 @@
 #include "host/ui.h"
 #include "host/world.h"
 #include "keyboard/key_down.h"
+#include "shell/kept_data.h"
 #include "shell/scene_move.h"
 
 namespace {
 
-Take* live_take(const host::World& world) {
-  SceneMove* state = SceneMove::live(world);
-  return state != nullptr ? &state->take : nullptr;
+// The run's kept data, or null for a scene started without an app state.
+KeptData* kept_data(const host::World& world) {
+  return SceneMove::live(world) != nullptr ? &KeptData::of(world) : nullptr;
 }
 
 void show(const host::Object& button, const host::PictureRef& picture) {
@@ -44,83 +45,105 @@ int open_presses(const Take& take, const std::string& key) {
 }  // namespace
 
 void TuneRecorder::toggle_recording() {
-  Take* take = live_take(world());
-  if (take == nullptr) {
+  if (kept_data(world()) == nullptr) {
     return;
   }
   const Mode was = mode_;
   stop();
   if (was != Mode::Recording) {
-    start_recording(*take);
+    start_recording();
   }
   show_buttons();
 }
 
 void TuneRecorder::toggle_playback() {
-  Take* take = live_take(world());
-  if (take == nullptr) {
+  KeptData* kept = kept_data(world());
+  if (kept == nullptr) {
     return;
   }
   const Mode was = mode_;
   stop();
-  if (was != Mode::Playing) {
-    start_playback(*take);
+  if (was != Mode::Playing && !kept->shelf().takes().empty()) {
+    start_playback(kept->shelf().takes().front().id);
   }
   show_buttons();
 }
 
-void TuneRecorder::start_recording(Take& take) {
-  take = Take{};
-  take.voice = voice;
+void TuneRecorder::play(std::uint64_t id) {
+  if (kept_data(world()) == nullptr) {
+    return;
+  }
+  stop();
+  start_playback(id);
+  show_buttons();
+}
+
+// The take itself waits for the first note, so a tap on record alone keeps every take there is.
+void TuneRecorder::start_recording() {
   mode_ = Mode::Recording;
+  take_id_ = 0;
   start_clock_ = world().audio().clock();
   start_frame_ = world().frame();
   start_time_ = world().time();
 }
 
-void TuneRecorder::start_playback(const Take& take) {
-  if (take.presses() == 0) {
+void TuneRecorder::start_playback(std::uint64_t id) {
+  const KeptTake* take = kept_data(world())->find_take(id);
+  if (take == nullptr || take->take.presses() == 0) {
     return;
   }
   mode_ = Mode::Playing;
+  take_id_ = id;
   start_clock_ = world().audio().clock() + kStartDelay;
   next_ = 0;
   held_.clear();
-  play_due(take);
+  play_due(take->take);
 }
 
 void TuneRecorder::stop() {
   if (mode_ == Mode::Playing) {
     release_held();
   }
+  if (mode_ == Mode::Recording && take_id_ != 0) {
+    kept_data(world())->take_changed(take_id_);
+  }
   mode_ = Mode::Idle;
+  take_id_ = 0;
 }
 
 void TuneRecorder::key_event(const host::Object& key, std::int32_t note, bool press) {
   if (mode_ != Mode::Recording) {
     return;
   }
-  Take* take = live_take(world());
-  if (take == nullptr) {
+  KeptData* kept = kept_data(world());
+  if (kept == nullptr) {
     return;
   }
+  KeptTake* take = take_id_ != 0 ? kept->find_take(take_id_) : nullptr;
   const std::string tag = key.tag();
-  if (world().time() - start_time_ >= kMaxSeconds || (press && take->presses() >= kMaxPresses)) {
+  if (world().time() - start_time_ >= kMaxSeconds ||
+      (press && take != nullptr && take->take.presses() >= kMaxPresses)) {
     stop();
     show_buttons();
     return;
   }
   // A key held down since before the take began lets go outside the tune.
-  if (!press && open_presses(*take, tag) <= 0) {
+  if (!press && (take == nullptr || open_presses(take->take, tag) <= 0)) {
     return;
+  }
+  if (take == nullptr) {
+    take = &kept->make_take(voice, 0);
+    take_id_ = take->id;
   }
   const std::uint64_t frame = world().frame();
   const std::uint64_t clock = world().audio().clock();
-  take->events.push_back({.press = press,
-                          .key = tag,
-                          .note = note,
-                          .frame = frame > start_frame_ ? frame - start_frame_ : 0,
-                          .clock = clock > start_clock_ ? clock - start_clock_ : 0});
+  take->take.events.push_back({.press = press,
+                               .key = tag,
+                               .note = note,
+                               .frame = frame > start_frame_ ? frame - start_frame_ : 0,
+                               .clock = clock > start_clock_ ? clock - start_clock_ : 0});
+  // Written out as it grows (a front end writes at most once a frame), so a tab closed mid-tune keeps it.
+  kept->take_changed(take_id_);
 }
 
 void TuneRecorder::update() {
@@ -134,14 +157,15 @@ void TuneRecorder::update() {
   if (mode_ != Mode::Playing) {
     return;
   }
-  const Take* take = live_take(world());
-  if (take == nullptr || take->events.empty()) {
+  const KeptTake* kept = kept_data(world()) != nullptr ? kept_data(world())->find_take(take_id_) : nullptr;
+  if (kept == nullptr || kept->take.events.empty()) {  // a parent deleted it meanwhile
     stop();
     show_buttons();
     return;
   }
-  play_due(*take);
-  if (next_ >= take->events.size() && world().audio().clock() >= due(*take, take->events.size() - 1)) {
+  const Take& take = kept->take;
+  play_due(take);
+  if (next_ >= take.events.size() && world().audio().clock() >= due(take, take.events.size() - 1)) {
     stop();
     show_buttons();
   }

@@ -11,9 +11,10 @@
 
 struct Take;
 struct TakeEvent;
+struct KeptTake;
 
 // A keyboard screen's record and play buttons. Recording keeps every press and release of the screen's
-// keys, with its time, in the app state's take; playing sounds the take back through the same keys, so
+// keys, with its time, in a new take on the tune shelf, made at the first note; playing sounds the take back through the same keys, so
 // each note goes through the note player at its recorded spacing on the audio clock (to the sample), its
 // key shows the pressed picture and throws the current effect, on this screen's voice. A child's own
 // presses play as usual meanwhile. Without an app state both buttons do nothing.
@@ -40,10 +41,15 @@ class TuneRecorder : public host::Behaviour<TuneRecorder> {
   host::PictureRef play_idle;
   host::PictureRef play_on;
 
-  // Wired to the buttons' presses. Record starts an empty take or stops the one being recorded; play
-  // starts the take (an empty one: nothing happens) or stops it. Either one ends what the other does.
+  // Wired to the buttons' presses. Record starts recording (the take is made at its first note, so a tap
+  // alone erases nothing) or stops it; play starts the newest take on the shelf (none: nothing happens)
+  // or stops it. Either one ends what the other does.
   void toggle_recording();
   void toggle_playback();
+  // Plays that take of the shelf from its start (the shelf's pictures).
+  void play(std::uint64_t take_id);
+  // The take being recorded (0 until its first note) or played; 0 when idle.
+  std::uint64_t take_id() const { return take_id_; }
 
   // Told by the free-play keys of each press and release a child makes.
   void key_event(const host::Object& key, std::int32_t note, bool press);
@@ -58,8 +64,8 @@ class TuneRecorder : public host::Behaviour<TuneRecorder> {
   void update() override;
 
  private:
-  void start_recording(Take& take);
-  void start_playback(const Take& take);
+  void start_recording();
+  void start_playback(std::uint64_t id);
   void stop();
   void play_due(const Take& take);
   void play_event(const TakeEvent& event, std::uint64_t clock);
@@ -68,6 +74,7 @@ class TuneRecorder : public host::Behaviour<TuneRecorder> {
   std::uint64_t due(const Take& take, std::size_t i) const;
 
   Mode mode_ = Mode::Idle;
+  std::uint64_t take_id_ = 0;
   // Recording: when the take started. Playing: the audio clock of the take's first note.
   std::uint64_t start_clock_ = 0;
   std::uint64_t start_frame_ = 0;

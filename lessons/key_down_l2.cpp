@@ -10,6 +10,7 @@
 #include "lessons/lesson_songs.h"
 #include "lessons/lesson_steps.h"
 #include "lessons/omede_p.h"
+#include "shell/kept_data.h"
 #include "shell/scene_move.h"
 
 namespace {
@@ -48,6 +49,10 @@ void KeyDownL2::KeyTauch() {
   player->PlayNote(SeName);
   if (state->EL_count < std::numeric_limits<std::int32_t>::max()) {
     ++state->EL_count;
+  }
+  // The song's last key: a sticker, once (the releases after it congratulate again but finish nothing).
+  if (const LessonSong* song = normal_song(state->L_no); song != nullptr && state->EL_count - 1 == song->length()) {
+    KeptData::of(world()).lesson_finished(LessonKind::KeyNormal, state->L_no - kSongBase);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "lessons/lesson_songs.h"
 #include "lessons/lesson_steps.h"
 #include "lessons/omede_p.h"
+#include "shell/kept_data.h"
 #include "shell/scene_move.h"
 
 namespace {
@@ -154,6 +155,9 @@ void LEe::finish_step() {
     return;
   }
   if (song->is_end_step(n)) {
+    if (n - 1 == song->length()) {  // the first time through the end, not each repeat after it
+      KeptData::of(world()).lesson_finished(LessonKind::KeyEasy, state->L_no);
+    }
     end_of_song();
   }
 }

@@ -5,6 +5,7 @@
 
 #include "host/world.h"
 #include "lessons/omede_p.h"
+#include "shell/kept_data.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void LessonManeger::lsnote() {
     const host::Object tmpl = p == 7 ? StarC : (p % 2 == 1 ? StarA : StarB);
     place(tmpl, column_x(kTwinkle[static_cast<std::size_t>(k - 1)]));
   } else if (k == kTwinkleStars + 1) {
+    KeptData::of(world()).lesson_finished(LessonKind::Star, kTwinkleSong);
     show_congratulation_panel(world(), omedeP, panelobject_O);
   }
 }
@@ -63,6 +65,7 @@ void LessonManeger::lsnote1() {
   if (k >= 1 && k <= kBirthdayStars) {
     place(HpbA, column_x(kBirthday[static_cast<std::size_t>(k - 1)]));
   } else if (k == kBirthdayStars + 1) {
+    KeptData::of(world()).lesson_finished(LessonKind::Star, kBirthdaySong);
     show_congratulation_panel(world(), omedeP, panelobject_O);
   }
 }

@@ -26,6 +26,9 @@ class LessonManeger : public host::Behaviour<LessonManeger> {
 
   static constexpr std::int32_t kTwinkleStars = 42;
   static constexpr std::int32_t kBirthdayStars = 21;
+  // The star lessons' numbers on their stickers.
+  static constexpr std::int32_t kTwinkleSong = 1;
+  static constexpr std::int32_t kBirthdaySong = 2;
 
  protected:
   void start() override;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "host/component.h"
-#include "shell/take.h"
 
 // The app state: the one object that outlives scene loads, holding the language, the do-re-mi
 // panel switch and the lesson position for the whole run.
@@ -20,9 +19,6 @@ class SceneMove : public host::Behaviour<SceneMove> {
   std::int32_t CM_count = 1;
   std::int32_t New_Lang = 0;
   std::int32_t L_flag = 0;
-
-  // The last tune recorded on a keyboard screen (empty until one is), for the whole run.
-  Take take;
 
   // The live app state of that run, or null (a scene started without one).
   static SceneMove* live(const host::World& world) { return instance.in(world).get(); }

@@ -16,6 +16,7 @@
 #include "app/desktop/audio_device.h"
 #include "app/desktop/bank_loading.h"
 #include "app/desktop/input.h"
+#include "app/desktop/kept_files.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/options.h"
 #include "app/desktop/render_thread.h"
@@ -25,12 +26,15 @@
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
 #include "host/world.h"
+#include "shell/kept_data.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Uint32 kCursorIdleMs = 3000;  // kiosk: the cursor hides after this long without moving
+constexpr Uint32 kCursorIdleMs = 3000;
+// Kept takes are written at most this often while a child records (and at the end of the run).
+constexpr auto kSaveEvery = std::chrono::seconds(1);  // kiosk: the cursor hides after this long without moving
 constexpr const char* kFonts[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -163,6 +167,29 @@ int run(const desktop::Options& o, const char* argv0) {
     std::printf("starkeys: log: %.*s\n", static_cast<int>(line.size()), line.data());
   };
   design::install(world, [&bank](std::string_view name) { return bank->find(name); });
+  KeptData& kept = KeptData::of(world);
+  desktop::KeptFiles store(desktop::kept_dir());
+  if (!store.dir().empty()) {
+    store.load(kept);
+    const kept::Skipped skipped = kept.skipped_total();
+    std::printf("starkeys: kept in %s: %zu takes, %zu stickers%s\n", store.dir().c_str(), kept.shelf().takes().size(),
+                kept.stickers().stickers().size(),
+                skipped.total() > 0 ? (", " + std::to_string(skipped.total()) + " records unreadable").c_str() : "");
+  }
+  Clock::time_point last_save = Clock::now();
+  std::string shown_problem;
+  auto save_kept = [&](bool now) {
+    if (store.dir().empty() || !store.owed(kept) || (!now && Clock::now() - last_save < kSaveEvery)) {
+      return;
+    }
+    last_save = Clock::now();
+    store.save(kept);
+    if (kept.store_problem() != shown_problem) {
+      shown_problem = kept.store_problem();
+      std::printf("starkeys: %s\n", shown_problem.empty() ? "kept data saved again" : shown_problem.c_str());
+      std::fflush(stdout);
+    }
+  };
   world.camera().screen_width = static_cast<float>(view.w);
   world.camera().screen_height = static_cast<float>(view.h);
   if (!world.load_scene_now(design::kFirstScene)) {
@@ -277,6 +304,7 @@ int run(const desktop::Options& o, const char* argv0) {
                   std::chrono::duration<double, std::milli>(Clock::now() - step_start).count());
     }
     audio.run_silent(dt);
+    save_kept(false);
     std::filesystem::path screenshot;
     if (script && !screenshot_pending && !script->screenshot_wanted().empty()) {
       screenshot = script->screenshot_wanted();
@@ -305,6 +333,7 @@ int run(const desktop::Options& o, const char* argv0) {
     std::printf("starkeys: resident memory at the end %.0f MB (peak %.0f MB)\n", memory.now_mb,
                 memory.peak_mb);
   }
+  save_kept(true);
   return status;
 }
 

@@ -7,6 +7,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "host/text_fit.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "shell/kept_data.h"
 #include "shell/parent_settings.h"
 #include "shell/scene_move.h"
 
@@ -94,6 +96,8 @@ struct App {
   float info[12] = {};
   float fitted_size = 0;  // of the last sk_fit_text
   bool show_log = false;  // the host log goes to the page's console only when the page asks
+  std::vector<std::uint8_t> kept_in;   // a stored record on its way in
+  std::vector<std::uint8_t> kept_out;  // the store's owed writes on their way out
   bool started = false;
 };
 
@@ -547,4 +551,75 @@ EMSCRIPTEN_KEEPALIVE const char* sk_describe() {
   return put_string(std::move(out), sk_string_length());
 }
 
+// ---- kept takes and stickers: the page's IndexedDB holds the records, the core reads and makes them ----
+
+// A buffer of `size` bytes for one record the page hands in (valid until the next call).
+EMSCRIPTEN_KEEPALIVE std::uint8_t* sk_kept_buffer(int size) {
+  App& a = app();
+  a.kept_in.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+  return a.kept_in.data();
+}
+
+// One stored record of kind `kind` (1 takes, 2 stickers), its bytes in sk_kept_buffer; a stored value
+// that is not bytes at all comes as an empty buffer and is counted as another program's.
+EMSCRIPTEN_KEEPALIVE void sk_kept_load(int kind) {
+  App& a = app();
+  KeptData::of(a.world).load_record(static_cast<kept::KeptKind>(kind), a.kept_in);
+}
+
+// The writes the store owes since the last call (length via sk_string_length), each: kind (1 byte), key
+// length (2), key, record length (4; 0: delete the key), record. Little-endian.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_kept_changes() {
+  App& a = app();
+  kept::ByteWriter w;
+  for (const KeptChange& c : KeptData::of(a.world).take_changes()) {
+    w.u8(static_cast<std::uint8_t>(c.kind));
+    w.u16(static_cast<std::uint16_t>(c.key.size()));
+    w.raw({reinterpret_cast<const std::uint8_t*>(c.key.data()), c.key.size()});
+    w.u32(static_cast<std::uint32_t>(c.record.size()));
+    w.raw(c.record);
+  }
+  a.kept_out = w.take();
+  *sk_string_length() = static_cast<int>(a.kept_out.size());
+  return a.kept_out.data();
+}
+
+// The store refused a write: the one line for the parent (text in scratch; empty: all kept again).
+EMSCRIPTEN_KEEPALIVE void sk_kept_problem(int length) {
+  KeptData::of(app().world).set_store_problem(std::string(scratch(length)));
+}
+
+// What is kept, for the page's tests and tools (JSON string result).
+EMSCRIPTEN_KEEPALIVE const char* sk_kept_summary() {
+  const KeptData& d = KeptData::of(app().world);
+  std::string out = "{\"takes\":[";
+  for (const KeptTake& t : d.shelf().takes()) {
+    out += (out.back() == '[' ? "" : ",");
+    out += "{\"key\":\"" + take_key(t.id) + "\",\"made\":" + std::to_string(t.made) +
+           ",\"colour\":" + std::to_string(t.look.colour) + ",\"figure\":" + std::to_string(t.look.figure) +
+           ",\"voice\":";
+    append_json_string(out, t.take.voice);
+    out += ",\"presses\":" + std::to_string(t.take.presses()) + ",\"events\":" +
+           std::to_string(t.take.events.size()) + "}";
+  }
+  out += "],\"stickers\":[";
+  for (const Sticker& s : d.stickers().stickers()) {
+    out += (out.back() == '[' ? "" : ",");
+    out += "{\"key\":\"" + s.key() + "\",\"first\":" + std::to_string(s.first) +
+           ",\"last\":" + std::to_string(s.last) + ",\"times\":" + std::to_string(s.times) + "}";
+  }
+  const kept::Skipped k = d.skipped_total();
+  out += "],\"skipped\":{\"corrupt\":" + std::to_string(k.corrupt) + ",\"newer\":" + std::to_string(k.newer) +
+         ",\"foreign\":" + std::to_string(k.foreign) + "},\"problem\":";
+  append_json_string(out, d.store_problem());
+  out += "}";
+  return put_string(std::move(out), sk_string_length());
+}
+
+// Whether the parents' panel is open now (the page then asks the browser to keep its storage).
+EMSCRIPTEN_KEEPALIVE int sk_parent_panel_open() {
+  return g_app != nullptr && g_app->started && g_app->world.find_by_name("ParentPanel") ? 1 : 0;
+}
+
 }  // extern "C"
+

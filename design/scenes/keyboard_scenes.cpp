@@ -13,6 +13,7 @@
 #include "design/art/take_buttons.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
+#include "design/scenes/take_shelf_row.h"
 #include "host/audio_source.h"
 #include "keyboard/instrument_titles.h"
 #include "keyboard/key_down.h"
@@ -168,6 +169,7 @@ void add_take_buttons(Screen& screen, std::string_view voice) {
   recorder.play_button = button("TakePlay", first + kSize + kButtonGap, "TakePlayMae");
   screen.wire(recorder.record_button, &recorder, &TuneRecorder::toggle_recording);
   screen.wire(recorder.play_button, &recorder, &TuneRecorder::toggle_playback);
+  add_take_shelf(screen, recorder);
 }
 
 }  // namespace

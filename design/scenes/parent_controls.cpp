@@ -6,6 +6,7 @@
 
 #include "design/art/parent_art.h"
 #include "shell/adult_gate.h"
+#include "design/scenes/kept_panel_board.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
 #include "shell/rest_time.h"
@@ -98,6 +99,15 @@ host::Object parent_panel(Screen& screen) {
                                            .picture = "BtnClose"},
                                           panel);
   screen.wire(close, &p, &ParentPanel::Close);
+  // What the family keeps: its own page, over the whole screen.
+  KeptPanel& kept = add_kept_panel(screen);
+  const host::Object open_kept = screen.image({.name = "ParentKept",
+                                               .rect = {.position = {170, 104}, .size = {160, kMinButton}},
+                                               .picture = "Pill",
+                                               .type = host::ImageType::Sliced},
+                                              panel);
+  screen.wire(open_kept, &kept, &KeptPanel::Open);
+  screen.label(open_kept, "Kept", 34);
   return panel;
 }
 

@@ -9,6 +9,7 @@
 
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
+#include "design/scenes/sticker_shelf_board.h"
 #include "scenery/back_change.h"
 #include "scenery/color_c.h"
 #include "scenery/r_car_sc.h"
@@ -122,6 +123,7 @@ void build_title(Screen& screen) {
     style.positions.push_back({x, -30});
   }
   add_navigation(screen, "TitleScene", style);
+  add_sticker_shelf(screen, {700, -150});
 }
 
 }  // namespace design::scenes

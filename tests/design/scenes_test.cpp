@@ -548,7 +548,8 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
     panel.set_active(true);
     std::vector<Box> steps;
     collect_buttons(t.w(), panel, steps);
-    EXPECT_EQ(steps.size(), 11U) << scene;  // six volume steps, four play-time limits and the close button
+    // six volume steps, four play-time limits, the close button and what is kept
+    EXPECT_EQ(steps.size(), 12U) << scene;
     for (const Box& a : steps) {
       expect_big_and_inside(phone, a, scene + " " + a.object.name());
     }

@@ -13,6 +13,7 @@
 #include "host/ui.h"
 #include "keyboard/bullete_generator.h"
 #include "keyboard/key_table.h"
+#include "shell/kept_data.h"
 #include "shell/scene_move.h"
 #include "tests/support/keyboard_scene.h"
 
@@ -44,7 +45,12 @@ struct Toy {
   void tap(std::string_view name) { h.tap(named(name)); }
   std::string record_picture() { return picture_name(named("TakeRecord")); }
   std::string play_picture() { return picture_name(named("TakePlay")); }
-  const Take& take() { return SceneMove::live(h.world())->take; }
+  const TuneShelf& shelf() { return KeptData::of(h.world()).shelf(); }
+  // The newest take on the shelf (an empty one when there is none).
+  const Take& take() {
+    static const Take none;
+    return shelf().takes().empty() ? none : shelf().takes().front().take;
+  }
 
   // Presses a key on its own column (black keys high, white keys low), as a finger would.
   void press(std::string_view note, int pointer = 0) {
@@ -216,13 +222,66 @@ TEST(TakeRecording, KeepsKeyNoteFramesClockAndVoice) {
   EXPECT_EQ(take.events[0].clock, t.heard().back().clock - start);
   EXPECT_GT(take.events[1].clock, take.events[0].clock);
 
-  // A new recording starts an empty take; a key held since before it lets go outside the tune.
+  // A key held since before a recording lets go outside the tune: no take is made of it, and the one
+  // before stays whole.
   t.press("C3", 4);
   t.h.step();
   t.tap("TakeRecord");
   t.release(4);
   t.h.step();
-  EXPECT_TRUE(t.take().events.empty());
+  t.tap("TakeRecord");
+  EXPECT_EQ(t.shelf().takes().size(), 1U);
+  EXPECT_EQ(t.take().events.size(), 2U);
+}
+
+// A tap on record alone erases nothing: two taps, or a tap after a take stopped by itself, leave the
+// take there to play; the take is made only at its first note.
+TEST(TakeRecording, ATapOnRecordAloneErasesNothing) {
+  Toy t("SceneA1");
+  t.tap("TakeRecord");
+  t.h.step(2);
+  EXPECT_TRUE(t.shelf().takes().empty()) << "no note yet, no take";
+  t.press("E3");
+  EXPECT_EQ(t.shelf().takes().size(), 1U) << "made at the first note";
+  t.release();
+  t.h.step(1800);  // past 60 s: the take stopped by itself, the button looks idle
+  EXPECT_EQ(t.record_picture(), "TakeRecMae");
+  for (int tap = 0; tap < 3; ++tap) {  // the child's next taps: record, stop, record
+    t.tap("TakeRecord");
+    t.h.step();
+  }
+  t.tap("TakeRecord");
+  ASSERT_EQ(t.shelf().takes().size(), 1U);
+  const std::size_t before = t.h.sounds().size();
+  t.tap("TakePlay");
+  t.h.step(10);
+  EXPECT_EQ(clips_of(t.heard(before)), std::vector<std::string>{"piano/E3"});
+}
+
+// Each recording with a note is its own take, newest first and played by the play button; a 13th drops
+// the oldest. Each is written out for the store as it is made.
+TEST(TakeRecording, TwelveTakesKeptNewestPlays) {
+  Toy t("SceneA2");
+  const std::vector<const char*> notes{"C3", "D3", "E3", "F3", "G3", "A3", "B3",
+                                       "C4", "D4", "E4", "F4", "C3S", "D3S"};
+  for (const char* note : notes) {
+    t.tap("TakeRecord");
+    t.press(note);
+    t.h.step();
+    t.release();
+    t.tap("TakeRecord");
+  }
+  ASSERT_EQ(t.shelf().takes().size(), 12U);
+  EXPECT_EQ(t.shelf().takes().front().take.events.front().key, "Key_D3S");
+  EXPECT_EQ(t.shelf().takes().back().take.events.front().key, "Key_D3") << "the C3 take went";
+  const std::vector<KeptChange> writes = KeptData::of(t.h.world()).take_changes();
+  ASSERT_EQ(writes.size(), 13U) << "one write owed per take";
+  EXPECT_TRUE(writes[0].record.empty()) << "the first take's write became its deletion";
+  EXPECT_FALSE(writes[12].record.empty());
+  const std::size_t before = t.h.sounds().size();
+  t.tap("TakePlay");
+  t.h.step(10);
+  EXPECT_EQ(clips_of(t.heard(before)), std::vector<std::string>{"epiano/D3S"});
 }
 
 // Past 500 presses or 60 seconds a take stops by itself; what came before is kept.
@@ -329,8 +388,8 @@ TEST_P(PlaybackEnding, NoLaterNoteSounds) {
     EXPECT_EQ(t.play_picture(), "TakePlayMae");
   }
   if (std::string(GetParam().action) == "TakeRecord") {
-    EXPECT_EQ(t.record_picture(), "TakeRecAto") << "record during playback starts a new take";
-    EXPECT_TRUE(t.take().events.empty());
+    EXPECT_EQ(t.record_picture(), "TakeRecAto") << "record during playback starts recording";
+    EXPECT_EQ(t.take().presses(), 6U) << "the take stays until a new one's first note";
   }
 }
 
@@ -394,6 +453,7 @@ TEST(TakePlayback, EmptyTakeDoesNothing) {
   t.tap("TakeRecord");
   t.h.step(10);
   t.tap("TakeRecord");
+  EXPECT_TRUE(t.shelf().takes().empty());
   t.tap("TakePlay");
   t.h.step(30);
   EXPECT_EQ(t.play_picture(), "TakePlayMae");

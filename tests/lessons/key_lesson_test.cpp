@@ -9,6 +9,7 @@
 #include "host/headless.h"
 #include "host/ui.h"
 #include "keyboard/key_table.h"
+#include "shell/kept_data.h"
 #include "tests/lessons/lesson_songs_data.h"
 #include "tests/support/key_expectations.h"
 #include "tests/support/lesson_scene.h"
@@ -228,6 +229,11 @@ TEST_P(EasyLesson, AnyTouchPlaysTheSongToTheEndAndCongratulates) {
     EXPECT_EQ(t.jingles(), times);
   }
   EXPECT_EQ(t.s.state->EL_count, n + 3);
+  // One sticker for the song in easy mode, finished once however often it congratulated.
+  const StickerBook& book = KeptData::of(t.h.world()).stickers();
+  ASSERT_EQ(book.stickers().size(), 1U);
+  EXPECT_EQ(book.stickers()[0].key(), "key-easy-" + std::to_string(song.number));
+  EXPECT_EQ(book.stickers()[0].times, 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSongs, EasyLesson, ::testing::Range(1, 9),
@@ -335,6 +341,10 @@ TEST_P(NormalLesson, OnlyTheRedKeyCountsToTheEnd) {
     EXPECT_EQ(t.s.state->EL_count, n + 1);
     EXPECT_EQ(t.applause(), 1U + static_cast<std::size_t>(again));
   }
+  const StickerBook& book = KeptData::of(t.h.world()).stickers();
+  ASSERT_EQ(book.stickers().size(), 1U);
+  EXPECT_EQ(book.stickers()[0].key(), "key-normal-" + std::to_string(song.number));
+  EXPECT_EQ(book.stickers()[0].times, 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSongs, NormalLesson, ::testing::Range(1, 9),

@@ -11,6 +11,7 @@
 #include "host/ui.h"
 #include "keyboard/effects.h"
 #include "lessons/reward_star.h"
+#include "shell/kept_data.h"
 #include "tests/support/lesson_scene.h"
 
 namespace {
@@ -232,6 +233,10 @@ TEST_P(StarLessonWalk, EveryStarIsHitByTheBubbleOfItsKeyToTheEnd) {
   EXPECT_TRUE(t.s.panel.active_self());
   EXPECT_EQ(t.applause(), 1U);
   EXPECT_EQ(picture_name(t.s.panel), "omede" + std::to_string(t.s.omede->R_NO));
+  // The finished song's sticker: twinkle is star lesson 1, birthday 2.
+  const StickerBook& book = KeptData::of(t.h.world()).stickers();
+  ASSERT_EQ(book.stickers().size(), 1U);
+  EXPECT_EQ(book.stickers()[0].key(), is_twinkle ? "star-1" : "star-2");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSongsFromBothButtons, StarLessonWalk,

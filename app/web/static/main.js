@@ -4,6 +4,7 @@ import createStarKeys from './starkeys.js';
 import { AudioClock } from './audio-clock.js';
 import { askForPlaybackSession, clockWatch } from './audio-watch.js';
 import { smoothEdges } from './clip-edges.js';
+import { askPersist, KeptWriter, loadKept, openKept } from './kept-store.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -81,6 +82,16 @@ const probe = {
   stopSounds: () => (M._sk_stop_sounds(), flush(performance.now())),
   // Resolves after `n` more core steps, the last of them drawing the canvas again even if nothing changed.
   redraw: (n = 1) => afterSteps(n, true),
+  // The kept takes and stickers as the core holds them, and the store's completed writes and pending ones.
+  kept: () => JSON.parse(str(M._sk_kept_summary())),
+  // A finger down on (or up from) a drawn object straight into the core, sound or not: a second tab's input.
+  pressOn: (name, id = 50) => {
+    const at = probe.find(name, name.startsWith('Key_') ? 0.2 : 0.5);
+    if (at) M._sk_pointer_down(id, ...toScreen({ clientX: at.x, clientY: at.y }));
+    return !!at;
+  },
+  releaseFinger: (id = 50) => M._sk_pointer_up(id),
+  keptStore: () => ({ writes: kept?.writes ?? 0, pending: kept ? kept.pending.size + (kept.busy ? 1 : 0) : 0, problem: kept?.problem ?? '' }),
   afterSteps: (n = 1) => afterSteps(n, false),
 };
 window.starkeys = probe;
@@ -601,6 +612,7 @@ function draw(ptr, count) {
 // press wait for the display. An idle screen costs one step and one comparison every 33 ms.
 
 let lastStep = 0;
+let kept = null; // the kept takes' and stickers' store (kept-store.js)
 let nextStep = 0;
 let sceneLoading = null;
 let needsDraw = true;
@@ -633,6 +645,10 @@ function step() {
       });
   }
   parentsTick();
+  if (kept) {
+    kept.tick();
+    if (M._sk_parent_panel_open()) askPersist();
+  }
   probe.steps++;
   const due = stepWaiters.filter((w) => w.steps <= probe.steps);
   if (due.some((w) => w.redraw)) needsDraw = true;
@@ -812,6 +828,7 @@ async function boot() {
   loading.classList.remove('hidden');
   let fetched = 0;
   const counted = (p) => p.then((v) => ((bar.style.width = ++fetched * 10 + '%'), v));
+  const keptDb = openKept();
   const [mod, mix, bankJson] = await Promise.all([
     counted(createStarKeys()),
     counted(bytes('mixer.wasm')),
@@ -834,6 +851,9 @@ async function boot() {
   await loadScene(first, 30);
   sceneLoading = null;
   resize();
+  const db = await keptDb;
+  await loadKept(db, M);
+  kept = new KeptWriter(db, M, lengthSlot, put);
   const seed = (Math.random() * 0x7fffffff) | 0;
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);

@@ -14,6 +14,7 @@ const SHELL = [
   'main.js',
   'clip-edges.js',
   'audio-watch.js',
+  'kept-store.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',

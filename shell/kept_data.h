@@ -1,0 +1,94 @@
+#pragma once
+
+// What the family keeps across visits, for one run: the tune shelf, the sticker book, how many kept
+// records could not be read, and the writes the front end still owes its store. The core changes these;
+// the front end fills them from its store at start and writes out what changed (a page: one value per
+// record; a desktop program: one file per kind).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/run_local.h"
+#include "shell/kept_record.h"
+#include "shell/sticker_book.h"
+#include "shell/tune_shelf.h"
+
+namespace host {
+class World;
+}
+
+// One write owed to the store: the record now kept under that key, or none (delete it).
+struct KeptChange {
+  kept::KeptKind kind = kept::KeptKind::Takes;
+  std::string key;
+  kept::Bytes record;  // empty: the key is deleted
+};
+
+class KeptData {
+ public:
+  // This run's kept data.
+  static KeptData& of(const host::World& world);
+
+  // --- filled by the front end at start ---
+  // A file holding a kind's records one after another.
+  void load_file(kept::KeptKind kind, std::span<const std::uint8_t> bytes);
+  // One record, as a page store keeps them.
+  void load_record(kept::KeptKind kind, std::span<const std::uint8_t> bytes);
+  // The kept records that could not be read, per kind.
+  kept::Skipped skipped(kept::KeptKind kind) const;
+  kept::Skipped skipped_total() const;
+
+  // --- written out by the front end ---
+  // The writes owed since the last call, one per key (the latest), in the order first owed.
+  std::vector<KeptChange> take_changes();
+  bool has_changes() const { return !changes_.empty(); }
+  // A kind's whole file as it stands (a desktop store rewrites the file after any change of its kind).
+  kept::Bytes file_of(kept::KeptKind kind) const;
+  // The store refused a write (full, or gone): the one line the parents' panel shows; what is already
+  // kept stays kept, and the run goes on with everything in memory. Empty: all written.
+  void set_store_problem(std::string line) { store_problem_ = std::move(line); }
+  const std::string& store_problem() const { return store_problem_; }
+
+  // --- used by the core ---
+  const TuneShelf& shelf() const { return shelf_; }
+  const StickerBook& stickers() const { return stickers_; }
+  // A new take, made when its first note is played, first on the shelf (past 12 the oldest go, never
+  // `playing`).
+  KeptTake& make_take(const std::string& voice, std::uint64_t playing);
+  KeptTake* find_take(std::uint64_t id) { return shelf_.find(id); }
+  // The take changed (a note added, the recording ended): it is written out.
+  void take_changed(std::uint64_t id);
+  // A parent deleted it.
+  void delete_take(std::uint64_t id);
+  // A lesson was finished: its sticker.
+  const Sticker& lesson_finished(LessonKind lesson, std::int32_t song);
+
+  // The wall clock, milliseconds since 1970 (tests set their own).
+  std::function<std::int64_t()> clock;
+  // Seeds the ids and looks of new takes (a front end or a test may fix it; unseeded, the device's
+  // entropy seeds it on first use).
+  void seed(std::uint64_t s);
+
+ private:
+  void load_payload(kept::KeptKind kind, const kept::Payload& p);
+  std::int64_t now() const;
+  std::uint64_t random();
+  void owe(kept::KeptKind kind, std::string key, kept::Bytes record);
+  void drop(const std::vector<std::uint64_t>& ids);
+
+  TuneShelf shelf_;
+  StickerBook stickers_;
+  std::map<kept::KeptKind, kept::Skipped> skipped_;
+  std::vector<KeptChange> changes_;
+  std::string store_problem_;
+  std::mt19937_64 random_;
+  bool seeded_ = false;
+};
+
+// A take's key in a store: its id as 16 hex digits.
+std::string take_key(std::uint64_t id);

@@ -1,0 +1,117 @@
+#include "shell/kept_panel.h"
+
+#include <ctime>
+
+#include "host/world.h"
+#include "lessons/lesson_songs.h"
+
+namespace {
+
+// Local date and time of milliseconds since 1970, "2026-12-31 21:40".
+std::string when(std::int64_t ms) {
+  const std::time_t t = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &local);
+  return buf;
+}
+
+std::string song_title(const Sticker& s) {
+  if (s.lesson == LessonKind::Star) {
+    return s.song == 1 ? "Twinkle Twinkle Little Star" : s.song == 2 ? "Happy Birthday" : "Star song " + std::to_string(s.song);
+  }
+  const LessonSong* song = find_lesson_song(s.song);
+  return song != nullptr ? std::string(song->english_title) : "Song " + std::to_string(s.song);
+}
+
+}  // namespace
+
+std::string KeptPanel::lesson_line(const Sticker& s) {
+  const char* kind = s.lesson == LessonKind::KeyEasy     ? "key lesson, easy"
+                     : s.lesson == LessonKind::KeyNormal ? "key lesson, normal"
+                                                         : "star lesson";
+  return song_title(s) + " (" + kind + "): " + std::to_string(s.times) + (s.times == 1 ? " time" : " times") +
+         ", last " + when(s.last);
+}
+
+std::string KeptPanel::take_line(const KeptTake& t) {
+  const std::size_t n = t.take.presses();
+  return when(t.made) + "  " + std::to_string(n) + (n == 1 ? " note, " : " notes, ") + t.take.voice;
+}
+
+std::string KeptPanel::status_line(const KeptData& d) {
+  std::string line = d.store_problem();
+  const kept::Skipped s = d.skipped_total();
+  if (s.total() > 0) {
+    line += (line.empty() ? "" : "  ") + std::to_string(s.total()) + " kept records could not be read (" +
+            std::to_string(s.corrupt) + " damaged, " + std::to_string(s.newer) + " from a newer version, " +
+            std::to_string(s.foreign) + " not ours) and were skipped.";
+  }
+  return line;
+}
+
+void KeptPanel::Open() {
+  open_ = true;
+  if (board) {
+    board.set_active(true);
+    board.set_parent(board.parent(), false);  // over everything else on the screen
+  }
+  rows_.clear();
+  show();
+}
+
+void KeptPanel::Close() {
+  open_ = false;
+  if (board) {
+    board.set_active(false);
+  }
+}
+
+void KeptPanel::delete_row(std::size_t row) {
+  if (open_ && row < rows_.size()) {
+    KeptData::of(world()).delete_take(rows_[row]);
+    show();
+  }
+}
+
+void KeptPanel::update() {
+  if (open_) {
+    show();
+  }
+}
+
+void KeptPanel::show() {
+  const KeptData& d = KeptData::of(world());
+  const std::vector<KeptTake>& kept = d.shelf().takes();
+  rows_.clear();
+  for (std::size_t i = 0; i < takes.size(); ++i) {
+    const bool used = i < kept.size();
+    takes[i].row.set_active(used);
+    if (!used) {
+      continue;
+    }
+    rows_.push_back(kept[i].id);
+    if (takes[i].picture && look_picture) {
+      takes[i].picture->picture = look_picture(kept[i].look);
+    }
+    if (takes[i].label) {
+      takes[i].label->text = take_line(kept[i]);
+    }
+  }
+  const std::vector<Sticker>& done = d.stickers().stickers();
+  for (std::size_t i = 0; i < lessons.size(); ++i) {
+    if (lessons[i]) {
+      lessons[i]->text = i < done.size() ? lesson_line(done[i]) : std::string();
+    }
+  }
+  if (status) {
+    status->text = status_line(d);
+  }
+}
+
+void KeptPanelDelete::Delete() {
+  if (panel) {
+    panel->delete_row(row);
+  }
+}

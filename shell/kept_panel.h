@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/component.h"
+#include "host/object.h"
+#include "host/picture.h"
+#include "host/ui.h"
+#include "shell/kept_data.h"
+
+// The parents' page of what the family keeps, opened from the parents' panel: each kept take (its picture,
+// when it was made, its notes and voice) with a button that deletes it, and per song which lessons were
+// finished, how often and when last; a line when the store could not keep something or skipped records.
+class KeptPanel : public host::Behaviour<KeptPanel> {
+ public:
+  struct TakeRow {
+    host::Object row;  // shown while it stands for a take
+    host::Ref<host::Image> picture;
+    host::Ref<host::Text> label;
+  };
+
+  // Filled by the screen designer.
+  host::Object board;
+  std::vector<TakeRow> takes;                  // TuneShelf::kMaxTakes rows, newest take first
+  std::vector<host::Ref<host::Text>> lessons;  // one line per finished lesson, the rest empty
+  host::Ref<host::Text> status;                // the store's problem and skipped records
+  std::function<host::PictureRef(const TakeLook&)> look_picture;
+
+  void Open();
+  void Close();
+  // A row's delete button: the take goes from the shelf and the store.
+  void delete_row(std::size_t row);
+
+  bool is_open() const { return open_; }
+  // The lines as shown, for the parent: "Twinkle Twinkle (key lesson, easy): 2 times, last 2026-12-31 21:40".
+  static std::string lesson_line(const Sticker& s);
+  static std::string take_line(const KeptTake& t);
+  static std::string status_line(const KeptData& d);
+
+ protected:
+  void update() override;
+
+ private:
+  void show();
+
+  bool open_ = false;
+  std::vector<std::uint64_t> rows_;  // the take each row stands for
+};
+
+// A take row's delete button.
+class KeptPanelDelete : public host::Behaviour<KeptPanelDelete> {
+ public:
+  host::Ref<KeptPanel> panel;
+  std::size_t row = 0;
+  void Delete();
+};

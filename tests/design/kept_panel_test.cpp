@@ -1,0 +1,92 @@
+#include "shell/kept_panel.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <string>
+
+#include "design/art/keepsake_pictures.h"
+#include "design/install.h"
+#include "host/headless.h"
+#include "host/ui.h"
+#include "shell/child_lock.h"
+#include "tests/support/keyboard_scene.h"
+
+namespace {
+
+using starkeys_test::picture_name;
+
+const design::ClipSource& tones() {
+  static const design::ClipSource source = design::synthetic_clips();
+  return source;
+}
+
+std::string text_of(host::HeadlessHost& h, const std::string& name) {
+  const host::Object o = h->find_by_name(name);
+  return o && o.get<host::Text>() != nullptr ? o.get<host::Text>()->text : "<none>";
+}
+
+// From the parents' panel: every kept take with its picture, when, its notes and voice, a delete button
+// that takes it from the shelf and the store; the finished lessons per song, how often and when last.
+TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  host::HeadlessHost h;
+  design::install(h.world(), tones());
+  ASSERT_TRUE(h->load_scene_now("SceneA1"));
+  h.step();
+  KeptData& kept = KeptData::of(h.world());
+  std::int64_t now = 1798761600000;  // 2027-01-01 00:00 UTC
+  kept.clock = [&now] { return now; };
+  KeptTake& a = kept.make_take("organ", 0);
+  a.take.events.push_back({.press = true, .key = "Key_C3", .note = 6, .frame = 0, .clock = 0});
+  now += 90 * 60 * 1000;  // 01:30
+  KeptTake& b = kept.make_take("piano", 0);
+  for (int i = 0; i < 3; ++i) {
+    b.take.events.push_back({.press = true, .key = "Key_D3", .note = 8, .frame = 0, .clock = 0});
+  }
+  kept.lesson_finished(LessonKind::Star, 1);
+  now += 60 * 1000;
+  kept.lesson_finished(LessonKind::KeyNormal, 1);
+  kept.lesson_finished(LessonKind::KeyNormal, 1);
+  kept.load_record(kept::KeptKind::Takes, kept::Bytes{1, 2, 3});  // not one of ours
+  kept.set_store_problem("Storage is full.");
+  (void)kept.take_changes();
+
+  const auto* opener = h->find_by_name("ParentButton").get<HoldButton>();
+  ASSERT_NE(opener, nullptr);
+  host::Object parents = opener->panel;
+  parents.set_active(true);
+  h.tap(h->find_by_name("ParentKept"));
+  ASSERT_TRUE(h->find_by_name("KeptPanel"));
+  EXPECT_EQ(text_of(h, "KeptTakeText1"), "2027-01-01 01:30  3 notes, piano");
+  EXPECT_EQ(text_of(h, "KeptTakeText2"), "2027-01-01 00:00  1 note, organ");
+  EXPECT_FALSE(h->find_by_name("KeptTake3"));
+  EXPECT_EQ(picture_name(h->find_by_name("KeptTakePicture1")),
+            design::take_look_picture_name(kept.shelf().takes()[0].look));
+  EXPECT_EQ(text_of(h, "KeptLesson1"), "Twinkle Twinkle Little Star (star lesson): 1 time, last 2027-01-01 01:30");
+  EXPECT_EQ(text_of(h, "KeptLesson2"),
+            "Twinkle Twinkle Little Star (key lesson, normal): 2 times, last 2027-01-01 01:31");
+  EXPECT_EQ(text_of(h, "KeptLesson3"), "");
+  EXPECT_EQ(text_of(h, "KeptStatus"),
+            "Storage is full.  1 kept records could not be read (0 damaged, 0 from a newer version, 1 not ours) and "
+            "were skipped.");
+
+  // The newest take deleted: the other moves up, and the store is told.
+  const std::uint64_t gone = kept.shelf().takes()[0].id;
+  h.tap(h->find_by_name("KeptDelete1"));
+  h.step();
+  ASSERT_EQ(kept.shelf().takes().size(), 1U);
+  EXPECT_EQ(text_of(h, "KeptTakeText1"), "2027-01-01 00:00  1 note, organ");
+  EXPECT_FALSE(h->find_by_name("KeptTake2"));
+  const std::vector<KeptChange> writes = kept.take_changes();
+  ASSERT_EQ(writes.size(), 1U);
+  EXPECT_EQ(writes[0].key, take_key(gone));
+  EXPECT_TRUE(writes[0].record.empty());
+
+  h.tap(h->find_by_name("KeptClose"));
+  EXPECT_FALSE(h->find_by_name("KeptPanel"));
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+#include "app/desktop/kept_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "design/install.h"
+#include "host/headless.h"
+#include "keyboard/key_table.h"
+#include "design/toolkit.h"
+#include "shell/kept_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "starkeys-kept-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+std::vector<std::uint8_t> read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A take of `presses` notes, as the recorder writes them, put first on the shelf.
+void add_take(KeptData& d, int presses) {
+  KeptTake& t = d.make_take("piano", 0);
+  for (int i = 0; i < presses; ++i) {
+    const std::uint64_t at = 1600U * static_cast<std::uint64_t>(i);
+    t.take.events.push_back({.press = true, .key = "Key_C3", .note = 6, .frame = 2U * i, .clock = at});
+    t.take.events.push_back({.press = false, .key = "Key_C3", .note = 6, .frame = 2U * i + 1, .clock = at + 800});
+  }
+  d.take_changed(t.id);
+}
+
+struct EnvVar {
+  std::string name;
+  std::string old;
+  bool had;
+  EnvVar(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
+    if (had) {
+      old = std::getenv(n);
+    }
+    if (value != nullptr) {
+      ::setenv(n, value, 1);
+    } else {
+      ::unsetenv(n);
+    }
+  }
+  ~EnvVar() {
+    if (had) {
+      ::setenv(name.c_str(), old.c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+};
+
+TEST(KeptDir, XdgDataHomeElseHomeLocalShare) {
+  const EnvVar home("HOME", "/home/child");
+  {
+    const EnvVar xdg("XDG_DATA_HOME", "/data/family");
+    EXPECT_EQ(desktop::kept_dir(), fs::path("/data/family/starkeys"));
+  }
+  {
+    const EnvVar xdg("XDG_DATA_HOME", "relative/ignored");
+    EXPECT_EQ(desktop::kept_dir(), fs::path("/home/child/.local/share/starkeys"));
+  }
+  const EnvVar xdg("XDG_DATA_HOME", nullptr);
+  EXPECT_EQ(desktop::kept_dir(), fs::path("/home/child/.local/share/starkeys"));
+}
+
+// ---- a take recorded, the program closed and started again, the take played ----
+
+const design::ClipSource& tones() {
+  static const design::ClipSource source = design::synthetic_clips();
+  return source;
+}
+
+struct Toy {
+  host::HeadlessHost h;
+  explicit Toy(const fs::path& dir) {
+    design::install(h.world(), tones());
+    desktop::KeptFiles(dir).load(KeptData::of(h.world()));
+    EXPECT_TRUE(h->load_scene_now("SceneA1"));
+    h.step();
+  }
+  void tap(std::string_view name) { h.tap(h->find_by_name(name)); }
+  void press(std::string_view note) {
+    const KeyInfo* k = find_key_by_note(note);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(h.press_at({design::key_column(*k), design::is_black(*k) ? -1.0F : -4.5F}).tag(), k->tag);
+  }
+  // The note player's starts since sound event `from`: clip and clock.
+  std::vector<std::pair<std::string, std::uint64_t>> heard(std::size_t from) {
+    std::vector<std::pair<std::string, std::uint64_t>> out;
+    for (std::size_t i = from; i < h.sounds().size(); ++i) {
+      const host::SoundEvent& e = h.sounds()[i];
+      if (e.kind == host::SoundEvent::Kind::Play && e.source == "SoundManager") {
+        out.emplace_back(e.clip, e.clock);
+      }
+    }
+    return out;
+  }
+};
+
+std::vector<std::int64_t> gaps(const std::vector<std::pair<std::string, std::uint64_t>>& heard) {
+  std::vector<std::int64_t> out;
+  for (std::size_t i = 1; i < heard.size(); ++i) {
+    out.push_back(static_cast<std::int64_t>(heard[i].second) - static_cast<std::int64_t>(heard[i - 1].second));
+  }
+  return out;
+}
+
+TEST(KeptFiles, ATakeRecordedPlaysAfterARestartWithItsNotesAndGapsToTheSample) {
+  const TempDir dir;
+  std::vector<std::pair<std::string, std::uint64_t>> live;
+  {
+    Toy t(dir.path);
+    const std::size_t mark = t.h.sounds().size();
+    t.tap("TakeRecord");
+    int gap = 3;
+    for (const char* note : {"C3", "E3", "G3", "C4", "A3S"}) {
+      t.h.step(gap);
+      t.press(note);
+      t.h.step();
+      t.h.release();
+      gap += 2;
+    }
+    t.tap("TakeRecord");
+    live = t.heard(mark);
+    ASSERT_EQ(live.size(), 5U);
+    desktop::KeptFiles store(dir.path);
+    ASSERT_TRUE(store.save(KeptData::of(t.h.world())));
+  }
+  EXPECT_TRUE(fs::exists(dir.path / "takes.kept"));
+
+  Toy t(dir.path);  // a new run: nothing in memory but what the files hold
+  ASSERT_EQ(KeptData::of(t.h.world()).shelf().takes().size(), 1U);
+  t.h.step(30);
+  const std::size_t before = t.h.sounds().size();
+  t.tap("TakePlay");
+  t.h.step(60);
+  const auto replay = t.heard(before);
+  ASSERT_EQ(replay.size(), live.size());
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    EXPECT_EQ(replay[i].first, live[i].first);
+  }
+  EXPECT_EQ(gaps(replay), gaps(live));
+}
+
+TEST(KeptFiles, StickersAndTakesSurviveAndADamagedFileCostsOnlyItsBadRecord) {
+  const TempDir dir;
+  desktop::KeptFiles store(dir.path / "deeper");  // made when first written
+  {
+    KeptData d;
+    d.lesson_finished(LessonKind::Star, 1);
+    d.lesson_finished(LessonKind::KeyEasy, 5);
+    add_take(d, 3);
+    add_take(d, 4);
+    ASSERT_TRUE(store.save(d));
+    EXPECT_TRUE(d.store_problem().empty());
+  }
+  // A byte flipped in the middle of the takes file: the other take still reads, and one is counted.
+  std::vector<std::uint8_t> takes = read_bytes(store.file_of(kept::KeptKind::Takes));
+  takes[30] ^= 0x55;
+  std::ofstream(store.file_of(kept::KeptKind::Takes), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(takes.data()), static_cast<std::streamsize>(takes.size()));
+  KeptData back;
+  store.load(back);
+  EXPECT_EQ(back.stickers().stickers().size(), 2U);
+  EXPECT_NE(back.stickers().find(LessonKind::KeyEasy, 5), nullptr);
+  EXPECT_EQ(back.shelf().takes().size(), 1U);
+  EXPECT_EQ(back.skipped(kept::KeptKind::Takes).corrupt, 1U);
+}
+
+// ---- a program killed in the middle of saving ----
+
+// The child: saves a growing shelf again and again until it is killed.
+[[noreturn]] void save_forever(const fs::path& dir, std::uint64_t seed) {
+  desktop::KeptFiles store(dir);
+  KeptData d;
+  store.load(d);
+  d.seed(seed);
+  for (int i = 0;; ++i) {
+    add_take(d, 100 + (i % 7) * 60);
+    d.lesson_finished(static_cast<LessonKind>(1 + i % 3), i % 8 + 1);
+    store.save(d);
+  }
+}
+
+TEST(KeptFiles, KilledWhileSavingTwoHundredTimesTheStoreAlwaysReads) {
+  const TempDir dir;
+  std::mt19937 random(2026);
+  std::size_t most = 0;  // the most takes the store held so far
+  int caught_writing = 0;
+  for (int kill_no = 0; kill_no < 200; ++kill_no) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      save_forever(dir.path, static_cast<std::uint64_t>(kill_no) + 1);
+    }
+    ::usleep(500 + random() % 6000);
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended on its own";
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path)) {
+      caught_writing += e.path().filename().string().find(".tmp-") != std::string::npos ? 1 : 0;
+    }
+    KeptData d;
+    desktop::KeptFiles(dir.path).load(d);
+    const kept::Skipped s = d.skipped_total();
+    ASSERT_EQ(s.total(), 0U) << "kill " << kill_no << ": " << s.corrupt << " damaged records";
+    ASSERT_GE(d.shelf().takes().size(), most) << "kill " << kill_no << " lost takes";
+    most = d.shelf().takes().size();
+    for (const KeptTake& t : d.shelf().takes()) {
+      ASSERT_GE(t.take.presses(), 100U);
+    }
+  }
+  EXPECT_GE(most, 2U) << "the savers got takes onto the disk between the kills";
+  std::printf("200 kills, %d of them while a temporary file was being written\n", caught_writing);
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path)) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left by a killed saver";
+  }
+}
+
+// ---- a full disk ----
+
+class FullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "mounting a small tmpfs is not permitted here (" << std::strerror(errno)
+                   << "): the full-disk case needs root or CAP_SYS_ADMIN";
+    }
+    mounted = true;
+  }
+  void TearDown() override {
+    if (mounted) {
+      ::umount2(dir.path.c_str(), MNT_DETACH);
+    }
+  }
+  TempDir dir;
+  bool mounted = false;
+};
+
+TEST_F(FullDisk, KeepsTheOldStoreAndTellsTheParentInOneLine) {
+  desktop::KeptFiles store(dir.path);
+  KeptData d;
+  add_take(d, 5);
+  add_take(d, 6);
+  d.lesson_finished(LessonKind::KeyNormal, 2);
+  ASSERT_TRUE(store.save(d));
+  const std::vector<std::uint8_t> takes_before = read_bytes(store.file_of(kept::KeptKind::Takes));
+  const std::vector<std::uint8_t> stickers_before = read_bytes(store.file_of(kept::KeptKind::Stickers));
+
+  // Fill the disk to the last block.
+  {
+    std::ofstream filler(dir.path / "filler", std::ios::binary);
+    const std::vector<char> block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
+    add_take(d, 200);
+  }
+  d.lesson_finished(LessonKind::Star, 2);
+  EXPECT_FALSE(store.save(d));
+  const std::string line = d.store_problem();
+  EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_EQ(read_bytes(store.file_of(kept::KeptKind::Takes)), takes_before);
+  EXPECT_EQ(read_bytes(store.file_of(kept::KeptKind::Stickers)), stickers_before);
+  EXPECT_EQ(d.shelf().takes().size(), 12U) << "the run keeps every take in memory";
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path)) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
+  }
+
+  // Room again: the next save writes everything that was owed.
+  fs::remove(dir.path / "filler");
+  EXPECT_TRUE(store.owed(d));
+  EXPECT_TRUE(store.save(d));
+  EXPECT_TRUE(d.store_problem().empty());
+  KeptData back;
+  store.load(back);
+  EXPECT_EQ(back.shelf().takes().size(), 12U);
+  EXPECT_EQ(back.stickers().stickers().size(), 2U);
+}
+
+}  // namespace
