@@ -52,18 +52,9 @@ constexpr int kAllNotesOff = 123;
 
 }  // namespace
 
-int fold_into_keys(int midi_note) {
-  while (midi_note < kLowestKeyNote) {
-    midi_note += 12;
-  }
-  while (midi_note > kHighestKeyNote) {
-    midi_note -= 12;
-  }
-  return midi_note;
-}
-
 std::string_view key_name_of(int midi_note) {
-  return SoundManager::NoteName(static_cast<SoundManager::Note>(fold_into_keys(midi_note) - kLowestKeyNote));
+  return SoundManager::NoteName(
+      static_cast<SoundManager::Note>(key_range::fold_into_keys(midi_note) - key_range::kLowestNote));
 }
 
 float velocity_volume(int velocity) {

@@ -19,15 +19,12 @@
 
 #include "drums/drums_se_maneger.h"
 #include "host/world.h"
+#include "keyboard/key_range.h"
 
 namespace design {
 
-inline constexpr int kLowestKeyNote = 43;   // MIDI note of G2, the keyboard's first key
-inline constexpr int kHighestKeyNote = 65;  // F4, its last
-inline constexpr int kDrumChannel = 9;      // channel 10, counted from 0
+inline constexpr int kDrumChannel = 9;  // channel 10, counted from 0
 
-// The MIDI note of the key a note plays: itself inside G2..F4, else moved by whole octaves into it.
-int fold_into_keys(int midi_note);
 // The key's note name ("C3S") of a MIDI note, folded.
 std::string_view key_name_of(int midi_note);
 // The volume of a note struck at `velocity` (1..127): 1 at 64, today's level; below it a square law (32 is
