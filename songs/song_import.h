@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/imported_song.h"
 #include "songs/midi_file.h"
 
 namespace songs {
@@ -18,21 +19,8 @@ namespace songs {
 inline constexpr int kMaxSemitoneShift = 3;  // beyond whole octaves
 inline constexpr std::size_t kMaxTitleBytes = 80;
 
-struct SongNote {
-  double start = 0;   // seconds from the song's first note
-  double length = 0;  // seconds, up to the next note at most
-  int key = 60;       // MIDI note, inside G2..F4
-};
-
-struct ImportedSong {
-  std::string title;  // the file's title, else its name without the extension
-  int track = 0;      // the melody's track in the file
-  int shift = 0;      // semitones every note was moved (whole octaves and at most kMaxSemitoneShift)
-  int folded = 0;     // notes still outside the keyboard after the shift, folded by octaves
-  std::vector<SongNote> notes;
-
-  double seconds() const { return notes.empty() ? 0 : notes.back().start + notes.back().length; }
-};
+using ::ImportedSong;
+using ::SongNote;
 
 struct SongImport {
   std::optional<ImportedSong> song;

@@ -23,6 +23,7 @@
 #include "app/desktop/test_script.h"
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
+#include "app/desktop/song_files.h"
 #include "host/mixer.h"
 #include "host/world.h"
 
@@ -169,6 +170,9 @@ int run(const desktop::Options& o, const char* argv0) {
     std::printf("starkeys: log: %.*s\n", static_cast<int>(line.size()), line.data());
   };
   design::install(world, [&bank](std::string_view name) { return bank->find(name); });
+  for (const std::filesystem::path& file : o.imports) {
+    std::printf("starkeys: %s\n", desktop::import_song_file(world, file).c_str());
+  }
   world.camera().screen_width = static_cast<float>(view.w);
   world.camera().screen_height = static_cast<float>(view.h);
   if (!world.load_scene_now(design::kFirstScene)) {
