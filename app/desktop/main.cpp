@@ -20,10 +20,10 @@
 #include "app/desktop/options.h"
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
+#include "app/desktop/song_files.h"
 #include "app/desktop/test_script.h"
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
-#include "app/desktop/song_files.h"
 #include "host/mixer.h"
 #include "host/world.h"
 
@@ -189,7 +189,11 @@ int run(const desktop::Options& o, const char* argv0) {
       return 2;
     }
   }
-  desktop::TestScript::Context context{world, view, sdl.window, probe, audio, *bank, o.frame_locked_fps};
+  desktop::MidiInput midi(world);
+  std::printf("starkeys: %s\n", midi.open().c_str());
+  Uint32 last_port_check = SDL_GetTicks();
+  desktop::TestScript::Context context{world, view,  sdl.window,         probe,
+                                       audio, *bank, o.frame_locked_fps, &midi};
 
   desktop::Input input(world, view);
   bool screenshot_pending = false;
@@ -206,6 +210,8 @@ int run(const desktop::Options& o, const char* argv0) {
                                              (e.key.keysym.mod & KMOD_CTRL) != 0);
     if (quit) {
       running = false;
+    } else if (midi.handle(e)) {
+      // MIDI notes were handed to the keys the moment they woke the loop.
     } else if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.release_all();
@@ -250,6 +256,10 @@ int run(const desktop::Options& o, const char* argv0) {
       while (running && Clock::now() >= next_frame && SDL_PollEvent(&e) != 0) {
         handle(e);
       }
+    }
+    if (SDL_GetTicks() - last_port_check >= 1000) {
+      last_port_check = SDL_GetTicks();
+      midi.follow_ports();  // devices plugged in or out
     }
     if (screenshot_pending) {
       if (std::optional<std::string> result = render.take_screenshot_result()) {

@@ -15,13 +15,16 @@ namespace {
 constexpr Uint32 kWaitMs = 10000;
 constexpr double kNoteMatch = 0.99;  // correlation of the output with the clip's first samples
 
+constexpr int kTestFeedDevice = 0;  // the MIDI device the script's messages come from
+
 struct Arity {
   const char* verb;
   std::size_t args;
 };
 constexpr Arity kCommands[] = {{"wait-scene", 1}, {"click", 1},          {"touch", 2},   {"slide", 2},
                                {"lift", 1},       {"expect-pressed", 2}, {"quiet", 0},   {"expect-note", 1},
-                               {"screenshot", 1}, {"frames", 1},         {"measure", 2}, {"quit", 0}};
+                               {"screenshot", 1}, {"frames", 1},         {"measure", 2}, {"quit", 0},
+                               {"midi", 3},       {"midi-unplug", 0}};
 
 int number(const std::string& s) { return std::atoi(s.c_str()); }
 
@@ -204,6 +207,26 @@ bool TestScript::run(const Command& c, Context& ctx) {
                         : c.verb == "slide" ? SDL_FINGERMOTION
                                             : SDL_FINGERUP;
     push_finger(ctx, type, finger, p);
+    step_ = 1;
+    return false;
+  }
+  if (c.verb == "midi" || c.verb == "midi-unplug") {
+    if (step_ == 1) {
+      return frames >= 1;  // handled, and a frame has seen it
+    }
+    if (ctx.midi == nullptr) {
+      return fail(c, "no MIDI input layer");
+    }
+    if (c.verb == "midi-unplug") {
+      ctx.midi->unplug(kTestFeedDevice);
+    } else {
+      std::uint8_t bytes[3]{};
+      for (std::size_t i = 0; i < 3; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(std::strtoul(c.args[i].c_str(), nullptr, 16));
+      }
+      ctx.midi->feed(kTestFeedDevice, bytes, 3);
+    }
+    frames_mark_ = frames_;
     step_ = 1;
     return false;
   }

@@ -13,6 +13,7 @@
 #include "app/bank/bank_loader.h"
 #include "app/desktop/audio_device.h"
 #include "app/desktop/latency_probe.h"
+#include "app/desktop/midi_input.h"
 #include "app/desktop/renderer.h"
 #include "host/world.h"
 
@@ -31,6 +32,9 @@ namespace desktop {
 //   screenshot FILE        save the next drawn frame as PNG
 //   frames N               let N frames pass
 //   measure NAME N         N presses on NAME: press to first sample at the output, median and worst
+//   midi B1 B2 B3          a MIDI message (hex bytes, "90 30 64") from the test feed's device, through the
+//                          same queue as the sequencer's; its press holds pointer -(1 + channel * 128 + note)
+//   midi-unplug            the test feed's device goes away
 //   quit                   push a quit event (the program must then end cleanly)
 class TestScript {
  public:
@@ -47,6 +51,7 @@ class TestScript {
     const AudioDevice& audio;
     const app::SoundBank& bank;
     int frame_locked_fps;
+    MidiInput* midi = nullptr;
   };
   enum class Status { Running, Finished, Failed };
 
