@@ -35,6 +35,7 @@ namespace desktop {
 //   midi B1 B2 B3          a MIDI message (hex bytes, "90 30 64") from the test feed's device, through the
 //                          same queue as the sequencer's; its press holds pointer -(1 + channel * 128 + note)
 //   midi-unplug            the test feed's device goes away
+//   measure-midi NOTE N    N note ons of NOTE from the test feed: MIDI message to first sample
 //   quit                   push a quit event (the program must then end cleanly)
 class TestScript {
  public:
@@ -98,6 +99,7 @@ class TestScript {
   std::thread measurer_;
   std::atomic<bool> measured_{false};
   std::string measure_error_;
+  int measure_note_ = -1;  // measure-midi: the note fed; -1: mouse presses
   std::vector<double> latencies_;
 };
 
