@@ -42,6 +42,7 @@ void AudioSource::play() {
     return;
   }
   preset_until_ = audio.clock() + clip->frames();
+  e.volume = volume * audio.input_volume();
   audio.record(std::move(e));
 }
 
@@ -62,8 +63,8 @@ void AudioSource::play_one_shot_at(const ClipRef& one_shot, std::uint64_t clock,
     return;
   }
   one_shots_until_ = std::max(one_shots_until_, start + one_shot->frames());
-  audio.record(
-      {SoundEvent::Kind::Play, world().frame(), world().time(), start, object().name(), one_shot->name});
+  audio.record({SoundEvent::Kind::Play, world().frame(), world().time(), start, object().name(),
+                one_shot->name, volume * volume_scale * audio.input_volume()});
 }
 
 void AudioSource::stop() {

@@ -32,7 +32,7 @@ bool AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, 
   c.kind = MixCommand::Kind::Play;
   c.source = source;
   c.clip = clip.get();
-  c.volume = volume;
+  c.volume = volume * input_volume_;
   c.start_at = start_at;
   return output_->push(c);
 }

@@ -31,6 +31,7 @@ struct SoundEvent {
   std::uint64_t clock = 0;  // audio clock at which the sound starts (the request's, unless scheduled)
   std::string source;       // the source's object name
   std::string clip;         // clip name (empty for Stop)
+  float volume = 1.0F;      // Play: the volume the output was given (the source's, scaled by the press's)
 };
 
 // The main-thread side of audio: hands commands to the output, keeps clips alive while they may
@@ -51,6 +52,10 @@ class AudioSystem {
   [[nodiscard]] bool play(std::uint32_t source, const ClipRef& clip, float volume,
                           std::uint64_t start_at = 0);
   void stop(std::uint32_t source);
+  // The volume of the press being handled (a key struck softly or hard), scaling every clip started until
+  // it is set back to 1; World::press_world sets it around the press's handlers.
+  void set_input_volume(float volume) { input_volume_ = volume; }
+  float input_volume() const { return input_volume_; }
   // The mixer's master gain (Mixer::set_master_gain), sent the way notes are, to whichever mixer plays.
   void set_master_gain(float gain);
   // The front end lost every voice at once (its audio thread was made again): whatever was started before
@@ -77,6 +82,7 @@ class AudioSystem {
   // Clips are kept alive for the run once played: the audio thread may still read them.
   std::unordered_set<const AudioClip*> retained_index_;
   std::vector<ClipRef> retained_;
+  float input_volume_ = 1.0F;
   bool recording_ = false;
   std::vector<SoundEvent> events_;
 };

@@ -97,7 +97,7 @@ Object World::press_target(Vec2 world_point) {
   return {};
 }
 
-Object World::press_world(Vec2 world_point, int pointer) {
+Object World::press_world(Vec2 world_point, int pointer, float volume) {
   // A pointer that is still down lifts before it presses again, as a touch system would: otherwise what it
   // held would never hear its release.
   if (pointers_.contains(pointer)) {
@@ -111,7 +111,9 @@ Object World::press_world(Vec2 world_point, int pointer) {
   pointers_[pointer] = target;
   if (target) {
     const PointerScope scope(input_pointer_, pointer);
+    audio_.set_input_volume(volume);
     call_wires(node(target.index_, target.generation_)->press);
+    audio_.set_input_volume(1.0F);
   }
   return target;
 }

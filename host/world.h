@@ -93,7 +93,8 @@ class World {
   Object press_target(Vec2 world_point);
   // Routes a press at a screen point to the topmost accepting image; returns the handler object.
   Object press_screen(Vec2 screen_point, int pointer = 0);
-  Object press_world(Vec2 world_point, int pointer = 0);
+  // `volume` scales the sounds the press's handlers start (a MIDI key's velocity; 1 for a finger).
+  Object press_world(Vec2 world_point, int pointer = 0, float volume = 1.0F);
   void release(int pointer = 0);
   // A finger that is down moved: once a press there would no longer reach what it holds, it lets go
   // (it does not press what it slides onto).

@@ -18,8 +18,8 @@ namespace {
 constexpr int kNormal = 2;
 constexpr std::int32_t kSongBase = 200;
 
-const LessonSong* normal_song(std::int32_t l_no) {
-  return l_no > kSongBase ? find_lesson_song(l_no - kSongBase) : nullptr;
+const LessonSong* normal_song(const host::World& world, std::int32_t l_no) {
+  return l_no > kSongBase ? find_lesson_song(world, l_no - kSongBase) : nullptr;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void KeyDownL2::KeyTauch() {
     return;
   }
   if (state->Lmode == kNormal && state->EL_count == 1) {
-    expect_first_key(normal_song(state->L_no), L_Key.in(world()));
+    expect_first_key(normal_song(world(), state->L_no), L_Key.in(world()));
   }
   auto* player = world().find_component<SoundManager>();
   const std::string tag = object().tag();
@@ -74,7 +74,7 @@ void KeyDownL2::KeyUp() {
     return;
   }
   const std::int32_t n = state->EL_count;
-  const LessonSong* song = normal_song(state->L_no);
+  const LessonSong* song = normal_song(world(), state->L_no);
   if (song == nullptr) {
     return;
   }

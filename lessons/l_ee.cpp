@@ -46,7 +46,7 @@ void LEe::play_expected_key() {
   }
   if (state->EL_count == 1) {
     if (state->Lmode == kEasy) {
-      expect_first_key(find_lesson_song(state->L_no), L_Key);
+      expect_first_key(find_lesson_song(world(), state->L_no), L_Key);
     } else if (state->Lmode == kNormal && state->L_no == 203) {
       L_Key = "Key_E3";
     }
@@ -146,7 +146,7 @@ void LEe::finish_step() {
     return;
   }
   const std::int32_t n = ++state->EL_count;
-  const LessonSong* song = find_lesson_song(state->L_no);
+  const LessonSong* song = find_lesson_song(world(), state->L_no);
   if (song == nullptr) {
     return;
   }

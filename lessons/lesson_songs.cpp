@@ -1,5 +1,14 @@
 #include "lessons/lesson_songs.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "host/run_local.h"
+#include "keyboard/key_range.h"
+#include "keyboard/sound_manager.h"
+#include "shell/imported_songs.h"
+
 #include <array>
 #include <limits>
 
@@ -128,6 +137,44 @@ const LessonSong* find_lesson_song(std::int32_t number) {
     return nullptr;
   }
   return &kSongs[static_cast<std::size_t>(number - 1)];
+}
+
+namespace {
+
+// An imported song as a lesson: its note names and the song record that views them, made once per song.
+struct ImportedLesson {
+  std::vector<std::string_view> notes;
+  LessonSong song{};
+};
+host::RunLocal<std::map<std::uint64_t, std::shared_ptr<ImportedLesson>>>& imported_lessons() {
+  static host::RunLocal<std::map<std::uint64_t, std::shared_ptr<ImportedLesson>>> lessons{{}};
+  return lessons;
+}
+
+}  // namespace
+
+const LessonSong* find_lesson_song(const host::World& world, std::int32_t number) {
+  if (number < ImportedSongs::kFirstLesson) {
+    return find_lesson_song(number);
+  }
+  const ImportedSong* imported =
+      ImportedSongs::at(world, static_cast<std::size_t>(number - ImportedSongs::kFirstLesson));
+  if (imported == nullptr) {
+    return nullptr;
+  }
+  auto& lessons = imported_lessons().in(world);
+  std::shared_ptr<ImportedLesson>& lesson = lessons[imported->id];
+  if (!lesson) {
+    lesson = std::make_shared<ImportedLesson>();
+    for (const SongNote& n : imported->notes) {
+      const int index = key_range::fold_into_keys(n.key) - key_range::kLowestNote;
+      lesson->notes.push_back(SoundManager::NoteName(static_cast<SoundManager::Note>(index)));
+    }
+  }
+  // Its number follows its place, which moves when an earlier song is deleted.
+  lesson->song =
+      LessonSong{number, imported->title, imported->title, imported->title, false, false, 0, lesson->notes};
+  return &lesson->song;
 }
 
 const host::PictureRef& shape_picture(KeyShape shape, const ShapePictures& pictures) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/picture.h"
+#include "host/world.h"
 #include "keyboard/key_table.h"
 
 // The eight key-lesson songs: titles, first key and the key of every step. Easy lessons use the
@@ -34,6 +35,8 @@ struct LessonSong {
 std::span<const LessonSong> lesson_songs();
 // Song 1..8, or null.
 const LessonSong* find_lesson_song(std::int32_t number);
+// The same, and from ImportedSongs::kFirstLesson on the parents' imported songs of `world`'s run.
+const LessonSong* find_lesson_song(const host::World& world, std::int32_t number);
 
 // The picture of a shape out of eight given in KeyShape order (G2, A2, B2, C3, D3, E3, G2S, F4).
 using ShapePictures = std::array<const host::PictureRef*, kKeyShapeCount>;

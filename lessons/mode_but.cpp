@@ -83,7 +83,7 @@ void ModeBut::rondon() { choose_song(7); }
 void ModeBut::koburo() { choose_song(8); }
 
 void ModeBut::choose_song(int number) {
-  const LessonSong* song = find_lesson_song(number);
+  const LessonSong* song = find_lesson_song(world(), number);
   SceneMove* state = SceneMove::live(world());
   if (song == nullptr || state == nullptr) {
     return;

@@ -50,12 +50,14 @@ class ModeBut : public host::Behaviour<ModeBut> {
   void koburo();
   // Every key back to the released picture of its shape.
   void key_syokika();
+  // What a song button does, for lesson `number`: 1..8, or a parent's imported song from
+  // ImportedSongs::kFirstLesson on (the "my songs" buttons).
+  void choose_song(int number);
 
  protected:
   void start() override;
 
  private:
   void choose_mode(int mode, const char* english, const char* japanese);
-  void choose_song(int number);
   bool reset_keys();
 };

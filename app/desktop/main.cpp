@@ -21,6 +21,7 @@
 #include "app/desktop/options.h"
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
+#include "app/desktop/song_files.h"
 #include "app/desktop/test_script.h"
 #include "app/desktop/thread_cpu.h"
 #include "app/desktop/volume_cap.h"
@@ -190,6 +191,9 @@ int run(const desktop::Options& o, const char* argv0) {
       std::fflush(stdout);
     }
   };
+  for (const std::filesystem::path& file : o.imports) {
+    std::printf("starkeys: %s\n", desktop::import_song_file(world, file).c_str());
+  }
   world.camera().screen_width = static_cast<float>(view.w);
   world.camera().screen_height = static_cast<float>(view.h);
   if (!world.load_scene_now(design::kFirstScene)) {
@@ -206,8 +210,11 @@ int run(const desktop::Options& o, const char* argv0) {
       return 2;
     }
   }
+  desktop::MidiInput midi(world);
+  std::printf("starkeys: %s\n", midi.open().c_str());
+  Uint32 last_port_check = SDL_GetTicks();
   desktop::TestScript::Context context{world, view,  sdl.window,         probe,
-                                       audio, *bank, o.frame_locked_fps, &render};
+                                       audio, *bank, o.frame_locked_fps, &render, &midi};
 
   desktop::Input input(world, view);
   bool screenshot_pending = false;
@@ -224,6 +231,8 @@ int run(const desktop::Options& o, const char* argv0) {
                                              (e.key.keysym.mod & KMOD_CTRL) != 0);
     if (quit) {
       running = false;
+    } else if (midi.handle(e)) {
+      // MIDI notes were handed to the keys the moment they woke the loop.
     } else if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.release_all();
@@ -270,6 +279,10 @@ int run(const desktop::Options& o, const char* argv0) {
       while (running && Clock::now() >= next_frame && SDL_PollEvent(&e) != 0) {
         handle(e);
       }
+    }
+    if (SDL_GetTicks() - last_port_check >= 1000) {
+      last_port_check = SDL_GetTicks();
+      midi.follow_ports();  // devices plugged in or out
     }
     if (screenshot_pending) {
       if (std::optional<std::string> result = render.take_screenshot_result()) {

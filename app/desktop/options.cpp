@@ -6,12 +6,14 @@
 namespace desktop {
 
 const char* const kUsage =
-    "usage: starkeys [--fullscreen] [--lang ja|en] [--bank DIR] [--volume N]\n"
+    "usage: starkeys [--fullscreen] [--lang ja|en] [--bank DIR] [--volume N] [--import FILE]...\n"
     "  --fullscreen   kiosk: the whole screen, no window frame, the mouse cursor hidden when idle\n"
     "                 (Ctrl+Q quits)\n"
     "  --lang ja|en   the language of the first start (default: the system language)\n"
     "  --bank DIR     the baked sound bank (default: build/bank of this build tree)\n"
     "  --volume N     cap on the loudness, 0 to 100 percent (default 100)\n"
+    "  --import FILE  a MIDI file (format 0 or 1) to add as a song for this run: played on the songs\n"
+    "                 screen and taught by the key lesson (\"My songs\"); may be given several times\n"
     "  --help         this text\n"
     "for measuring and tests:\n"
     "  --buffer N     audio buffer frames asked of the device (default 256; 0: SDL's default)\n"
@@ -85,6 +87,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         error = "--frame-locked takes 1 to 240 frames a second, not '" + std::string(value) + "'";
         return std::nullopt;
       }
+    } else if (arg == "--import") {
+      if (!need()) return std::nullopt;
+      o.imports.emplace_back(value);
     } else if (arg == "--script") {
       if (!need()) return std::nullopt;
       o.script = value;

@@ -15,6 +15,8 @@ namespace {
 constexpr Uint32 kWaitMs = 10000;
 constexpr double kNoteMatch = 0.99;  // correlation of the output with the clip's first samples
 
+constexpr int kTestFeedDevice = 0;  // the MIDI device the script's messages come from
+
 struct Arity {
   const char* verb;
   std::size_t args;
@@ -22,7 +24,8 @@ struct Arity {
 constexpr Arity kCommands[] = {
     {"wait-scene", 1},     {"click", 1}, {"touch", 2},       {"slide", 2},      {"lift", 1},
     {"expect-pressed", 2}, {"quiet", 0}, {"expect-note", 1}, {"screenshot", 1}, {"frames", 1},
-    {"measure", 2},        {"quit", 0},  {"cpu", 2},         {"go", 1}};
+    {"measure", 2},        {"quit", 0},  {"cpu", 2},         {"go", 1},         {"midi", 3},
+    {"midi-unplug", 0},    {"measure-midi", 2}};
 
 int number(const std::string& s) { return std::atoi(s.c_str()); }
 
@@ -208,6 +211,26 @@ bool TestScript::run(const Command& c, Context& ctx) {
     step_ = 1;
     return false;
   }
+  if (c.verb == "midi" || c.verb == "midi-unplug") {
+    if (step_ == 1) {
+      return frames >= 1;  // handled, and a frame has seen it
+    }
+    if (ctx.midi == nullptr) {
+      return fail(c, "no MIDI input layer");
+    }
+    if (c.verb == "midi-unplug") {
+      ctx.midi->unplug(kTestFeedDevice);
+    } else {
+      std::uint8_t bytes[3]{};
+      for (std::size_t i = 0; i < 3; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(std::strtoul(c.args[i].c_str(), nullptr, 16));
+      }
+      ctx.midi->feed(kTestFeedDevice, bytes, 3);
+    }
+    frames_mark_ = frames_;
+    step_ = 1;
+    return false;
+  }
   if (c.verb == "expect-pressed") {
     // The events of the lines before are handled by now: each waits for a frame after its event.
     const std::string held = ctx.world.pressed_object(number(c.args[0])).name();
@@ -273,15 +296,20 @@ bool TestScript::run(const Command& c, Context& ctx) {
     step_ = 1;
     return frames >= static_cast<std::uint64_t>(std::max(0, number(c.args[0])));
   }
-  if (c.verb == "measure") {
+  if (c.verb == "measure" || c.verb == "measure-midi") {
     if (step_ == 0) {
-      const auto p = point(c.args[0]);
+      const bool midi = c.verb == "measure-midi";
+      const auto p = midi ? std::optional<SDL_FPoint>(SDL_FPoint{}) : point(c.args[0]);
       if (!p) {
         return fail(c, "no active object named or tagged " + c.args[0]);
       }
       if (!ctx.audio.is_open()) {
         return fail(c, "no sound device to measure");
       }
+      if (midi && ctx.midi == nullptr) {
+        return fail(c, "no MIDI input layer");
+      }
+      measure_note_ = midi ? std::clamp(number(c.args[0]), 0, 127) : -1;
       measure(*p, std::max(1, number(c.args[1])), ctx);
       step_ = 1;
       return false;
@@ -301,16 +329,19 @@ bool TestScript::run(const Command& c, Context& ctx) {
     const double worst = sorted.back();
     const double buffer = ctx.audio.buffer_frames() / rate;
     const auto within = std::count_if(sorted.begin(), sorted.end(), [&](double v) { return v <= buffer; });
+    const auto within_ms =
+        std::count_if(sorted.begin(), sorted.end(), [&](double v) { return v <= buffer + 0.001; });
     const std::string input = ctx.frame_locked_fps > 0
                                   ? "at frame steps of " + std::to_string(ctx.frame_locked_fps) + " fps"
                                   : std::string("on arrival");
     std::printf(
-        "latency: %s, %d Hz, buffer %d frames (%.1f ms), input %s: press to first sample over %zu presses: "
+        "latency: %s, %d Hz, buffer %d frames (%.1f ms), input %s: %s to first sample over %zu presses: "
         "median %.0f frames (%.1f ms), 95th percentile %.0f frames (%.1f ms), worst %.0f frames (%.1f ms); "
-        "%ld within one buffer\n",
+        "%ld within one buffer, %ld within one buffer + 1 ms\n",
         ctx.audio.driver(), ctx.audio.rate(), ctx.audio.buffer_frames(), buffer * 1000, input.c_str(),
-        sorted.size(), mid * rate, mid * 1000, p95 * rate, p95 * 1000, worst * rate, worst * 1000,
-        static_cast<long>(within));
+        measure_note_ >= 0 ? "MIDI note on (queued as the sequencer queues it)" : "press", sorted.size(),
+        mid * rate, mid * 1000, p95 * rate, p95 * 1000, worst * rate, worst * 1000, static_cast<long>(within),
+        static_cast<long>(within_ms));
     std::fflush(stdout);
     return true;
   }
@@ -362,7 +393,17 @@ void TestScript::measure(SDL_FPoint p, int presses, const Context& ctx) {
   measure_error_.clear();
   LatencyProbe& probe = ctx.probe;
   const Context copy = ctx;
-  measurer_ = std::thread([this, p, presses, &probe, copy] {
+  const int note = measure_note_;
+  measurer_ = std::thread([this, p, presses, &probe, copy, note] {
+    auto strike = [&](bool down) {
+      if (note < 0) {
+        push_mouse(copy, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, p);
+        return;
+      }
+      const std::uint8_t on[3]{0x90, static_cast<std::uint8_t>(note), 64};
+      const std::uint8_t off[3]{0x80, static_cast<std::uint8_t>(note), 0};
+      copy.midi->feed(kTestFeedDevice, down ? on : off, 3);
+    };
     std::mt19937 random(17);
     const int buffer_ms = 1000 * copy.audio.buffer_frames() / std::max(1, copy.audio.rate());
     const int frame_ms = 1000 / (copy.frame_locked_fps > 0 ? copy.frame_locked_fps : 30);
@@ -380,7 +421,7 @@ void TestScript::measure(SDL_FPoint p, int presses, const Context& ctx) {
       SDL_Delay(static_cast<Uint32>(pause_ms(random)));
       probe.disarm();
       probe.arm(LatencyProbe::Clock::now());
-      push_mouse(copy, SDL_MOUSEBUTTONDOWN, p);
+      strike(true);
       const Uint32 pressed = SDL_GetTicks();
       while (!probe.ready() && measure_error_.empty()) {
         if (SDL_GetTicks() - pressed > 3000) {
@@ -392,7 +433,7 @@ void TestScript::measure(SDL_FPoint p, int presses, const Context& ctx) {
         latencies_.push_back(probe.latency_seconds());
       }
       probe.disarm();
-      push_mouse(copy, SDL_MOUSEBUTTONUP, p);
+      strike(false);
       SDL_Delay(10);
     }
     measured_.store(true, std::memory_order_release);

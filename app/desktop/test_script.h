@@ -14,6 +14,7 @@
 #include "app/desktop/audio_device.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/render_thread.h"
+#include "app/desktop/midi_input.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/thread_cpu.h"
 #include "host/world.h"
@@ -33,8 +34,12 @@ namespace desktop {
 //   screenshot FILE        save the next drawn frame as PNG
 //   frames N               let N frames pass
 //   measure NAME N         N presses on NAME: press to first sample at the output, median and worst
-//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for
-//   it cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
+//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for it
+//   cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
+//   midi B1 B2 B3          a MIDI message (hex bytes, "90 30 64") from the test feed's device, through the
+//                          same queue as the sequencer's; its press holds pointer -(1 + channel * 128 + note)
+//   midi-unplug            the test feed's device goes away
+//   measure-midi NOTE N    N note ons of NOTE from the test feed: MIDI message to first sample
 //   quit                   push a quit event (the program must then end cleanly)
 class TestScript {
  public:
@@ -52,6 +57,7 @@ class TestScript {
     const app::SoundBank& bank;
     int frame_locked_fps;
     const RenderThread* render = nullptr;
+    MidiInput* midi = nullptr;
   };
   enum class Status { Running, Finished, Failed };
 
@@ -98,6 +104,7 @@ class TestScript {
   std::thread measurer_;
   std::atomic<bool> measured_{false};
   std::string measure_error_;
+  int measure_note_ = -1;  // measure-midi: the note fed; -1: mouse presses
   std::vector<double> latencies_;
   std::vector<ThreadCpu> cpu_before_;
   std::uint64_t drawn_before_ = 0;

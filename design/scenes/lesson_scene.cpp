@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "design/scenes/my_songs.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "lessons/key_down_l2.h"
@@ -82,7 +83,7 @@ void build_lesson(Screen& screen) {
                  .rect = {.position = {left_slot_x(1), kNavRowY}, .size = {kMinButton, kMinButton}},
                  .picture = "BtnNormal"},
                 &mode, &ModeBut::nomalLbutdoun);
-  const float mode_left = left_slot_x(2) - kMinButton / 2;
+  const float mode_left = left_slot_x(4) - kMinButton / 2;
   const float mode_width = navigation_left("SceneL1") - kButtonGap - mode_left;
   mode.MLTmode =
       &screen.text({.name = "MLTmode",
@@ -119,6 +120,11 @@ void build_lesson(Screen& screen) {
     label.object().get<host::LayoutRect>()->size = {360, 64};
     mode.*(b.label) = &label;
   }
+
+  // The parents' songs open from the top row's third place, over the song panel (so after it).
+  add_my_songs(screen, MySongsUse::Lesson, {.position = {0, 88}, .size = {1740, 264}},
+               {.position = {(left_slot_x(2) + left_slot_x(3)) / 2, kNavRowY},
+                .size = {kMinButton * 2 + kButtonGap, kMinButton}});
 
   // The keyboard: only the red key counts in normal mode.
   const KeyRowDef keys;

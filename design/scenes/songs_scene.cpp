@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "design/scenes/my_songs.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "design/scenes/sound_lamp.h"
@@ -179,6 +180,10 @@ void build_songs(Screen& screen) {
   screen.wire(lang, &toggle, &DoremiBut::LanguChange4);
   mark_held_by_lock(screen, lang);
 
+  // Over the three rows of song buttons; opened from the tune row's right end.
+  add_my_songs(screen, MySongsUse::Play, {.position = {0, 38}, .size = {1740, 480}},
+               {.position = {tunes[3] + 330, kTuneRowY}, .size = {330, 130}});
+
   add_navigation(screen, "Scene2", {.columns = 9});
 }
 
@@ -191,6 +196,9 @@ std::vector<std::string> songs_clips() {
   names.emplace_back(kMusicButton02Clip);
   for (std::string_view c : kThisMClips) {
     names.emplace_back(c);
+  }
+  for (std::string& c : my_songs_clips()) {
+    names.push_back(std::move(c));
   }
   return names;
 }

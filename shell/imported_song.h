@@ -1,0 +1,24 @@
+#pragma once
+
+// A parent's song made from a MIDI file: its melody as keys of the toy's keyboard, timed in seconds.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SongNote {
+  double start = 0;   // seconds from the song's first note
+  double length = 0;  // seconds, up to the next note at most
+  int key = 60;       // MIDI note, inside G2..F4
+};
+
+struct ImportedSong {
+  std::string title;  // the file's title, else its name without the extension
+  int track = 0;      // the melody's track in the file
+  int shift = 0;      // semitones every note was moved (whole octaves and at most a few)
+  int folded = 0;     // notes still outside the keyboard after the shift, folded by octaves
+  std::vector<SongNote> notes;
+  std::uint64_t id = 0;  // unique in the run, given when the song is kept
+
+  double seconds() const { return notes.empty() ? 0 : notes.back().start + notes.back().length; }
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// What a parent's "add a song" does with a MIDI file: the file becomes a song kept for this run (played on
+// the songs screen, taught by the key lesson), or one line says why not and nothing changes.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/world.h"
+
+namespace songs {
+
+struct AddedSong {
+  bool added = false;
+  std::string line;  // for the parent, either way
+};
+
+AddedSong add_song_from_file(const host::World& world, std::span<const std::uint8_t> bytes,
+                             std::string_view file_name, std::optional<int> track = std::nullopt);
+
+}  // namespace songs
