@@ -4,7 +4,7 @@
 // lessons per song), opened from the parents' panel over the whole screen.
 
 #include "design/toolkit.h"
-#include "shell/kept_panel.h"
+#include "design/kept_panel.h"
 
 namespace design {
 

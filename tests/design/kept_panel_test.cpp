@@ -1,4 +1,4 @@
-#include "shell/kept_panel.h"
+#include "design/kept_panel.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,9 +1,9 @@
-#include "shell/kept_panel.h"
+#include "design/kept_panel.h"
 
 #include <ctime>
 
 #include "host/world.h"
-#include "lessons/lesson_songs.h"
+#include "songs/song_catalogue.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ std::string when(std::int64_t ms) {
   return buf;
 }
 
+// Key lessons 1..8 and star lessons 1..2 number the songs as the catalogue's lessons do.
 std::string song_title(const Sticker& s) {
-  if (s.lesson == LessonKind::Star) {
-    return s.song == 1 ? "Twinkle Twinkle Little Star" : s.song == 2 ? "Happy Birthday" : "Star song " + std::to_string(s.song);
+  if (const CatalogueSong* song = find_song_by_lesson(s.song); song != nullptr) {
+    return std::string(song->lesson_english);
   }
-  const LessonSong* song = find_lesson_song(s.song);
-  return song != nullptr ? std::string(song->english_title) : "Song " + std::to_string(s.song);
+  return "Song " + std::to_string(s.song);
 }
 
 }  // namespace
