@@ -121,8 +121,8 @@ void LEe::lift(Touch& touch) {
     }
   }
   image->picture = shape_picture(info->shape, {&G2Up, &A2Up, &B2Up, &C3Up, &D3Up, &E3Up, &G2SUp, &F4Up});
-  if (is_current(touch)) {
-    return;  // the release that follows lights the next step
+  if (touch.current && is_current(touch)) {
+    return;  // the step it holds finishes next and lights the following key
   }
   const SceneMove* state = SceneMove::live(world());
   const bool easy = state != nullptr && state->L_no >= 1 && state->L_no <= 8;
