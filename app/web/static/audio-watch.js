@@ -19,22 +19,29 @@ export function askForPlaybackSession(nav = navigator) {
 // How long a running context's clock may stand still while sound is wanted.
 export const STUCK_MS = 500;
 
+// Checks the page must have made meanwhile (it steps 30 times a second): a page whose own timer was held
+// back as long is on a machine too busy to tell, not looking at a frozen clock.
+const MIN_CHECKS = 12;
+
 // A watch to call at every step with the context in use, whether sound is wanted (the page visible and not
 // fading out) and the time now (ms). It answers true once the context reports "running" but its clock has
-// not moved for more than STUCK_MS of wanted sound; a new context, a suspended one or unwanted sound starts
-// the count again.
+// not moved for more than STUCK_MS of wanted sound, over at least MIN_CHECKS calls; a new context, a
+// suspended one or unwanted sound starts the count again.
 export function clockWatch(limitMs = STUCK_MS) {
   let ctx = null;
   let last = -1;
   let since = 0;
+  let checks = 0;
   return (context, wanted, now) => {
     const time = context.currentTime;
     if (context !== ctx || context.state !== 'running' || !wanted || time !== last) {
       ctx = context;
       last = time;
       since = now;
+      checks = 0;
       return false;
     }
-    return now - since > limitMs;
+    checks++;
+    return now - since > limitMs && checks >= MIN_CHECKS;
   };
 }

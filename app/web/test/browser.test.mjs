@@ -531,19 +531,25 @@ describe('browsers', { concurrency: true }, () => {
         await withTab({}, async (tab) => {
           const names = await tab.eval(() => fetch('sounds/bank.json').then((r) => r.json()).then((b) => b.clips.map((c) => c.name)));
           assert.ok(names.length > 100, 'the whole bank');
+          // Checked in the page, one clip at a time, so only the findings cross the driver.
           const bad = [];
           for (const clip of names) {
-            const d = await tab.eval((n) => window.starkeys.decode(n), clip);
-            const edge = Math.round(d.rate * 0.005);
-            for (let c = 0; c < d.channels; c++) {
-              const head = d.head.filter((_, i) => i % d.channels === c).slice(0, edge);
-              const tail = d.tail.filter((_, i) => i % d.channels === c).slice(-edge);
-              // Below one 16-bit step the WAV itself cannot tell a step from silence.
-              const largestStep = (xs) => xs.slice(1).reduce((m, x, i) => Math.max(m, Math.abs(x - xs[i])), 1 / 32768);
-              // From silence into the first sample, and from the last sample into silence.
-              if (Math.abs(head[0]) > largestStep(head)) bad.push(`${clip} starts with ${head[0].toFixed(4)} (steps ${largestStep(head).toFixed(4)})`);
-              if (Math.abs(tail[edge - 1]) > largestStep(tail)) bad.push(`${clip} ends with ${tail[edge - 1].toFixed(4)} (steps ${largestStep(tail).toFixed(4)})`);
-            }
+            bad.push(...(await tab.eval(async (n) => {
+              const d = await window.starkeys.decode(n);
+              const edge = Math.round(d.rate * 0.005);
+              const found = [];
+              for (let c = 0; c < d.channels; c++) {
+                const head = d.head.filter((_, i) => i % d.channels === c).slice(0, edge);
+                const tail = d.tail.filter((_, i) => i % d.channels === c).slice(-edge);
+                // Below one 16-bit step the WAV itself cannot tell a step from silence.
+                const largestStep = (xs) => xs.slice(1).reduce((m, x, i) => Math.max(m, Math.abs(x - xs[i])), 1 / 32768);
+                // From silence into the first sample, and from the last sample into silence.
+                if (Math.abs(head[0]) > largestStep(head)) found.push(`${n} starts with ${head[0].toFixed(4)} (steps ${largestStep(head).toFixed(4)})`);
+                const last = tail[tail.length - 1];
+                if (Math.abs(last) > largestStep(tail)) found.push(`${n} ends with ${last.toFixed(4)} (steps ${largestStep(tail).toFixed(4)})`);
+              }
+              return found;
+            }, clip)));
           }
           assert.deepEqual(bad, []);
         });

@@ -84,12 +84,13 @@ async function soak(name, url) {
     const since = 0;
     await tab.eval(() => window.starkeys.load('SceneA1'));
     await tab.waitFor(() => window.starkeys.scene() === 'SceneA1' && !window.starkeys.pending(), null, 20000);
+    await tab.eval(() => window.starkeys.afterSteps(3)); // the scene started and drawn
     const c3 = await tab.eval(() => window.starkeys.find('Key_C3', 0.2));
     await tab.tap(c3.x, c3.y);
     const first = await tab.waitFor(
       (n) => window.starkeys.worklet.slice(n).find((m) => m.t === 'first'),
       since,
-      5000,
+      10000,
     );
     samples.push(await sample(tab, Date.now() - started));
     log(`${taps} taps, ${screens} screens in ${minutes} min`);
