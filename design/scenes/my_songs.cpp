@@ -16,7 +16,9 @@ void add_my_songs(Screen& screen, MySongsUse use, const RectDef& panel_rect, con
                                      .type = host::ImageType::Sliced,
                                      .active = false});
   ImportedSongPlayer* player = nullptr;
-  if (use == MySongsUse::Play) {
+  // The piano is asked for only when there are songs to play: the songs screen does not wait for 23 clips
+  // that nothing would play (a song added later plays from the screen's next visit).
+  if (use == MySongsUse::Play && !ImportedSongs::all(screen.world()).empty()) {
     host::Object o = screen.world().create(screen.unique_name("ImportedSongPlayer"));
     o.add<host::AudioSource>();
     player = &o.add<ImportedSongPlayer>();
@@ -68,14 +70,6 @@ void add_my_songs(Screen& screen, MySongsUse use, const RectDef& panel_rect, con
   t.closed = Screen::picture("Pill");
   t.open = Screen::picture("PillOn");
   screen.wire(toggle, &t, &PanelToggle::press);
-}
-
-std::vector<std::string> my_songs_clips() {
-  std::vector<std::string> names;
-  for (int k = 0; k < 23; ++k) {
-    names.push_back(note_clip("piano", static_cast<SoundManager::Note>(k)));
-  }
-  return names;
 }
 
 }  // namespace design

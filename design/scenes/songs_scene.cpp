@@ -197,9 +197,6 @@ std::vector<std::string> songs_clips() {
   for (std::string_view c : kThisMClips) {
     names.emplace_back(c);
   }
-  for (std::string& c : my_songs_clips()) {
-    names.push_back(std::move(c));
-  }
   return names;
 }
 

@@ -61,6 +61,8 @@ TEST(MySongs, SongsScreenPlaysAnImportedSongOnThePianoAtItsTimes) {
   const songs::AddedSong added = songs::add_song_from_file(t.h.world(), three_notes(), "three.mid");
   ASSERT_TRUE(added.added) << added.line;
   EXPECT_EQ(added.line, "three.mid: added \"Mine\", 3 notes from track 0");
+  t.h->load_scene("Scene2");  // the screen built with the song there (as after --import)
+  t.h.step(2);
   EXPECT_FALSE(t.named("MySong1"));  // the panel is closed
   t.h.tap(t.named("MySongs"));
   ASSERT_TRUE(t.named("MySong1"));

@@ -220,9 +220,7 @@ TEST(SceneClips, ListTheClipsTheBuilderAsksFor) {
   EXPECT_TRUE(has("Scene2", "BgmE03"));
   EXPECT_TRUE(has("DDramu", "Snare"));
   EXPECT_TRUE(has("DDramu", "doramuA"));
-  // 30 tracks, 4 preset tunes, and the piano's 23 notes for the parents' imported songs.
-  EXPECT_EQ(design::scene_clips("Scene2").size(), 57U);
-  EXPECT_TRUE(has("Scene2", "piano/G2"));
+  EXPECT_EQ(design::scene_clips("Scene2").size(), 34U);
   EXPECT_TRUE(design::scene_clips("TitleScene").empty());
   EXPECT_TRUE(design::scene_clips("NoSuchScene").empty());
 }
