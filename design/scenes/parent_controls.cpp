@@ -5,6 +5,8 @@
 #include <string>
 
 #include "design/art/parent_art.h"
+#include "design/scenes/touch_answers.h"
+#include "host/audio_source.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
 
@@ -78,6 +80,10 @@ host::Object parent_panel(Screen& screen) {
 
 void mark_held_by_lock(Screen& screen, host::Object button) {
   auto& guard = button.add<LockGuard>();
+  if (button.get<host::AudioSource>() == nullptr) {
+    button.add<host::AudioSource>();
+  }
+  button.add<LockedNudge>().sound = screen.clip(kNudgeClip);
   const host::LayoutRect* r = button.get<host::LayoutRect>();
   const host::Vec2 size = r != nullptr ? r->size : host::Vec2{100, 100};
   const host::Vec2 pivot = r != nullptr ? r->pivot : host::Vec2{0.5F, 0.5F};

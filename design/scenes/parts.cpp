@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/scenes/congratulation_motion.h"
+#include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
 #include "host/collider.h"
 #include "keyboard/effects.h"
@@ -107,14 +108,24 @@ const ScenePlan* find_plan(std::string_view scene) {
   return nullptr;
 }
 
+bool is_keyboard_screen(std::string_view scene) {
+  return scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4";
+}
+
 std::vector<NavLink> navigation(std::string_view scene) {
   std::vector<NavLink> links;
   const ScenePlan* self = find_plan(scene);
   if (self == nullptr) {
     return links;
   }
+  // Every keyboard screen offers the same places: home and the other keyboards; the title leads on to
+  // everything else. (The smaller navigator could reach no further from the electronic piano.)
+  const bool keyboard = is_keyboard_screen(scene);
   for (const ScenePlan& target : scene_plans()) {
     if (target.name == scene) {
+      continue;
+    }
+    if (keyboard && target.name != "TitleScene" && !is_keyboard_screen(target.name)) {
       continue;
     }
     if (self->navigator == Navigator::SceneC01) {
@@ -252,6 +263,26 @@ std::vector<std::string> note_player_clips(std::string_view voice) {
   return names;
 }
 
+void add_held_marks(Screen& screen, const KeyRow& row) {
+  for (host::Object key : row.keys) {
+    const host::LayoutRect* r = key.get<host::LayoutRect>();
+    if (r == nullptr) {
+      continue;
+    }
+    auto& held = key.add<KeyHeldMark>();
+    // Over the whole key, whatever its pivot.
+    const host::Vec2 centre{(0.5F - r->pivot.x) * r->size.x, (0.5F - r->pivot.y) * r->size.y};
+    held.mark = screen.image({.name = key.name() + "Held",
+                              .rect = {.position = centre, .size = r->size},
+                              .picture = "KeyHeld",
+                              .type = host::ImageType::Sliced,
+                              .raycast = false,
+                              .active = false},
+                             key);
+    screen.wire(key, &held, &KeyHeldMark::Down, &KeyHeldMark::Up);
+  }
+}
+
 // ---- effects ----
 
 namespace {
@@ -325,10 +356,11 @@ constexpr int kBurstPieces = 14;
 constexpr std::array<std::uint32_t, 7> kBurstColours{0xFF4B4B, 0xFF9B21, 0xFFD21F, 0x43C85A,
                                                      0x2EB8F0, 0x4A6CFF, 0xA45BE8};
 
-void add_congratulation_motion(Screen& screen, host::Object panel) {
+void add_congratulation_motion(Screen& screen, host::Object panel, host::Object glow) {
   host::Object o = screen.world().create(screen.unique_name("omedePMotion"), screen.canvas());
   auto& motion = o.add<CongratulationMotion>();
   motion.panel = panel;
+  motion.glow = glow;
   for (int i = 0; i < kBurstPieces; ++i) {
     const bool spark = i % 2 == 0;
     const std::uint32_t hex = kBurstColours[static_cast<std::size_t>(i) % kBurstColours.size()];
@@ -350,6 +382,15 @@ void add_congratulation_motion(Screen& screen, host::Object panel) {
 }  // namespace
 
 host::Object add_congratulation(Screen& screen, const RectDef& rect) {
+  // The glow lies behind the card; the motion sizes it to the whole screen while it shows. It lets every
+  // press through to what lies under it. (Hidden, it is a little smaller than the 16:9 area, so it is no
+  // background that follows the screen's shape and no element of an edge.)
+  host::Object glow =
+      screen.image({.name = "omedeGlow",
+                    .rect = {.size = {2 * kCanvasHalfWidth - 100, 2 * kCanvasHalfHeight - 100}},
+                    .picture = "OmedeGlow",
+                    .raycast = false,
+                    .active = false});
   // Shown by the lessons; active at the build so that its own start hides it from the first frame on.
   host::Object panel = screen.image({.tag = "omedeP", .rect = rect, .picture = "Omede1"});
   panel.add<host::AudioSource>();
@@ -362,7 +403,7 @@ host::Object add_congratulation(Screen& screen, const RectDef& rect) {
   p.omedPIMG04 = Screen::picture("Omede4");
   // A tap on the card claps once more.
   screen.wire(panel, &p, &OmedeP::omede_down);
-  add_congratulation_motion(screen, panel);
+  add_congratulation_motion(screen, panel, glow);
   return panel;
 }
 

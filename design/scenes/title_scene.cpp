@@ -31,17 +31,21 @@ constexpr std::array<LanguageButton, 2> kLanguages{{
 }};
 
 constexpr host::Color kWhite{1, 1, 1, 1};
-constexpr host::Color kPillBlue{0.25F, 0.36F, 0.78F, 1};
 
 }  // namespace
 
 void build_title(Screen& screen) {
-  // The background takes the colour button's tint through its own material.
-  host::Object back = screen.image({.tag = "Back02",
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+  // The colour button tints a translucent veil over the background through its own material, so its pure
+  // colours wash over the picture instead of painting the whole screen.
+  host::Object veil = screen.image({.tag = "Back02",
                                     .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
-                                    .picture = "Back",
+                                    .picture = "Wash",
                                     .raycast = false});
-  back.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{kWhite});
+  veil.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{kWhite});
 
   // The car drives behind the buttons in one of four lanes and never takes a press.
   host::Object car = screen.image({.name = "Car",
@@ -97,7 +101,6 @@ void build_title(Screen& screen) {
     host::Object b = screen.button({.name = std::string(l.handler),
                                     .rect = {.position = {xs[i], -kNavRowY}, .size = {260, kMinButton}},
                                     .picture = "BtnLang",
-                                    .color = kPillBlue,
                                     .type = host::ImageType::Sliced},
                                    &select, l.press);
     mark_held_by_lock(screen, b);
