@@ -148,6 +148,9 @@ std::vector<NavLink> navigation(std::string_view scene) {
 
 namespace {
 
+// The share of a menu card that the place's picture fills.
+constexpr float kNavCardPicture = 0.78F;
+
 // The default block of navigation buttons at the top right, and the parents' controls beside it.
 struct NavBlock {
   int columns;
@@ -219,13 +222,23 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
     if (grouped) {
       at = {at.x - block_centre.x, at.y - block_centre.y};
     }
+    const std::string icon = target != nullptr ? std::string(target->icon) : std::string();
+    const bool card = !style.card.empty();
     const ImageDef def{.name = l.object,
                        .rect = {.position = at, .size = {style.size, style.size}},
-                       .picture = target != nullptr ? std::string(target->icon) : std::string()};
+                       .picture = card ? style.card : icon,
+                       .type = card ? host::ImageType::Sliced : host::ImageType::Simple};
     const host::Object button =
         l.navigator == Navigator::SceneC
             ? screen.button<SceneC>(def, full, scene_c_handler(l.object)->handler, nullptr, parent)
             : screen.button<SceneC01>(def, small, scene_c01_handler_to(l.scene)->handler, nullptr, parent);
+    if (card) {
+      // The place's picture fills the card; a press on it is the card's.
+      const float side = kNavCardPicture * style.size;
+      screen.image(
+          {.name = l.object + "Picture", .rect = {.size = {side, side}}, .picture = icon, .raycast = false},
+          button);
+    }
     mark_held_by_lock(screen, button);
   }
   add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls()));

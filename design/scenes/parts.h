@@ -52,6 +52,9 @@ struct NavStyle {
   std::vector<host::Vec2> positions;
   // The centre of the lock button and the parents' panel button side by side; empty: left of the block.
   std::optional<host::Vec2> parent_controls;
+  // A picture menu: each button is a card of this (sliced) picture with the place's picture on it;
+  // empty: each button is the place's picture itself.
+  std::string card;
 };
 
 // Adds the navigator(s), the navigation buttons (held by the child lock) and the parents' controls. Call it

@@ -333,6 +333,46 @@ TEST(ScreenLayout, ACalmScreenCelebratesSmallerAndWithoutSpin) {
   }
 }
 
+// The title is a picture menu: a card for each of the nine activities, at least 96 CSS px on the tablet and
+// 64 on the phone, each showing its place's picture, and a free place left in the grid for one more.
+TEST(ScreenLayout, TheTitleIsAPictureMenuOfBigCards) {
+  for (const Shape& shape : kShapes) {
+    Toy toy("TitleScene", shape);
+    const float px_per_unit = 1.0F / toy.h->camera().units_per_pixel();
+    const float least = shape.width == 1024 ? 96.0F : 64.0F;
+    std::vector<std::string> places;
+    std::vector<Box> cards;
+    for (const design::NavLink& l : design::navigation("TitleScene")) {
+      const host::Object card = toy.h->find_by_name(l.object);
+      ASSERT_TRUE(card) << l.object;
+      const Box b = box_of(card);
+      EXPECT_GE(std::min(b.x1 - b.x0, b.y1 - b.y0) * px_per_unit, least) << shape.name << " " << l.object;
+      const host::Object picture = toy.h->find_by_name(l.object + "Picture");
+      ASSERT_TRUE(picture) << l.object;
+      EXPECT_TRUE(picture.get<host::Image>()->picture) << l.object;
+      EXPECT_TRUE(box_of(picture).inside(b, 0)) << l.object;
+      places.push_back(l.scene);
+      cards.push_back(b);
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::string>{"DDramu", "Scene2", "SceneA1", "SceneA2", "SceneA3", "SceneA4",
+                                                "SceneB1", "SceneL1", "SceneT1"}))
+        << shape.name;
+    // The grid's free place: right of the lower row's last card, under the upper row's last; nothing there
+    // takes a press.
+    float right = -1e9F;
+    float top_row = -1e9F;
+    float low_row = 1e9F;
+    for (const Box& b : cards) {
+      right = std::max(right, (b.x0 + b.x1) / 2);
+      top_row = std::max(top_row, (b.y0 + b.y1) / 2);
+      low_row = std::min(low_row, (b.y0 + b.y1) / 2);
+    }
+    EXPECT_FALSE(toy.h->press_target({right, low_row})) << shape.name << ": the free place is taken";
+    EXPECT_TRUE(toy.h->press_target({right, top_row})) << shape.name;
+  }
+}
+
 // Every keyboard screen leads to the same places: home and the other three keyboards.
 TEST(ScreenLayout, KeyboardScreensOfferTheSamePlaces) {
   for (const std::string scene : {"SceneA1", "SceneA2", "SceneA3", "SceneA4"}) {
