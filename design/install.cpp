@@ -8,6 +8,7 @@
 #include "design/art/catalogue.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
+#include "design/scenes/touch_answers.h"
 #include "design/toolkit.h"
 #include "keyboard/sound_manager.h"
 #include "shell/parent_settings.h"
@@ -54,6 +55,17 @@ const SceneEntry* find_entry(std::string_view scene) {
   return nullptr;
 }
 
+// The child lock's rule, and the answer of a button it holds: the refused press makes it wiggle.
+bool press_allowed_or_nudge(host::Object handler) {
+  if (parent::press_allowed(handler)) {
+    return true;
+  }
+  if (auto* nudge = handler.get<LockedNudge>()) {
+    nudge->nudge();
+  }
+  return false;
+}
+
 // ---- synthetic tones ----
 
 double note_hz(int note_index) {  // G2 is MIDI note 43
@@ -77,6 +89,9 @@ host::ClipRef synthesize(std::string_view name) {
   if (name == "hakusyu") {
     return host::make_tone(n, 2.0, 880.0, 0.3F);
   }
+  if (name == kNudgeClip) {
+    return host::make_tone(n, 0.25, 1046.5, 0.2F);
+  }
   if (name == "omedeS") {
     return host::make_tone(n, 1.5, 523.25);
   }
@@ -88,7 +103,7 @@ host::ClipRef synthesize(std::string_view name) {
 
 void install(host::World& world, ClipSource clips) {
   register_named_pictures(world.pictures());
-  world.set_press_filter(parent::press_allowed);
+  world.set_press_filter(press_allowed_or_nudge);
   auto shared = std::make_shared<ClipSource>(std::move(clips));
   for (const SceneEntry& e : entries()) {
     const std::string name(e.name);
@@ -111,7 +126,13 @@ std::vector<std::string> scene_names() {
 
 std::vector<std::string> scene_clips(std::string_view scene) {
   const SceneEntry* e = find_entry(scene);
-  return e != nullptr ? e->clips(scene) : std::vector<std::string>{};
+  if (e == nullptr) {
+    return {};
+  }
+  // Every screen has buttons the child lock holds, and their soft answer.
+  std::vector<std::string> names = e->clips(scene);
+  names.emplace_back(kNudgeClip);
+  return names;
 }
 
 ClipSource synthetic_clips() {

@@ -21,6 +21,7 @@
 
 #include "app/web/wire_format.h"
 #include "design/install.h"
+#include "design/scenes/motion_preference.h"
 #include "host/audio_source.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
@@ -195,6 +196,9 @@ EMSCRIPTEN_KEEPALIVE int sk_add_clip(int name_length, int channels, int frames) 
   a.clip_by_name.emplace(name, id);
   return static_cast<int>(id);
 }
+
+// The device asks for reduced motion (1) or not (0): the celebration's burst is then smaller and calm.
+EMSCRIPTEN_KEEPALIVE void sk_set_calm_motion(int calm) { design::set_calm_motion(app().world, calm != 0); }
 
 // The worklet has the samples of clip `id`: scenes that use it may load.
 EMSCRIPTEN_KEEPALIVE void sk_clip_ready(int id) {

@@ -88,15 +88,6 @@ void icon_speaker(Canvas& c, P o, float u, bool on, Rgba col) {
   }
 }
 
-void icon_play(Canvas& c, P o, float u, bool on, Rgba col) {
-  const Shape t =
-      grow(triangle(at(o, u, -0.4F, -0.6F), at(o, u, -0.4F, 0.6F), at(o, u, 0.62F, 0)), u * 0.12F);
-  inked(c, t, icon_fill(col, on), 2.5F);
-  if (on) {
-    inked(c, star(at(o, u, 0.6F, 0.62F), 4, u * 0.3F, u * 0.08F), rgb(0xFFD21F), 2);
-  }
-}
-
 void icon_doremi(Canvas& c, P o, float u, bool on) {
   for (int i = 0; i < 3; ++i) {
     const Rgba col = on ? note_colour(i * 2) : mix(note_colour(i * 2), rgb(0xB8BCC8), 0.7F);
@@ -337,7 +328,12 @@ void add_button_pictures(PictureTable& cat) {
       {"ButtonB01", 0xFFA000, icon_star_face},
       {"ButtonB02", 0xFF5C93, icon_cake},
       {"BtnSound", 0x13B5A6, note_icon(icon_speaker, rgb(0x13B5A6))},
-      {"BtnAuto", 0xFF8A00, note_icon(icon_play, rgb(0xFF8A00))},
+      // The tune that plays by itself: a singing star, nothing like the green triangle of a child's own tune.
+      {"BtnAuto", 0x7E57C2,
+       [](Canvas& c, P o, float u, bool on) {
+         icon_star_face(c, {o.x - u * 0.2F, o.y - u * 0.1F}, u * 0.8F, on);
+         icon_note(c, {o.x + u * 0.62F, o.y + u * 0.42F}, u * 0.45F, on, rgb(0x7E57C2));
+       }},
       {"Doremi", 0x7C4DFF, icon_doremi},
   };
   for (const Pair& p : pairs) {

@@ -135,6 +135,27 @@ Canvas confetti() {
   return c;
 }
 
+// The glow behind the card while it celebrates: rays of warm light from the middle over the whole
+// picture, translucent, so the screen under it still shows. Stretched large: soft shapes only, few pixels.
+Canvas glow() {
+  Canvas c(375, 250, 0.32F);
+  const P o{187.5F, 125};
+  c.fill(rect(0, 0, 375, 250), radial(o, 230, rgb(0xFFF3B0, 0.38F), rgb(0xFFD9F0, 0.16F)));
+  constexpr int kRays = 16;
+  for (int i = 0; i < kRays; i += 2) {
+    const float a0 = 2 * kPi * static_cast<float>(i) / kRays;
+    const float a1 = 2 * kPi * static_cast<float>(i + 1) / kRays;
+    const float r = 400;
+    c.fill(intersect(polygon({o,
+                              {o.x + r * std::cos(a0), o.y + r * std::sin(a0)},
+                              {o.x + r * std::cos(a1), o.y + r * std::sin(a1)}}),
+                     rect(0, 0, 375, 250)),
+           radial(o, 230, rgb(0xFFFFFF, 0.42F), rgb(0xFFE27A, 0.16F)));
+  }
+  c.fill(circle(o, 70), radial(o, 70, rgb(0xFFFFFF, 0.55F), rgb(0xFFFFFF, 0.0F)));
+  return c;
+}
+
 }  // namespace
 
 void add_card_pictures(PictureTable& cat) {
@@ -144,6 +165,7 @@ void add_card_pictures(PictureTable& cat) {
   cat.add("Omede4", omede_sun);
   cat.add("OmedeSpark", spark);
   cat.add("OmedeConfetti", confetti);
+  cat.add("OmedeGlow", glow);
 }
 
 }  // namespace design::art

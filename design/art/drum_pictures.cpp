@@ -64,6 +64,26 @@ Canvas cymbal(Rgba light, Rgba dark, int kind) {
   return c;
 }
 
+// The light and the ripple are soft shapes: few pixels are enough.
+constexpr float kSoftScale = 0.4F;
+
+// The light a pad gives as it sounds: a soft white glow over the pad, brightest in the middle.
+Canvas pad_flash() {
+  Canvas c(200, 200, kSoftScale);
+  const P o{100, 104};
+  c.fill(circle(o, 92), radial(o, 92, rgb(0xFFFFFF, 0.75F), rgb(0xFFF6C8, 0.15F)));
+  return c;
+}
+
+// The ring that spreads from a pad as it sounds.
+Canvas pad_ripple() {
+  Canvas c(200, 200, kSoftScale);
+  const P o{100, 100};
+  c.fill(ring(circle(o, 88), 7), rgb(0xFFFFFF, 0.85F));
+  c.fill(ring(circle(o, 80), 3), rgb(0xFFD21F, 0.6F));
+  return c;
+}
+
 }  // namespace
 
 void add_drum_pictures(PictureTable& cat) {
@@ -76,6 +96,8 @@ void add_drum_pictures(PictureTable& cat) {
   cat.add("Drum_Cymbal1", [] { return cymbal(rgb(0xFFF1A6), rgb(0xE3A81E), 0); });
   cat.add("Drum_cymbal2", [] { return cymbal(rgb(0xFFD9B0), rgb(0xD9782B), 0); });
   cat.add("Drum_RideCymbal", [] { return cymbal(rgb(0xFFF6C8), rgb(0xC9A227), 2); });
+  cat.add("DrumFlash", pad_flash);
+  cat.add("DrumRipple", pad_ripple);
 }
 
 }  // namespace design::art

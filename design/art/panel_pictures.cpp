@@ -32,6 +32,40 @@ Canvas pill(bool on) {
   return c;
 }
 
+// The title's language buttons: a night-blue pill with a golden rim. Its face is dark enough that both the
+// chosen language's red label and the other's white one read on it at a contrast of at least 4.5:1.
+Canvas language_pill() {
+  Canvas c(240, 96);
+  const Shape s = round_rect(6, 12, 234, 90, 39);
+  c.shadow(s, {0, -5}, 4, with_alpha(kInk, 0.35F));
+  c.fill(s, vgrad(s, rgb(0x0C0C30), rgb(0x06061A)));
+  c.outline(s, 7, rgb(0xFFC83D));
+  c.outline(s, 3, kInk);
+  return c;
+}
+
+// A translucent white veil over the background, with soft bubbles: the object the colour button tints.
+// Tinted with a pure colour it lays a light wash of that colour over the picture beneath, never a solid
+// sheet of it.
+Canvas wash() {
+  Canvas c(240, 135, kBackScale);
+  c.fill(rect(0, 0, 240, 135), rgb(0xFFFFFF, 0.22F));
+  Lcg r{7};
+  for (int i = 0; i < 14; ++i) {
+    const P at{r.next() * 240, r.next() * 135};
+    c.fill(circle(at, 6 + r.next() * 12), rgb(0xFFFFFF, 0.16F));
+  }
+  return c;
+}
+
+// The mark of a held key: a golden rim around it, thin so that tapping keys never flashes the screen.
+Canvas key_held() {
+  Canvas c(64, 64);
+  c.fill(ring(round_rect(5, 5, 59, 59, 10), 7), rgb(0xFFC21F, 0.95F));
+  c.fill(ring(round_rect(11, 11, 53, 53, 6), 3), rgb(0xFFFFFF, 0.7F));
+  return c;
+}
+
 Canvas panel() {
   Canvas c(160, 160);
   const Shape s = round_rect(8, 10, 152, 152, 36);
@@ -97,7 +131,9 @@ Canvas moji(bool japanese) {
 void add_panel_pictures(PictureTable& cat) {
   cat.add("Pill", [] { return pill(false); }, {48, 44, 48, 44});
   cat.add("PillOn", [] { return pill(true); }, {48, 44, 48, 44});
-  cat.add_alias("BtnLang", "Pill", {48, 44, 48, 44});
+  cat.add("BtnLang", language_pill, {48, 44, 48, 44});
+  cat.add("Wash", wash);
+  cat.add("KeyHeld", key_held, {16, 16, 16, 16});
   cat.add("Panel", panel, {48, 48, 48, 48});
   cat.add("TouchArea", touch_area, {24, 24, 24, 24});
   cat.add("Logo", logo);

@@ -156,6 +156,15 @@ Canvas credit(int n) {
   c.fill(pg, vgrad(pg, rgb(tops[static_cast<std::size_t>(n - 1)]), kWhite));
   c.fill(round_rect(40, 24, 344, 84, 18), with_alpha(kWhite, 0.85F));
   c.outline(round_rect(40, 24, 344, 84, 18), 2.5F, with_alpha(rim, 0.8F));
+  // The strip tells which of the five cards this is: one dot for each, this card's big and in its colour.
+  for (int i = 1; i <= 5; ++i) {
+    const P at{192 + static_cast<float>(i - 3) * 52, 54};
+    if (i == n) {
+      inked(c, circle(at, 17), rim, 2.5F);
+    } else {
+      c.fill(circle(at, 10), with_alpha(rgb(rims[static_cast<std::size_t>(i - 1)]), 0.45F));
+    }
+  }
   const P o{192, 148};
   const float u = 46;
   switch (n) {

@@ -18,6 +18,7 @@ namespace design::art {
 namespace {
 
 inline constexpr float kSongScale = 0.7F;  // 112 x 112: 48 of them stay within the catalogue's budget
+inline constexpr float kSignScale = 0.5F;  // 80 x 80: the rows' signs are bold shapes
 
 using SongIcon = void (*)(Canvas&, P, float);
 
@@ -308,6 +309,33 @@ Canvas song_button(SongIcon song, const Row& row, bool playing) {
 
 std::string two_digits(std::size_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// The big sign at the start of each row of the song screen: one note for the melodies, two notes for the
+// accompaniments, both together for the whole songs, on a disc in the row's rim colour.
+Canvas row_sign(const Row& row) {
+  Canvas c(160, 160, kSignScale);
+  const P o{80, 84};
+  const float r = 64;
+  const Rgba col = rgb(row.colour);
+  const Shape disc = circle(o, r);
+  c.shadow(disc, {0, -6}, 5, with_alpha(kInk, 0.35F));
+  c.fill(disc, radial({o.x - 20, o.y + 24}, 90, shade(col, 0.35F), col));
+  c.outline(disc, 3, kInk);
+  const float u = r * 0.62F;
+  switch (row.track) {
+    case Track::Melody:
+      icon_note(c, o, u * 1.1F, false, kWhite);
+      break;
+    case Track::Accompaniment:
+      icon_two_notes(c, o, u * 1.1F, false, kWhite);
+      break;
+    case Track::Song:
+      icon_note(c, {o.x - u * 0.55F, o.y}, u * 0.75F, false, kWhite);
+      icon_two_notes(c, {o.x + u * 0.45F, o.y}, u * 0.75F, false, kWhite);
+      break;
+  }
+  return c;
+}
+
 }  // namespace
 
 void add_song_pictures(PictureTable& cat) {
@@ -319,6 +347,13 @@ void add_song_pictures(PictureTable& cat) {
       cat.add(name + "Ato", [song, row] { return song_button(song, row, true); });
     }
   }
+  // The song's picture alone, for the lesson buttons: the whole-song row's, which has no track badge.
+  for (std::size_t i = 0; i < kSongs.size(); ++i) {
+    cat.add_alias("SongPic" + two_digits(i + 1), "SongG" + two_digits(i + 1) + "Mae");
+  }
+  cat.add("RowMelody", [] { return row_sign(kRows[0]); });
+  cat.add("RowAccompaniment", [] { return row_sign(kRows[1]); });
+  cat.add("RowSong", [] { return row_sign(kRows[2]); });
 }
 
 }  // namespace design::art

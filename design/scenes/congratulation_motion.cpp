@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <numbers>
 
+#include "design/scenes/motion_preference.h"
+#include "host/camera.h"
 #include "host/ui.h"
 #include "host/world.h"
 #include "lessons/omede_p.h"
@@ -15,6 +17,8 @@ namespace {
 
 // Frame times add up in steps of a thirtieth; a phase that ends "at" 0.5 s must end on that frame.
 constexpr double kTimeSlack = 1e-6;
+
+constexpr float kCanvasPerUnit = 100;  // canvas units per world unit
 
 constexpr float kStartScale = 0.1F;  // a speck, not zero: a zero scale has no inverse for hit tests
 constexpr float kPeakScale = 1.15F;
@@ -73,25 +77,62 @@ void CongratulationMotion::watch() {
   }
   if (shown && (!shown_ || shown_again)) {
     begin();
-  } else if (!shown && shown_ && moving_) {
-    // Hidden mid-motion (the lesson menu opened): the confetti goes with it, the panel is left at rest.
+  } else if (!shown && shown_ && (moving_ || glowing_)) {
+    // Hidden mid-motion (the lesson menu opened): the confetti and the glow go with it, the panel is left
+    // at rest.
     moving_ = false;
+    glowing_ = false;
     hide_pieces();
+    glow.set_active(false);
     panel.set_local_scale({1, 1, panel.local_scale().z});
-  } else if (shown && moving_) {
+  } else if (shown && (moving_ || glowing_)) {
     elapsed_ += world().delta_time();
-    place(elapsed_);
+    if (moving_) {
+      place(elapsed_);
+    }
+    place_glow(elapsed_);
   }
   shown_ = shown;
 }
 
 void CongratulationMotion::begin() {
   moving_ = true;
+  glowing_ = static_cast<bool>(glow);
+  calm_ = calm_motion(world());
   elapsed_ = 0;
   for (host::Object piece : pieces) {
     piece.set_active(true);
   }
+  glow.set_active(glowing_);
   place(0);
+  place_glow(0);
+}
+
+void CongratulationMotion::place_glow(double seconds) {
+  if (!glowing_) {
+    return;
+  }
+  if (seconds >= kGlowSeconds + kGlowFadeSeconds - kTimeSlack) {
+    glowing_ = false;
+    glow.set_active(false);
+    return;
+  }
+  // Over the whole screen, whatever its shape (the Canvas lies at the origin, kCanvasPerUnit a unit).
+  if (auto* rect = glow.get<host::LayoutRect>()) {
+    const host::Vec2 half = world().camera().visible_half_extent();
+    rect->size = {2 * half.x * kCanvasPerUnit, 2 * half.y * kCanvasPerUnit};
+    rect->set_anchored_position({});
+  }
+  // It opens quickly to full size (calm: fades in at full size), holds, then fades; it never blinks.
+  const float open = std::min(1.0F, static_cast<float>(seconds / kGlowOpenSeconds));
+  const float s = calm_ ? 1.0F : lerp(0.6F, 1.0F, ease_out_cubic(open));
+  glow.set_local_scale({s, s, 1});
+  const float strength = seconds <= kGlowSeconds
+                             ? (calm_ ? smooth(open) : 1.0F)
+                             : 1.0F - static_cast<float>((seconds - kGlowSeconds) / kGlowFadeSeconds);
+  if (auto* image = glow.get<host::Image>()) {
+    image->color.a = std::max(0.0F, strength);
+  }
 }
 
 void CongratulationMotion::place(double seconds) {
@@ -117,13 +158,15 @@ void CongratulationMotion::place(double seconds) {
     const bool outer = i % 2 == 0;
     const float angle = (90.0F + 360.0F * static_cast<float>(i) / static_cast<float>(count)) *
                         std::numbers::pi_v<float> / 180.0F;
-    const float reach = kReach * (outer ? 1.0F : kNearReach) * travel;
+    const float calm = calm_ ? kCalmReach : 1.0F;
+    const float reach = kReach * calm * (outer ? 1.0F : kNearReach) * travel;
     const host::Vec2 at{centre.x + std::cos(angle) * reach,
-                        centre.y + std::sin(angle) * reach - kFall * t * t};
+                        centre.y + std::sin(angle) * reach - calm * kFall * t * t};
     if (auto* rect = piece.get<host::LayoutRect>()) {
       rect->set_anchored_position(at);
     }
-    piece.set_local_rotation(host::Quat::euler({0, 0, (outer ? 1.0F : -1.0F) * kSpinDegrees * t}));
+    const float spin = calm_ ? 0.0F : kSpinDegrees * t;
+    piece.set_local_rotation(host::Quat::euler({0, 0, (outer ? 1.0F : -1.0F) * spin}));
     if (auto* image = piece.get<host::Image>()) {
       image->color.a = fade;
     }

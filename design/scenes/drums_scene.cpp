@@ -10,6 +10,7 @@
 
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
+#include "design/scenes/touch_answers.h"
 #include "drums/doramu_a.h"
 #include "drums/drums_se_maneger.h"
 #include "host/audio_source.h"
@@ -45,11 +46,17 @@ constexpr std::string_view kDrumButtonClip = "doramuA";
 }  // namespace
 
 void build_drums(Screen& screen) {
-  host::Object back = screen.image(
-      {.tag = "Back02", .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}}, .picture = "Back"});
-  back.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{{1, 1, 1, 1}});
-  auto& colour = back.add<ColorCG>();
-  screen.wire(back, &colour, &ColorCG::CC);
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+  // A touch between the pads lands on the translucent veil over the background, which it tints: a wash of
+  // the colour over the picture, not a solid sheet of it.
+  host::Object veil = screen.image(
+      {.tag = "Back02", .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}}, .picture = "Wash"});
+  veil.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{{1, 1, 1, 1}});
+  auto& colour = veil.add<ColorCG>();
+  screen.wire(veil, &colour, &ColorCG::CC);
 
   host::Object kit = screen.world().create(screen.unique_name("DrumsSeManeger"));
   kit.add<host::AudioSource>();
@@ -58,17 +65,29 @@ void build_drums(Screen& screen) {
     player.*(d.field) = screen.clip(d.name);
   }
 
-  const std::vector<float> xs = row_centred(3, 290, -80);
-  const std::array<float, 3> ys{190, -75, -340};
+  // One element the full height of the 16:9 area, so on a taller screen no row follows an edge apart from
+  // the others: the rows stay evenly spaced.
+  host::Object kit_group =
+      screen.group("DrumKit", {.position = {-80, -75}, .size = {3 * 290, 2 * kCanvasHalfHeight}});
+  const std::vector<float> xs = row_centred(3, 290);
+  const std::array<float, 3> ys{265, 0, -265};
   for (std::size_t i = 0; i < kDrums.size(); ++i) {
     const Drum& d = kDrums[i];
     host::Object pad = screen.image({.name = "dromsTauch",
                                      .rect = {.position = {xs[i % 3], ys[i / 3]}, .size = {240, 240}},
-                                     .picture = "Drum_" + std::string(d.name)});
+                                     .picture = "Drum_" + std::string(d.name)},
+                                    kit_group);
     pad.add<RaycastMask>();
     auto& p = pad.add<DrumsDown>();
     p.drnote = d.note;
     screen.wire(pad, &p, &DrumsDown::dromsTauch, &DrumsDown::dromsUp);
+    // As it sounds the pad lights up and a ring spreads from it; neither takes a press.
+    auto& flash = pad.add<PadFlash>();
+    flash.ripple = screen.image(
+        {.name = "DrumRipple", .rect = {.size = {240, 240}}, .picture = "DrumRipple", .raycast = false}, pad);
+    flash.light = screen.image(
+        {.name = "DrumFlash", .rect = {.size = {240, 240}}, .picture = "DrumFlash", .raycast = false}, pad);
+    screen.wire(pad, &flash, &PadFlash::Hit);
   }
 
   host::Object button = screen.image(

@@ -208,6 +208,7 @@ void build_keyboard(Screen& screen, std::string_view scene) {
       screen.wire(o, &key, &KeyDown2::KeyTauch, &KeyDown2::KeyUp);
     }
   }
+  add_held_marks(screen, row);
   const host::Object doremi_panel = add_doremi_panel(screen, keys);
 
   // Titles: the instrument (set in the display language at start) and the song title the language

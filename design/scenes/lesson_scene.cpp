@@ -49,18 +49,25 @@ struct SongButton {
   std::string_view handler;
   void (ModeBut::*press)();
   host::Ref<host::Text> ModeBut::*label;
+  std::string_view picture;  // the song's picture, as on the song screen
 };
 // In song-number order, which is the order of the lesson song table.
 constexpr std::array<SongButton, 8> kSongButtons{{
-    {"kirakira", &ModeBut::kirakira, &ModeBut::MLT01},
-    {"happy", &ModeBut::happy, &ModeBut::MLT02},
-    {"jin", &ModeBut::jin, &ModeBut::MLT03},
-    {"donnguri", &ModeBut::donnguri, &ModeBut::MLT04},
-    {"Chou", &ModeBut::Chou, &ModeBut::MLT05},
-    {"kaeru", &ModeBut::kaeru, &ModeBut::MLT06},
-    {"rondon", &ModeBut::rondon, &ModeBut::MLT07},
-    {"koburo", &ModeBut::koburo, &ModeBut::MLT08},
+    {"kirakira", &ModeBut::kirakira, &ModeBut::MLT01, "SongPic01"},
+    {"happy", &ModeBut::happy, &ModeBut::MLT02, "SongPic02"},
+    {"jin", &ModeBut::jin, &ModeBut::MLT03, "SongPic04"},
+    {"donnguri", &ModeBut::donnguri, &ModeBut::MLT04, "SongPic07"},
+    {"Chou", &ModeBut::Chou, &ModeBut::MLT05, "SongPic08"},
+    {"kaeru", &ModeBut::kaeru, &ModeBut::MLT06, "SongPic03"},
+    {"rondon", &ModeBut::rondon, &ModeBut::MLT07, "SongPic05"},
+    {"koburo", &ModeBut::koburo, &ModeBut::MLT08, "SongPic06"},
 }};
+// Each song button: the song's picture at its left end, the title beside it.
+constexpr float kSongPicture = 100;
+constexpr float kSongButtonWidth = 400;
+constexpr float kPictureLeft = -kSongButtonWidth / 2 + 12;
+constexpr float kTitleLeft = kPictureLeft + kSongPicture + 4;
+constexpr float kTitleRight = kSongButtonWidth / 2 - 14;
 
 }  // namespace
 
@@ -106,18 +113,28 @@ void build_lesson(Screen& screen) {
   const std::vector<float> xs = row_centred(4, 420);
   for (std::size_t i = 0; i < kSongButtons.size(); ++i) {
     const SongButton& b = kSongButtons[i];
-    host::Object o =
-        screen.image({.name = std::string(b.handler),
-                      .rect = {.position = {xs[i % 4], i < 4 ? 66.0F : -66.0F}, .size = {400, kMinButton}},
-                      .picture = "Pill",
-                      .type = host::ImageType::Sliced},
-                     songs);
+    host::Object o = screen.image(
+        {.name = std::string(b.handler),
+         .rect = {.position = {xs[i % 4], i < 4 ? 66.0F : -66.0F}, .size = {kSongButtonWidth, kMinButton}},
+         .picture = "Pill",
+         .type = host::ImageType::Sliced},
+        songs);
     screen.wire(o, &mode, b.press);
+    // The picture, for a child who cannot read the title yet; a press on it is the button's.
+    screen.image(
+        {.name = std::string(b.handler) + "Picture",
+         .rect = {.position = {kPictureLeft + kSongPicture / 2, 0}, .size = {kSongPicture, kSongPicture}},
+         .picture = std::string(b.picture),
+         .raycast = false},
+        o);
     const LessonSong* song = find_lesson_song(static_cast<std::int32_t>(i) + 1);
-    host::Text& label =
-        screen.label(o, song != nullptr ? std::string(song->english_title) : std::string(), 32);
-    // Inside the pill's rim, so a title wrapped onto two lines stays clear of it.
-    label.object().get<host::LayoutRect>()->size = {360, 64};
+    host::Text& label = screen.text(
+        {.name = std::string(b.handler) + "Label",
+         .rect = {.position = {(kTitleLeft + kTitleRight) / 2, 0}, .size = {kTitleRight - kTitleLeft, 76}},
+         .text = song != nullptr ? std::string(song->english_title) : std::string(),
+         .color = kInk,
+         .font_size = 30},
+        o);
     mode.*(b.label) = &label;
   }
 
@@ -143,6 +160,7 @@ void build_lesson(Screen& screen) {
     lesson_keys.push_back(&key);
   }
 
+  add_held_marks(screen, row);
   // Easy mode: any touch on the keyboard plays the next note. Shown by a song chosen in easy mode; a
   // little wider than the keyboard, so no key's edge is left out.
   host::Object touch =

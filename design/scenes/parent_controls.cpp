@@ -7,6 +7,8 @@
 #include "design/art/parent_art.h"
 #include "shell/adult_gate.h"
 #include "design/scenes/kept_panel_board.h"
+#include "design/scenes/touch_answers.h"
+#include "host/audio_source.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
 #include "shell/rest_time.h"
@@ -168,6 +170,10 @@ HoldButton& rest_screen(Screen& screen, host::Vec2 lock_at, float hint_x) {
 
 void mark_held_by_lock(Screen& screen, host::Object button) {
   auto& guard = button.add<LockGuard>();
+  if (button.get<host::AudioSource>() == nullptr) {
+    button.add<host::AudioSource>();
+  }
+  button.add<LockedNudge>().sound = screen.clip(kNudgeClip);
   const host::LayoutRect* r = button.get<host::LayoutRect>();
   const host::Vec2 size = r != nullptr ? r->size : host::Vec2{100, 100};
   const host::Vec2 pivot = r != nullptr ? r->pivot : host::Vec2{0.5F, 0.5F};

@@ -10,7 +10,11 @@
 
 namespace design {
 
-// The lock holds this button: with the lock on its presses are swallowed and a padlock shows on it.
+// The clip a button the lock holds plays, softly, when it is pressed while the lock is on.
+inline constexpr const char* kNudgeClip = "nudge";
+
+// The lock holds this button: with the lock on its presses are swallowed and a padlock shows on it, and a
+// press makes it wiggle and give a soft sound.
 void mark_held_by_lock(Screen& screen, host::Object button);
 
 // The width of the two controls side by side.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/scenes/congratulation_motion.h"
+#include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
 #include "host/collider.h"
 #include "keyboard/effects.h"
@@ -107,14 +108,24 @@ const ScenePlan* find_plan(std::string_view scene) {
   return nullptr;
 }
 
+bool is_keyboard_screen(std::string_view scene) {
+  return scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4";
+}
+
 std::vector<NavLink> navigation(std::string_view scene) {
   std::vector<NavLink> links;
   const ScenePlan* self = find_plan(scene);
   if (self == nullptr) {
     return links;
   }
+  // Every keyboard screen offers the same places: home and the other keyboards; the title leads on to
+  // everything else. (The smaller navigator could reach no further from the electronic piano.)
+  const bool keyboard = is_keyboard_screen(scene);
   for (const ScenePlan& target : scene_plans()) {
     if (target.name == scene) {
+      continue;
+    }
+    if (keyboard && target.name != "TitleScene" && !is_keyboard_screen(target.name)) {
       continue;
     }
     if (self->navigator == Navigator::SceneC01) {
@@ -136,6 +147,9 @@ std::vector<NavLink> navigation(std::string_view scene) {
 }
 
 namespace {
+
+// The share of a menu card that the place's picture fills.
+constexpr float kNavCardPicture = 0.78F;
 
 // The default block of navigation buttons at the top right, and the parents' controls beside it.
 struct NavBlock {
@@ -208,13 +222,23 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
     if (grouped) {
       at = {at.x - block_centre.x, at.y - block_centre.y};
     }
+    const std::string icon = target != nullptr ? std::string(target->icon) : std::string();
+    const bool card = !style.card.empty();
     const ImageDef def{.name = l.object,
                        .rect = {.position = at, .size = {style.size, style.size}},
-                       .picture = target != nullptr ? std::string(target->icon) : std::string()};
+                       .picture = card ? style.card : icon,
+                       .type = card ? host::ImageType::Sliced : host::ImageType::Simple};
     const host::Object button =
         l.navigator == Navigator::SceneC
             ? screen.button<SceneC>(def, full, scene_c_handler(l.object)->handler, nullptr, parent)
             : screen.button<SceneC01>(def, small, scene_c01_handler_to(l.scene)->handler, nullptr, parent);
+    if (card) {
+      // The place's picture fills the card; a press on it is the card's.
+      const float side = kNavCardPicture * style.size;
+      screen.image(
+          {.name = l.object + "Picture", .rect = {.size = {side, side}}, .picture = icon, .raycast = false},
+          button);
+    }
     mark_held_by_lock(screen, button);
   }
   add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls()));
@@ -250,6 +274,26 @@ std::vector<std::string> note_player_clips(std::string_view voice) {
     names.push_back(note_clip(voice, nth_note(i)));
   }
   return names;
+}
+
+void add_held_marks(Screen& screen, const KeyRow& row) {
+  for (host::Object key : row.keys) {
+    const host::LayoutRect* r = key.get<host::LayoutRect>();
+    if (r == nullptr) {
+      continue;
+    }
+    auto& held = key.add<KeyHeldMark>();
+    // Over the whole key, whatever its pivot.
+    const host::Vec2 centre{(0.5F - r->pivot.x) * r->size.x, (0.5F - r->pivot.y) * r->size.y};
+    held.mark = screen.image({.name = key.name() + "Held",
+                              .rect = {.position = centre, .size = r->size},
+                              .picture = "KeyHeld",
+                              .type = host::ImageType::Sliced,
+                              .raycast = false,
+                              .active = false},
+                             key);
+    screen.wire(key, &held, &KeyHeldMark::Down, &KeyHeldMark::Up);
+  }
 }
 
 // ---- effects ----
@@ -325,10 +369,11 @@ constexpr int kBurstPieces = 14;
 constexpr std::array<std::uint32_t, 7> kBurstColours{0xFF4B4B, 0xFF9B21, 0xFFD21F, 0x43C85A,
                                                      0x2EB8F0, 0x4A6CFF, 0xA45BE8};
 
-void add_congratulation_motion(Screen& screen, host::Object panel) {
+void add_congratulation_motion(Screen& screen, host::Object panel, host::Object glow) {
   host::Object o = screen.world().create(screen.unique_name("omedePMotion"), screen.canvas());
   auto& motion = o.add<CongratulationMotion>();
   motion.panel = panel;
+  motion.glow = glow;
   for (int i = 0; i < kBurstPieces; ++i) {
     const bool spark = i % 2 == 0;
     const std::uint32_t hex = kBurstColours[static_cast<std::size_t>(i) % kBurstColours.size()];
@@ -350,6 +395,15 @@ void add_congratulation_motion(Screen& screen, host::Object panel) {
 }  // namespace
 
 host::Object add_congratulation(Screen& screen, const RectDef& rect) {
+  // The glow lies behind the card; the motion sizes it to the whole screen while it shows. It lets every
+  // press through to what lies under it. (Hidden, it is a little smaller than the 16:9 area, so it is no
+  // background that follows the screen's shape and no element of an edge.)
+  host::Object glow =
+      screen.image({.name = "omedeGlow",
+                    .rect = {.size = {2 * kCanvasHalfWidth - 100, 2 * kCanvasHalfHeight - 100}},
+                    .picture = "OmedeGlow",
+                    .raycast = false,
+                    .active = false});
   // Shown by the lessons; active at the build so that its own start hides it from the first frame on.
   host::Object panel = screen.image({.tag = "omedeP", .rect = rect, .picture = "Omede1"});
   panel.add<host::AudioSource>();
@@ -362,7 +416,7 @@ host::Object add_congratulation(Screen& screen, const RectDef& rect) {
   p.omedPIMG04 = Screen::picture("Omede4");
   // A tap on the card claps once more.
   screen.wire(panel, &p, &OmedeP::omede_down);
-  add_congratulation_motion(screen, panel);
+  add_congratulation_motion(screen, panel, glow);
   return panel;
 }
 

@@ -37,6 +37,8 @@ struct ScenePlan {
 const std::vector<ScenePlan>& scene_plans();
 const ScenePlan* find_plan(std::string_view scene);
 
+bool is_keyboard_screen(std::string_view scene);
+
 // The navigation buttons of a scene: every other screen its navigator reaches. On a SceneC screen without
 // a "Lang" toggle the way home is SceneC01's ONTitle, since SceneC's would find no toggle to carry.
 std::vector<NavLink> navigation(std::string_view scene);
@@ -50,6 +52,9 @@ struct NavStyle {
   std::vector<host::Vec2> positions;
   // The centre of the lock button and the parents' panel button side by side; empty: left of the block.
   std::optional<host::Vec2> parent_controls;
+  // A picture menu: each button is a card of this (sliced) picture with the place's picture on it;
+  // empty: each button is the place's picture itself.
+  std::string card;
 };
 
 // Adds the navigator(s), the navigation buttons (held by the child lock) and the parents' controls. Call it
@@ -64,6 +69,10 @@ float navigation_left(std::string_view scene, const NavStyle& style = {});
 std::string note_clip(std::string_view voice, SoundManager::Note note);
 SoundManager& add_note_player(Screen& screen, std::string_view voice);
 std::vector<std::string> note_player_clips(std::string_view voice);
+
+// Each key wears a golden rim while it is held (KeyHeldMark). Call it after the keys' own handlers are
+// wired, so the rim follows what the key does.
+void add_held_marks(Screen& screen, const KeyRow& row);
 
 // ---- effects and lessons ----
 

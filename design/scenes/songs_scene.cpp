@@ -4,7 +4,8 @@
 // Layout (canvas units): the language toggle top left, the parents' controls and the navigation in one
 // row top right (the song buttons leave no room for a second one); below them the instrument caption on
 // the left of the title line; the three rows of song buttons (melodies, accompaniments, full songs) with one
-// column per song, each song's picture on its three buttons; the preset-tune buttons below; the do-re-mi
+// column per song, each song's picture on its three buttons, and a big sign at the start of each row
+// (one note, two notes, both); the preset-tune buttons below; the do-re-mi
 // letters along the bottom. Song buttons are 150 units and tune buttons 130, 12 to 50 apart.
 
 #include <array>
@@ -48,12 +49,17 @@ struct SongRow {
   char tag_letter;
   int first_track;  // BgmA01, BgmB01, BgmC01
   float y;
+  std::string_view sign;  // the big sign at the row's start: melody, accompaniment, whole song
 };
 constexpr std::array<SongRow, 3> kSongRows{{
-    {'E', 0, 200},
-    {'F', 8, 38},
-    {'G', 16, -124},
+    {'E', 0, 200, "RowMelody"},
+    {'F', 8, 38, "RowAccompaniment"},
+    {'G', 16, -124, "RowSong"},
 }};
+// The song columns leave room on the left for the rows' signs.
+constexpr float kSongPitch = 184;
+constexpr float kSongsCentre = 70;
+constexpr float kSignX = -780;
 constexpr float kSongButton = 150;
 constexpr float kTuneRowY = -292;
 
@@ -100,8 +106,13 @@ void build_songs(Screen& screen) {
   tune_record.add<host::AudioSource>();
   tune_record.add<OmotyaS>();
 
-  const std::vector<float> xs = row_centred(8, 200);
+  const std::vector<float> xs = row_centred(8, kSongPitch, kSongsCentre);
   for (const SongRow& row : kSongRows) {
+    // Decoration: a press on it does nothing, so it takes none.
+    screen.image({.name = std::string(row.sign),
+                  .rect = {.position = {kSignX, row.y}, .size = {kSongButton, kSongButton}},
+                  .picture = std::string(row.sign),
+                  .raycast = false});
     for (int song = 0; song < 8; ++song) {
       const std::string tag = std::string("But") + row.tag_letter + two_digits(song + 1);
       const std::string pictures = std::string("Song") + row.tag_letter + two_digits(song + 1);

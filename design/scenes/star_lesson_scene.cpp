@@ -22,13 +22,13 @@ namespace {
 
 struct MenuSong {
   std::string_view handler;
-  std::string_view picture;
-  std::int32_t lesson;  // the key lesson of the same song: its catalogue titles caption the button
+  std::string_view picture;  // the song's picture, as on the song screen and the key lessons
+  std::int32_t lesson;       // the key lesson of the same song: its catalogue titles caption the button
   void (ButtonL::*press)();
 };
 constexpr std::array<MenuSong, 2> kMenuSongs{{
-    {"ButtonB01Down", "ButtonB01Ato", 1, &ButtonL::ButtonB01Down},
-    {"ButtonB02Down", "ButtonB02Ato", 2, &ButtonL::ButtonB02Down},
+    {"ButtonB01Down", "SongPic01", 1, &ButtonL::ButtonB01Down},
+    {"ButtonB02Down", "SongPic02", 2, &ButtonL::ButtonB02Down},
 }};
 
 }  // namespace
@@ -51,6 +51,7 @@ void build_star_lesson(Screen& screen) {
     screen.wire(row.keys[i], &key, &KeyDown::KeyTauch, &KeyDown::KeyUp);
   }
 
+  add_held_marks(screen, row);
   const float title_left = left_slot_x(1) - kMinButton / 2;
   const float title_width = std::min(560.0F, navigation_left("SceneT1") - kButtonGap - title_left);
   host::Text& title =
@@ -61,7 +62,7 @@ void build_star_lesson(Screen& screen) {
 
   // The menu is open when the screen starts (the spawner's menu flag starts at 1).
   host::Object menu = screen.image({.name = "menuLessonAPanel",
-                                    .rect = {.position = {-330, 180}, .size = {700, 300}},
+                                    .rect = {.position = {-330, 160}, .size = {700, 380}},
                                     .picture = "Panel",
                                     .type = host::ImageType::Sliced,
                                     .raycast = false});
@@ -86,15 +87,15 @@ void build_star_lesson(Screen& screen) {
   for (std::size_t i = 0; i < kMenuSongs.size(); ++i) {
     const MenuSong& s = kMenuSongs[i];
     host::Object o = screen.image({.name = std::string(s.handler),
-                                   .rect = {.position = {xs[i], 40}, .size = {190, 190}},
+                                   .rect = {.position = {xs[i], 60}, .size = {190, 190}},
                                    .picture = std::string(s.picture)},
                                   menu);
     screen.wire(o, &menu_button(o), s.press);
-    // Tall enough for two lines: the English titles are long.
+    // Tall enough for two lines (the English titles are long) and clear of the panel's rim.
     const CatalogueSong* song = find_song_by_lesson(s.lesson);
     const std::string_view japanese = song != nullptr ? song->lesson_japanese_title : std::string_view();
     host::Text& caption = screen.text({.name = std::string(s.handler) + "Label",
-                                       .rect = {.position = {xs[i], -110}, .size = {320, 76}},
+                                       .rect = {.position = {xs[i], -106}, .size = {320, 84}},
                                        .text = std::string(japanese),
                                        .color = kInk,
                                        .font_size = 32},

@@ -1,8 +1,8 @@
 // The title screen: the way to every other screen, the language choice and some play.
 //
-// Layout (canvas units): the toy's name and the title language toggle on top; the nine screens as big
-// buttons in two rows in the middle, the credits card on their left and the colour button on their
-// right; the two language buttons along the bottom. The car drives behind everything.
+// Layout (canvas units): the toy's name and the title language toggle on top; a picture menu of big cards,
+// one per activity, in two rows of five in the middle (the last place kept free); the credits card, the
+// two language buttons and the colour button along the bottom. The car drives behind everything.
 
 #include <array>
 #include <memory>
@@ -32,17 +32,26 @@ constexpr std::array<LanguageButton, 2> kLanguages{{
 }};
 
 constexpr host::Color kWhite{1, 1, 1, 1};
-constexpr host::Color kPillBlue{0.25F, 0.36F, 0.78F, 1};
+
+// The menu cards: 250 units is 144 CSS px on a 1024×768 tablet and 98 px on an 844×390 phone.
+constexpr float kMenuCard = 250;
+constexpr float kMenuGap = 24;
+constexpr float kMenuTopRowY = 150;
 
 }  // namespace
 
 void build_title(Screen& screen) {
-  // The background takes the colour button's tint through its own material.
-  host::Object back = screen.image({.tag = "Back02",
+  screen.image({.name = "Background",
+                .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
+                .picture = "Back",
+                .raycast = false});
+  // The colour button tints a translucent veil over the background through its own material, so its pure
+  // colours wash over the picture instead of painting the whole screen.
+  host::Object veil = screen.image({.tag = "Back02",
                                     .rect = {.size = {2 * kCanvasHalfWidth, 2 * kCanvasHalfHeight}},
-                                    .picture = "Back",
+                                    .picture = "Wash",
                                     .raycast = false});
-  back.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{kWhite});
+  veil.get<host::Image>()->material = std::make_shared<host::Material>(host::Material{kWhite});
 
   // The car drives behind the buttons in one of four lanes and never takes a press.
   host::Object car = screen.image({.name = "Car",
@@ -76,7 +85,7 @@ void build_title(Screen& screen) {
   mark_held_by_lock(screen, toggle);
 
   host::Object credits = screen.image(
-      {.name = "changeSprite", .rect = {.position = {-690, 80}, .size = {300, 170}}, .picture = "Credit5"});
+      {.name = "changeSprite", .rect = {.position = {-690, -395}, .size = {300, 170}}, .picture = "Credit5"});
   // It starts on the last card: each press shows the next, and the first press shows the first.
   auto& c = credits.add<crejit>();
   c.B_imA01 = Screen::picture("Credit1");
@@ -87,7 +96,7 @@ void build_title(Screen& screen) {
   screen.wire(credits, &c, &crejit::changeSprite);
 
   host::Object colour = screen.image(
-      {.name = "CC", .rect = {.position = {700, 80}, .size = {130, 130}}, .picture = "BtnColor"});
+      {.name = "CC", .rect = {.position = {720, -395}, .size = {150, 150}}, .picture = "BtnColor"});
   auto& cc = colour.add<ColorC>();
   screen.wire(colour, &cc, &ColorC::CC);
 
@@ -98,7 +107,6 @@ void build_title(Screen& screen) {
     host::Object b = screen.button({.name = std::string(l.handler),
                                     .rect = {.position = {xs[i], -kNavRowY}, .size = {260, kMinButton}},
                                     .picture = "BtnLang",
-                                    .color = kPillBlue,
                                     .type = host::ImageType::Sliced},
                                    &select, l.press);
     mark_held_by_lock(screen, b);
@@ -110,17 +118,20 @@ void build_title(Screen& screen) {
     }
   }
 
-  // Nine big screen buttons: the keyboards and songs above, drums, lessons and the book below.
-  // The parents' controls in the top right corner.
+  // The picture menu: a big card for each activity, the keyboards and songs above, drums, lessons and the
+  // book below; the last place of the lower row is kept free for one more card. The parents' controls in
+  // the top right corner.
   NavStyle style{
-      .size = 170,
+      .size = kMenuCard,
       .positions = {},
-      .parent_controls = host::Vec2{kCanvasHalfWidth - kEdgeGap - kParentControlsWidth / 2, kNavRowY}};
-  for (const float x : row_centred(5, 200)) {
-    style.positions.push_back({x, 190});
+      .parent_controls = host::Vec2{kCanvasHalfWidth - kEdgeGap - kParentControlsWidth / 2, kNavRowY},
+      .card = "Panel"};
+  const std::vector<float> columns = row_centred(5, kMenuCard + kMenuGap);
+  for (const float x : columns) {
+    style.positions.push_back({x, kMenuTopRowY});
   }
-  for (const float x : row_centred(4, 200)) {
-    style.positions.push_back({x, -30});
+  for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+    style.positions.push_back({columns[i], kMenuTopRowY - kMenuCard - kMenuGap});
   }
   add_navigation(screen, "TitleScene", style);
   add_sticker_shelf(screen, {700, -150});

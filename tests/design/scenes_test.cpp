@@ -179,7 +179,8 @@ TEST(Keyboard, EachKeyTakesPressesOnItsColumn) {
 TEST(Navigation, EveryButtonReachesItsScene) {
   for (const std::string& scene : design::scene_names()) {
     const std::vector<design::NavLink> links = design::navigation(scene);
-    EXPECT_GE(links.size(), 5U) << scene;
+    // A keyboard screen leads home and to the other three keyboards; the others reach further.
+    EXPECT_GE(links.size(), design::is_keyboard_screen(scene) ? 4U : 5U) << scene;
     for (const design::NavLink& link : links) {
       Toy t;
       ASSERT_TRUE(t.h->load_scene_now(scene));
@@ -220,8 +221,9 @@ TEST(SceneClips, ListTheClipsTheBuilderAsksFor) {
   EXPECT_TRUE(has("Scene2", "BgmE03"));
   EXPECT_TRUE(has("DDramu", "Snare"));
   EXPECT_TRUE(has("DDramu", "doramuA"));
-  EXPECT_EQ(design::scene_clips("Scene2").size(), 34U);
-  EXPECT_TRUE(design::scene_clips("TitleScene").empty());
+  // 30 tracks, 4 preset tunes and the locked buttons' soft answer, which every screen has.
+  EXPECT_EQ(design::scene_clips("Scene2").size(), 35U);
+  EXPECT_EQ(design::scene_clips("TitleScene"), std::vector<std::string>{"nudge"});
   EXPECT_TRUE(design::scene_clips("NoSuchScene").empty());
 }
 

@@ -80,6 +80,11 @@ std::vector<ClipJob> catalogue() {
   doramu.fade = 0.5;
   jobs.push_back(std::move(doramu));
 
+  ClipJob nudge = job("nudge", 1, locked_nudge(), "a locked button's soft answer: two falling bells");
+  nudge.length = 0.8;
+  nudge.fade = 0.3;
+  jobs.push_back(std::move(nudge));
+
   const char* groups[] = {"A", "B", "C"};
   const Arrangement arrangements[] = {Arrangement::Melody, Arrangement::Accompaniment, Arrangement::Full};
   const char* what[] = {"melody", "accompaniment", "melody and accompaniment"};

@@ -40,6 +40,12 @@ Performance congratulation_jingle() {
   return p;
 }
 
+Performance locked_nudge() {
+  Performance p = with({{0, 0, kGlockenspiel}});
+  add(p, lay_out("G5 C5", "0.5 1", 0.12, 0, 56, 0.8));
+  return p;
+}
+
 Performance applause() {
   Performance p = with({{0, 0, kApplause}, {1, 0, kApplause}, {kDrumChannel, kDrumBank, 0}});
   p.notes.push_back({0.0, 3.2, 0, 60, 120});

@@ -8,6 +8,7 @@ namespace bake {
 Performance congratulation_jingle();  // omedeS: bright rising arpeggio into a held chord
 Performance applause();               // hakusyu: a crowd clapping, with extra hand claps
 Performance drum_button_fill();       // doramuA: a quick tom fill into a bass drum and crash
+Performance locked_nudge();           // nudge: two soft falling bells, a locked button's answer
 
 Performance fanfare();               // BgmD01
 Performance marimba_riff();          // BgmD02

@@ -18,7 +18,7 @@ constexpr double kTruePeakLimit = -1.0;
 
 constexpr std::string_view kDrumPads[] = {"Bass", "Snare",   "Hitam",   "FloorTam",  "LowTam",
                                           "Hiat", "Cymbal1", "cymbal2", "RideCymbal"};
-constexpr std::string_view kSingles[] = {"hakusyu", "omedeS", "doramuA"};
+constexpr std::string_view kSingles[] = {"hakusyu", "omedeS", "doramuA", "nudge"};
 
 }  // namespace
 

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
+import { holdUntilGate, passGate } from './gate-steps.mjs';
 import { root, saveArtifact, startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
@@ -605,6 +606,63 @@ describe('browsers', { concurrency: true }, () => {
           await tab.waitFor(() => window.starkeys.audioState() === 'running', null, 5000);
           await waitRendered(tab, ['piano/E3'], since);
           assert.equal(await tab.eval(() => window.__contexts.length), 2, 'once made again, it stays');
+        });
+      });
+
+      const width = (d) => d.box[2] - d.box[0];
+
+      test(`a button the child lock holds wiggles and sounds softly, and does not act${chordHow ? ' (the hold from script-dispatched pointer events)' : ''}`, async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          await tab.eval(() => (window.starkeys.echo = true));
+          // A parent holds the lock button and passes the gate.
+          await holdUntilGate(tab, 'LockButton');
+          await passGate(tab);
+          await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'LockButton' && d.picture === 'LockClosed'));
+          const home = await where(tab, 'ONTitle');
+          const rest = width(home.item);
+          const before = (await plays(tab)).length;
+          const since = await workletCount(tab);
+          await tab.tap(home.x, home.y);
+          const [nudge] = await waitRendered(tab, ['nudge'], since);
+          assert.ok(nudge, 'the soft sound is in the output');
+          // While it swings its drawn box is wider than at rest (a turned square).
+          let widest = 0;
+          for (let k = 0; k < 6; k++) {
+            widest = Math.max(widest, width(await item(tab, 'ONTitle')));
+            await nextFrames(tab, 1);
+          }
+          assert.ok(widest > rest * 1.02, `it swings: ${widest} against ${rest} at rest`);
+          await nextFrames(tab, 30);
+          assert.equal(await tab.eval(() => window.starkeys.scene()), 'SceneA1', 'the press did not leave the screen');
+          assert.ok(Math.abs(width(await item(tab, 'ONTitle')) - rest) < 1e-3, 'at rest again');
+          assert.deepEqual((await plays(tab)).slice(before), ['nudge']);
+        });
+      });
+
+      test('a drum pad lights up and sends out a ripple as it sounds', async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'DDramu');
+          await tab.eval(() => (window.starkeys.echo = true));
+          const pad = await where(tab, 'dromsTauch');
+          const since = await workletCount(tab);
+          await tab.tap(pad.x, pad.y);
+          await waitRendered(tab, ['Cymbal1'], since);
+          const seen = await tab.eval(() => {
+            const d = window.starkeys.describe();
+            return { light: d.find((x) => x.name === 'DrumFlash'), ripple: d.find((x) => x.name === 'DrumRipple') };
+          });
+          assert.ok(seen.light, 'the light is drawn');
+          assert.ok(seen.ripple, 'the ripple is drawn');
+          await nextFrames(tab, 3);
+          const later = await item(tab, 'DrumRipple');
+          if (later) assert.ok(width(later) > width(seen.ripple), 'the ripple spreads');
+          saveArtifact(`drum-flash-${name}.png`, await tab.screenshot());
+          await nextFrames(tab, 20);
+          const after = await tab.eval(() => window.starkeys.describe().filter((x) => x.name === 'DrumFlash' || x.name === 'DrumRipple'));
+          assert.deepEqual(after, [], 'both gone once the hit has sounded');
         });
       });
 

@@ -6,12 +6,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
+import { holdUntilGate, passGate } from './gate-steps.mjs';
 import { startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
-
-// The number words a parent reads, in both of the toy's languages.
-const WORDS = { one: 1, two: 2, three: 3, four: 4, five: 5, いち: 1, に: 2, さん: 3, よん: 4, ご: 5 };
 
 let server;
 let url;
@@ -42,32 +40,6 @@ async function startAudio(tab) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Holds `button` with one finger alone until the gate asks for its numbers, and lets go.
-async function holdUntilGate(tab, button) {
-  await tab.touchStart([{ ...(await where(tab, button)), id: 1 }]);
-  await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'GatePrompt'), null, 10000);
-  await tab.touchEnd();
-}
-
-// Reads the words, then taps the target showing each number in turn.
-async function passGate(tab) {
-  const items = await drawn(tab);
-  const prompt = items.find((d) => d.name === 'GatePrompt').text;
-  const asked = prompt
-    .slice(prompt.indexOf(':') + 1)
-    .split(/[,、]/)
-    .map((w) => WORDS[w.trim()]);
-  assert.equal(asked.length, 3, prompt);
-  assert.ok(asked.every(Boolean), prompt);
-  for (const digit of asked) {
-    const label = items.find((d) => /^GateTarget\dLabel$/.test(d.name) && d.text === String(digit));
-    assert.ok(label, `a target shows ${digit}`);
-    const at = await where(tab, label.name.replace('Label', ''));
-    await tab.tap(at.x, at.y);
-    await tab.eval(() => window.starkeys.afterSteps(2));
-  }
-}
 
 describe('the grown-ups\u2019 gate', { concurrency: true }, () => {
   for (const name of selected) {
