@@ -17,6 +17,7 @@
 #include "app/desktop/bank_loading.h"
 #include "app/desktop/input.h"
 #include "app/desktop/kept_files.h"
+#include "app/desktop/take_send.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/options.h"
 #include "app/desktop/render_thread.h"
@@ -301,6 +302,16 @@ int run(const desktop::Options& o, const char* argv0) {
     world.step(dt);
     audio.run_silent(dt);
     save_kept(false);
+    for (const std::uint64_t id : kept.take_sends()) {
+      if (const KeptTake* take = kept.find_take(id)) {
+        std::string why;
+        const std::filesystem::path saved = desktop::send_take(
+            *take, [&bank](std::string_view name) { return bank->find(name); }, desktop::music_dir(), why);
+        kept.set_send_note(saved.empty() ? "Not saved: " + why : "Saved as " + saved.string() + ".wav and .mid");
+        std::printf("starkeys: %s\n", kept.send_note().c_str());
+        std::fflush(stdout);
+      }
+    }
     std::filesystem::path screenshot;
     if (script && !screenshot_pending && !script->screenshot_wanted().empty()) {
       screenshot = script->screenshot_wanted();

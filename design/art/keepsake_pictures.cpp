@@ -154,6 +154,16 @@ std::optional<Canvas> draw(std::string_view name) {
   if (name == "TakeShelfBoard") {
     return shelf_board();
   }
+  if (name == "KeptSend") {  // an arrow out of a tray: send this tune
+    const Rgba blue = rgb(0x2E7DD7);
+    return art::round_button(blue, false, [blue](Canvas& c, P o, float u, bool) {
+      art::inked(c, polygon({{o.x - u * 0.2F, o.y - u * 0.35F}, {o.x + u * 0.2F, o.y - u * 0.35F}, {o.x + u * 0.2F, o.y + u * 0.2F},
+                             {o.x + u * 0.5F, o.y + u * 0.2F}, {o.x, o.y + u * 0.8F}, {o.x - u * 0.5F, o.y + u * 0.2F},
+                             {o.x - u * 0.2F, o.y + u * 0.2F}}),
+                 blue, 2.5F);
+      art::inked(c, round_rect(o.x - u * 0.75F, o.y - u * 0.8F, o.x + u * 0.75F, o.y - u * 0.55F, u * 0.08F), blue, 2.5F);
+    });
+  }
   if (name == "StickerEmpty") {
     Canvas c(160, 160, art::kButtonScale);
     c.outline(circle({80, 80}, 52), 5, with_alpha(art::kInk, 0.25F));

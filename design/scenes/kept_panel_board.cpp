@@ -46,7 +46,7 @@ KeptPanel& add_kept_panel(Screen& screen) {
         {.name = "KeptTakePicture" + n, .rect = {.position = {-kRowWidth / 2 + 55, 0}, .size = {110, 110}}, .raycast = false},
         row);
     host::Text& label = screen.text(
-        {.name = "KeptTakeText" + n, .rect = {.position = {10, 0}, .size = {280, 60}}, .font_size = 22}, row);
+        {.name = "KeptTakeText" + n, .rect = {.position = {-40, 0}, .size = {200, 60}}, .font_size = 20}, row);
     host::Object del = screen.image({.name = "KeptDelete" + n,
                                      .rect = {.position = {kRowWidth / 2 - kMinButton / 2, 0}, .size = {kMinButton, kMinButton}},
                                      .picture = "BtnClose"},
@@ -55,6 +55,11 @@ KeptPanel& add_kept_panel(Screen& screen) {
     d.panel = &panel;
     d.row = i;
     screen.wire(del, &d, &KeptPanelDelete::Delete);
+    host::Object send = screen.image({.name = "KeptSend" + n,
+                                      .rect = {.position = {kRowWidth / 2 - kMinButton * 1.5F - 6, 0}, .size = {kMinButton, kMinButton}}},
+                                     row);
+    send.get<host::Image>()->picture = keepsake_picture("KeptSend");
+    screen.wire(send, &d, &KeptPanelDelete::Send);
     panel.takes.push_back({.row = row, .picture = picture.get<host::Image>(), .label = &label});
   }
   for (int i = 0; i < kLessonLines; ++i) {

@@ -73,6 +73,13 @@ TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
             "Storage is full.  1 kept records could not be read (0 damaged, 0 from a newer version, 1 not ours) and "
             "were skipped.");
 
+  // Send: the front end is asked for that take; its line shows first.
+  h.tap(h->find_by_name("KeptSend2"));
+  EXPECT_EQ(kept.take_sends(), std::vector<std::uint64_t>{kept.shelf().takes()[1].id});
+  kept.set_send_note("Saved as /home/family/Music/tune.wav and .mid");
+  h.step();
+  EXPECT_EQ(text_of(h, "KeptStatus").rfind("Saved as /home/family/Music/tune.wav and .mid  Storage is full.", 0), 0U);
+
   // The newest take deleted: the other moves up, and the store is told.
   const std::uint64_t gone = kept.shelf().takes()[0].id;
   h.tap(h->find_by_name("KeptDelete1"));

@@ -312,3 +312,38 @@ TEST_F(FullDisk, KeepsTheOldStoreAndTellsTheParentInOneLine) {
 }
 
 }  // namespace
+
+#include "app/desktop/take_send.h"
+#include "design/take_render.h"
+#include "shell/take_midi.h"
+
+namespace {
+
+TEST(SendTake, WavAndMidiSavedSideBySideInTheMusicFolderElseHome) {
+  const TempDir music;
+  {
+    const EnvVar home("HOME", music.path.c_str());
+    const EnvVar config("XDG_CONFIG_HOME", (music.path / "no-config").c_str());
+    // Without a user-dirs file naming MUSIC, xdg-user-dir answers the home folder itself (or nothing).
+    EXPECT_EQ(desktop::music_dir(), music.path);
+  }
+  KeptData d;
+  d.clock = [] { return std::int64_t{1798761600000}; };
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  add_take(d, 3);
+  const KeptTake& take = d.shelf().takes().front();
+  std::string why;
+  const fs::path base = desktop::send_take(take, tones(), music.path, why);
+  ASSERT_FALSE(base.empty()) << why;
+  EXPECT_EQ(base.parent_path(), music.path);
+  EXPECT_EQ(base.filename().string().rfind("starkeys-20270101-000000-", 0), 0U) << base;
+  EXPECT_EQ(read_bytes(base.string() + ".mid"), take_to_midi(take.take));
+  EXPECT_EQ(read_bytes(base.string() + ".wav"), design::wav_file(design::render_take(take, tones())));
+  EXPECT_GT(fs::file_size(base.string() + ".wav"), 48000U * 2 * 4 / 4) << "a quarter second of sound at least";
+
+  EXPECT_TRUE(desktop::send_take(take, tones(), {}, why).empty());
+  EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
