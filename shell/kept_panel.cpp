@@ -19,7 +19,9 @@ std::string when(std::int64_t ms) {
 
 std::string song_title(const Sticker& s) {
   if (s.lesson == LessonKind::Star) {
-    return s.song == 1 ? "Twinkle Twinkle Little Star" : s.song == 2 ? "Happy Birthday" : "Star song " + std::to_string(s.song);
+    return s.song == 1   ? "Twinkle Twinkle Little Star"
+           : s.song == 2 ? "Happy Birthday"
+                         : "Star song " + std::to_string(s.song);
   }
   const LessonSong* song = find_lesson_song(s.song);
   return song != nullptr ? std::string(song->english_title) : "Song " + std::to_string(s.song);

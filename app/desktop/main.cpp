@@ -17,11 +17,11 @@
 #include "app/desktop/bank_loading.h"
 #include "app/desktop/input.h"
 #include "app/desktop/kept_files.h"
-#include "app/desktop/take_send.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/options.h"
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
+#include "app/desktop/take_send.h"
 #include "app/desktop/test_script.h"
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr Uint32 kCursorIdleMs = 3000;
 // Kept takes are written at most this often while a child records (and at the end of the run).
-constexpr auto kSaveEvery = std::chrono::seconds(1);  // kiosk: the cursor hides after this long without moving
+constexpr auto kSaveEvery =
+    std::chrono::seconds(1);  // kiosk: the cursor hides after this long without moving
 constexpr const char* kFonts[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -179,9 +180,10 @@ int run(const desktop::Options& o, const char* argv0) {
   if (!store.dir().empty()) {
     store.load(kept);
     const kept::Skipped skipped = kept.skipped_total();
-    std::printf("starkeys: kept in %s: %zu takes, %zu stickers%s\n", store.dir().c_str(), kept.shelf().takes().size(),
-                kept.stickers().stickers().size(),
-                skipped.total() > 0 ? (", " + std::to_string(skipped.total()) + " records unreadable").c_str() : "");
+    std::printf(
+        "starkeys: kept in %s: %zu takes, %zu stickers%s\n", store.dir().c_str(), kept.shelf().takes().size(),
+        kept.stickers().stickers().size(),
+        skipped.total() > 0 ? (", " + std::to_string(skipped.total()) + " records unreadable").c_str() : "");
   }
   Clock::time_point last_save = Clock::now();
   std::string shown_problem;
@@ -307,7 +309,8 @@ int run(const desktop::Options& o, const char* argv0) {
         std::string why;
         const std::filesystem::path saved = desktop::send_take(
             *take, [&bank](std::string_view name) { return bank->find(name); }, desktop::music_dir(), why);
-        kept.set_send_note(saved.empty() ? "Not saved: " + why : "Saved as " + saved.string() + ".wav and .mid");
+        kept.set_send_note(saved.empty() ? "Not saved: " + why
+                                         : "Saved as " + saved.string() + ".wav and .mid");
         std::printf("starkeys: %s\n", kept.send_note().c_str());
         std::fflush(stdout);
       }

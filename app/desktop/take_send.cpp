@@ -33,7 +33,8 @@ fs::path music_dir() {
   return home != nullptr && home[0] == '/' ? fs::path(home) : fs::path();
 }
 
-fs::path send_take(const KeptTake& take, const design::ClipSource& clips, const fs::path& folder, std::string& why) {
+fs::path send_take(const KeptTake& take, const design::ClipSource& clips, const fs::path& folder,
+                   std::string& why) {
   if (folder.empty()) {
     why = "no music folder and no home folder";
     return {};
@@ -49,7 +50,8 @@ fs::path send_take(const KeptTake& take, const design::ClipSource& clips, const 
   const fs::path base = folder / name;
   const kept::Bytes wav = design::wav_file(design::render_take(take, clips));
   const kept::Bytes mid = take_to_midi(take.take);
-  if (!write_whole(fs::path(base.string() + ".wav"), wav, why) || !write_whole(fs::path(base.string() + ".mid"), mid, why)) {
+  if (!write_whole(fs::path(base.string() + ".wav"), wav, why) ||
+      !write_whole(fs::path(base.string() + ".mid"), mid, why)) {
     return {};
   }
   return base;
