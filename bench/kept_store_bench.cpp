@@ -19,9 +19,11 @@ void fill(KeptData& d, int takes, int presses) {
     for (int i = 0; i < presses; ++i) {
       const KeyInfo& k = all_keys()[static_cast<std::size_t>(i * 7 + n) % all_keys().size()];
       clock += 2400 + static_cast<std::uint64_t>((i * 997) % 9000);
-      t.take.events.push_back({.press = true, .key = std::string(k.tag), .note = i % 23, .frame = clock / 1600, .clock = clock});
+      t.take.events.push_back(
+          {.press = true, .key = std::string(k.tag), .note = i % 23, .frame = clock / 1600, .clock = clock});
       clock += 1200 + static_cast<std::uint64_t>((i * 131) % 4000);
-      t.take.events.push_back({.press = false, .key = std::string(k.tag), .note = i % 23, .frame = clock / 1600, .clock = clock});
+      t.take.events.push_back(
+          {.press = false, .key = std::string(k.tag), .note = i % 23, .frame = clock / 1600, .clock = clock});
     }
   }
 }

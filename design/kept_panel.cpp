@@ -41,7 +41,10 @@ std::string KeptPanel::take_line(const KeptTake& t) {
 }
 
 std::string KeptPanel::status_line(const KeptData& d) {
-  std::string line = d.store_problem();
+  std::string line = d.send_note();
+  if (!d.store_problem().empty()) {
+    line += (line.empty() ? "" : "  ") + d.store_problem();
+  }
   const kept::Skipped s = d.skipped_total();
   if (s.total() > 0) {
     line += (line.empty() ? "" : "  ") + std::to_string(s.total()) + " kept records could not be read (" +
@@ -72,6 +75,12 @@ void KeptPanel::delete_row(std::size_t row) {
   if (open_ && row < rows_.size()) {
     KeptData::of(world()).delete_take(rows_[row]);
     show();
+  }
+}
+
+void KeptPanel::send_row(std::size_t row) {
+  if (open_ && row < rows_.size()) {
+    KeptData::of(world()).request_send(rows_[row]);
   }
 }
 
@@ -113,5 +122,11 @@ void KeptPanel::show() {
 void KeptPanelDelete::Delete() {
   if (panel) {
     panel->delete_row(row);
+  }
+}
+
+void KeptPanelDelete::Send() {
+  if (panel) {
+    panel->send_row(row);
   }
 }

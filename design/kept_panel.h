@@ -34,6 +34,8 @@ class KeptPanel : public host::Behaviour<KeptPanel> {
   void Close();
   // A row's delete button: the take goes from the shelf and the store.
   void delete_row(std::size_t row);
+  // A row's send button: the front end saves or shares the take as sound and as a MIDI file.
+  void send_row(std::size_t row);
 
   bool is_open() const { return open_; }
   // The lines as shown, for the parent: "Twinkle Twinkle (key lesson, easy): 2 times, last 2026-12-31 21:40".
@@ -51,10 +53,11 @@ class KeptPanel : public host::Behaviour<KeptPanel> {
   std::vector<std::uint64_t> rows_;  // the take each row stands for
 };
 
-// A take row's delete button.
+// A take row's delete and send buttons.
 class KeptPanelDelete : public host::Behaviour<KeptPanelDelete> {
  public:
   host::Ref<KeptPanel> panel;
   std::size_t row = 0;
   void Delete();
+  void Send();
 };

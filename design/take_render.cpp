@@ -29,8 +29,8 @@ TakeSound render_take(const KeptTake& take, const ClipSource& clips) {
   sound.rate = static_cast<int>(host::kMixRate);
   host::HeadlessHost h;
   install(h.world(), clips);
-  KeptData::of(h.world())
-      .load_record(kept::KeptKind::Takes, kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(take)));
+  KeptData::of(h.world()).load_record(kept::KeptKind::Takes,
+                                      kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(take)));
   if (!h->load_scene_now(scene_of(take.take.voice))) {
     return sound;
   }

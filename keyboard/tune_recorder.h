@@ -14,10 +14,10 @@ struct TakeEvent;
 struct KeptTake;
 
 // A keyboard screen's record and play buttons. Recording keeps every press and release of the screen's
-// keys, with its time, in a new take on the tune shelf, made at the first note; playing sounds the take back through the same keys, so
-// each note goes through the note player at its recorded spacing on the audio clock (to the sample), its
-// key shows the pressed picture and throws the current effect, on this screen's voice. A child's own
-// presses play as usual meanwhile. Without an app state both buttons do nothing.
+// keys, with its time, in a new take on the tune shelf, made at the first note; playing sounds the take back
+// through the same keys, so each note goes through the note player at its recorded spacing on the audio clock
+// (to the sample), its key shows the pressed picture and throws the current effect, on this screen's voice. A
+// child's own presses play as usual meanwhile. Without an app state both buttons do nothing.
 class TuneRecorder : public host::Behaviour<TuneRecorder> {
  public:
   // A take stops by itself past either limit.

@@ -51,7 +51,8 @@ void KeyDownL2::KeyTauch() {
     ++state->EL_count;
   }
   // The song's last key: a sticker, once (the releases after it congratulate again but finish nothing).
-  if (const LessonSong* song = normal_song(world(), state->L_no); song != nullptr && state->EL_count - 1 == song->length()) {
+  if (const LessonSong* song = normal_song(world(), state->L_no);
+      song != nullptr && state->EL_count - 1 == song->length()) {
     KeptData::of(world()).lesson_finished(LessonKind::KeyNormal, state->L_no - kSongBase);
   }
 }

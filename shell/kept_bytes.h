@@ -25,8 +25,8 @@ class ByteWriter {
   void u32(std::uint32_t v);
   void u64(std::uint64_t v);
   void i64(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
-  void varint(std::uint64_t v);  // 7 bits a byte, low first
-  void svarint(std::int64_t v);  // zigzag, so small negatives stay short
+  void varint(std::uint64_t v);   // 7 bits a byte, low first
+  void svarint(std::int64_t v);   // zigzag, so small negatives stay short
   void text(std::string_view s);  // varint length, then the bytes
   void raw(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 

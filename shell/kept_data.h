@@ -11,6 +11,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/run_local.h"
@@ -65,6 +66,12 @@ class KeptData {
   void take_changed(std::uint64_t id);
   // A parent deleted it.
   void delete_take(std::uint64_t id);
+  // A parent asked to send that take: the front end saves or shares it as a WAV and a MIDI file and tells
+  // where in one line.
+  void request_send(std::uint64_t id) { sends_.push_back(id); }
+  std::vector<std::uint64_t> take_sends() { return std::exchange(sends_, {}); }
+  void set_send_note(std::string line) { send_note_ = std::move(line); }
+  const std::string& send_note() const { return send_note_; }
   // A lesson was finished: its sticker.
   const Sticker& lesson_finished(LessonKind lesson, std::int32_t song);
 
@@ -86,6 +93,8 @@ class KeptData {
   std::map<kept::KeptKind, kept::Skipped> skipped_;
   std::vector<KeptChange> changes_;
   std::string store_problem_;
+  std::vector<std::uint64_t> sends_;
+  std::string send_note_;
   std::mt19937_64 random_;
   bool seeded_ = false;
 };

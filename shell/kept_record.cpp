@@ -109,7 +109,7 @@ std::vector<Payload> read_all(std::span<const std::uint8_t> bytes, KeptKind kind
                               Skipped& skipped) {
   std::vector<Payload> out;
   const std::size_t corrupt_before = skipped.corrupt;
-  bool any_ours = false;  // a record of ours began somewhere, whole or not
+  bool any_ours = false;   // a record of ours began somewhere, whole or not
   bool in_damage = false;  // a damaged stretch counts once, however many bytes it spans
   std::size_t at = 0;
   while (at < bytes.size()) {

@@ -42,8 +42,8 @@ void StickerBook::load(const Sticker& in) {
     s->times = std::max(s->times, in.times);
     return;
   }
-  const auto at = std::find_if(stickers_.begin(), stickers_.end(),
-                               [&](const Sticker& s) { return s.first > in.first; });
+  const auto at =
+      std::find_if(stickers_.begin(), stickers_.end(), [&](const Sticker& s) { return s.first > in.first; });
   stickers_.insert(at, in);
 }
 

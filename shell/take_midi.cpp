@@ -53,7 +53,8 @@ int midi_note(std::string_view tag) {
     return -1;
   }
   std::string_view name = tag.substr(kPrefix.size());
-  static const std::map<char, int> kSemitone{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+  static const std::map<char, int> kSemitone{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                             {'G', 7}, {'A', 9}, {'B', 11}};
   const auto letter = kSemitone.find(name[0]);
   const bool sharp = name.back() == 'S';
   if (sharp) {
@@ -102,7 +103,8 @@ kept::Bytes take_to_midi(const Take& take) {
   kept::ByteWriter track;
   delta(track, 0);
   track.raw(std::vector<std::uint8_t>{0xFF, 0x51, 0x03, static_cast<std::uint8_t>(kMidiTempo >> 16),
-                                      static_cast<std::uint8_t>(kMidiTempo >> 8), static_cast<std::uint8_t>(kMidiTempo)});
+                                      static_cast<std::uint8_t>(kMidiTempo >> 8),
+                                      static_cast<std::uint8_t>(kMidiTempo)});
   delta(track, 0);
   track.u8(0xC0);
   track.u8(gm_program(take.voice));

@@ -16,8 +16,8 @@ bool newer(const KeptTake& a, const KeptTake& b) { return a.made != b.made ? a.m
 }  // namespace
 
 const std::vector<std::string_view>& take_colour_names() {
-  static const std::vector<std::string_view> names{"red",  "orange", "yellow", "green",
-                                                   "sky",  "blue",   "purple", "pink"};
+  static const std::vector<std::string_view> names{"red", "orange", "yellow", "green",
+                                                   "sky", "blue",   "purple", "pink"};
   return names;
 }
 
@@ -34,8 +34,8 @@ KeptTake* TuneShelf::find(std::uint64_t id) {
 
 const KeptTake* TuneShelf::find(std::uint64_t id) const { return const_cast<TuneShelf*>(this)->find(id); }
 
-KeptTake& TuneShelf::make(Take take, std::uint64_t id, std::int64_t made, std::uint64_t keep, std::uint64_t pick,
-                          std::vector<std::uint64_t>& dropped) {
+KeptTake& TuneShelf::make(Take take, std::uint64_t id, std::int64_t made, std::uint64_t keep,
+                          std::uint64_t pick, std::vector<std::uint64_t>& dropped) {
   // The looks as good as any: fewest takes sharing the colour, then the figure; never an exact twin.
   std::vector<TakeLook> best;
   int best_score = -1;
@@ -77,7 +77,8 @@ void TuneShelf::load(KeptTake take, std::vector<std::uint64_t>& dropped) {
   if (take.id == 0 || find(take.id) != nullptr) {
     return;
   }
-  const auto at = std::find_if(takes_.begin(), takes_.end(), [&](const KeptTake& t) { return newer(take, t); });
+  const auto at =
+      std::find_if(takes_.begin(), takes_.end(), [&](const KeptTake& t) { return newer(take, t); });
   takes_.insert(at, std::move(take));
   trim(0, dropped);
 }

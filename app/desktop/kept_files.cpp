@@ -118,7 +118,8 @@ void KeptFiles::load(KeptData& data) const {
     if (!in) {
       continue;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     data.load_file(kind, bytes);
   }
 }
@@ -138,7 +139,8 @@ bool KeptFiles::save(KeptData& data) {
     std::string why;
     if (!write_whole(file_of(kind), data.file_of(kind), why)) {
       retry_.insert(kind);
-      problem = "Not saved (" + why + "): everything saved before is kept; new tunes last until the program closes.";
+      problem = "Not saved (" + why +
+                "): everything saved before is kept; new tunes last until the program closes.";
     }
   }
   data.set_store_problem(problem);

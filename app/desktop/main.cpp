@@ -22,6 +22,7 @@
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/song_files.h"
+#include "app/desktop/take_send.h"
 #include "app/desktop/test_script.h"
 #include "app/desktop/thread_cpu.h"
 #include "app/desktop/volume_cap.h"
@@ -35,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr Uint32 kCursorIdleMs = 3000;
 // Kept takes are written at most this often while a child records (and at the end of the run).
-constexpr auto kSaveEvery = std::chrono::seconds(1);  // kiosk: the cursor hides after this long without moving
+constexpr auto kSaveEvery =
+    std::chrono::seconds(1);  // kiosk: the cursor hides after this long without moving
 constexpr const char* kFonts[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -173,9 +175,10 @@ int run(const desktop::Options& o, const char* argv0) {
   if (!store.dir().empty()) {
     store.load(kept);
     const kept::Skipped skipped = kept.skipped_total();
-    std::printf("starkeys: kept in %s: %zu takes, %zu stickers%s\n", store.dir().c_str(), kept.shelf().takes().size(),
-                kept.stickers().stickers().size(),
-                skipped.total() > 0 ? (", " + std::to_string(skipped.total()) + " records unreadable").c_str() : "");
+    std::printf(
+        "starkeys: kept in %s: %zu takes, %zu stickers%s\n", store.dir().c_str(), kept.shelf().takes().size(),
+        kept.stickers().stickers().size(),
+        skipped.total() > 0 ? (", " + std::to_string(skipped.total()) + " records unreadable").c_str() : "");
   }
   Clock::time_point last_save = Clock::now();
   std::string shown_problem;
@@ -318,6 +321,17 @@ int run(const desktop::Options& o, const char* argv0) {
     }
     audio.run_silent(dt);
     save_kept(false);
+    for (const std::uint64_t id : kept.take_sends()) {
+      if (const KeptTake* take = kept.find_take(id)) {
+        std::string why;
+        const std::filesystem::path saved = desktop::send_take(
+            *take, [&bank](std::string_view name) { return bank->find(name); }, desktop::music_dir(), why);
+        kept.set_send_note(saved.empty() ? "Not saved: " + why
+                                         : "Saved as " + saved.string() + ".wav and .mid");
+        std::printf("starkeys: %s\n", kept.send_note().c_str());
+        std::fflush(stdout);
+      }
+    }
     std::filesystem::path screenshot;
     if (script && !screenshot_pending && !script->screenshot_wanted().empty()) {
       screenshot = script->screenshot_wanted();

@@ -603,8 +603,8 @@ EMSCRIPTEN_KEEPALIVE const char* sk_kept_summary() {
            ",\"colour\":" + std::to_string(t.look.colour) + ",\"figure\":" + std::to_string(t.look.figure) +
            ",\"voice\":";
     append_json_string(out, t.take.voice);
-    out += ",\"presses\":" + std::to_string(t.take.presses()) + ",\"events\":" +
-           std::to_string(t.take.events.size()) + "}";
+    out += ",\"presses\":" + std::to_string(t.take.presses()) +
+           ",\"events\":" + std::to_string(t.take.events.size()) + "}";
   }
   out += "],\"stickers\":[";
   for (const Sticker& s : d.stickers().stickers()) {
@@ -626,4 +626,3 @@ EMSCRIPTEN_KEEPALIVE int sk_parent_panel_open() {
 }
 
 }  // extern "C"
-

@@ -24,25 +24,32 @@ void figure(Canvas& c, std::string_view name, P o, float u) {
   Shape s;
   if (name == "cat") {
     s = unite({circle({o.x, o.y - u * 0.1F}, u * 0.62F),
-               triangle({o.x - u * 0.62F, o.y + u * 0.05F}, {o.x - u * 0.5F, o.y + u * 0.85F}, {o.x - u * 0.08F, o.y + u * 0.42F}),
-               triangle({o.x + u * 0.62F, o.y + u * 0.05F}, {o.x + u * 0.5F, o.y + u * 0.85F}, {o.x + u * 0.08F, o.y + u * 0.42F})});
+               triangle({o.x - u * 0.62F, o.y + u * 0.05F}, {o.x - u * 0.5F, o.y + u * 0.85F},
+                        {o.x - u * 0.08F, o.y + u * 0.42F}),
+               triangle({o.x + u * 0.62F, o.y + u * 0.05F}, {o.x + u * 0.5F, o.y + u * 0.85F},
+                        {o.x + u * 0.08F, o.y + u * 0.42F})});
     art::inked(c, s, w, 2.5F);
     eye({o.x - u * 0.24F, o.y - u * 0.02F}, u * 0.09F);
     eye({o.x + u * 0.24F, o.y - u * 0.02F}, u * 0.09F);
-    c.fill(triangle({o.x - u * 0.08F, o.y - u * 0.2F}, {o.x + u * 0.08F, o.y - u * 0.2F}, {o.x, o.y - u * 0.3F}), art::kInk);
+    c.fill(
+        triangle({o.x - u * 0.08F, o.y - u * 0.2F}, {o.x + u * 0.08F, o.y - u * 0.2F}, {o.x, o.y - u * 0.3F}),
+        art::kInk);
   } else if (name == "fish") {
     s = unite(ellipse({o.x - u * 0.12F, o.y}, u * 0.62F, u * 0.4F),
-              triangle({o.x + u * 0.35F, o.y}, {o.x + u * 0.85F, o.y + u * 0.42F}, {o.x + u * 0.85F, o.y - u * 0.42F}));
+              triangle({o.x + u * 0.35F, o.y}, {o.x + u * 0.85F, o.y + u * 0.42F},
+                       {o.x + u * 0.85F, o.y - u * 0.42F}));
     art::inked(c, s, w, 2.5F);
     eye({o.x - u * 0.42F, o.y + u * 0.08F}, u * 0.09F);
   } else if (name == "bird") {
     s = unite({circle({o.x, o.y - u * 0.1F}, u * 0.55F), circle({o.x + u * 0.3F, o.y + u * 0.42F}, u * 0.3F),
-               triangle({o.x + u * 0.55F, o.y + u * 0.5F}, {o.x + u * 0.55F, o.y + u * 0.3F}, {o.x + u * 0.88F, o.y + u * 0.4F})});
+               triangle({o.x + u * 0.55F, o.y + u * 0.5F}, {o.x + u * 0.55F, o.y + u * 0.3F},
+                        {o.x + u * 0.88F, o.y + u * 0.4F})});
     art::inked(c, s, w, 2.5F);
     eye({o.x + u * 0.36F, o.y + u * 0.48F}, u * 0.07F);
     c.outline(ellipse({o.x - u * 0.12F, o.y - u * 0.15F}, u * 0.3F, u * 0.18F), 2.5F, art::kInk);
   } else if (name == "frog") {
-    s = unite({ellipse({o.x, o.y - u * 0.2F}, u * 0.75F, u * 0.48F), circle({o.x - u * 0.36F, o.y + u * 0.32F}, u * 0.24F),
+    s = unite({ellipse({o.x, o.y - u * 0.2F}, u * 0.75F, u * 0.48F),
+               circle({o.x - u * 0.36F, o.y + u * 0.32F}, u * 0.24F),
                circle({o.x + u * 0.36F, o.y + u * 0.32F}, u * 0.24F)});
     art::inked(c, s, w, 2.5F);
     eye({o.x - u * 0.36F, o.y + u * 0.34F}, u * 0.1F);
@@ -51,8 +58,10 @@ void figure(Canvas& c, std::string_view name, P o, float u) {
   } else if (name == "star") {
     art::inked(c, star(o, 5, u * 0.85F, u * 0.38F, 90), w, 2.5F);
   } else if (name == "heart") {
-    s = unite({circle({o.x - u * 0.32F, o.y + u * 0.2F}, u * 0.38F), circle({o.x + u * 0.32F, o.y + u * 0.2F}, u * 0.38F),
-               triangle({o.x - u * 0.68F, o.y + u * 0.08F}, {o.x + u * 0.68F, o.y + u * 0.08F}, {o.x, o.y - u * 0.75F})});
+    s = unite({circle({o.x - u * 0.32F, o.y + u * 0.2F}, u * 0.38F),
+               circle({o.x + u * 0.32F, o.y + u * 0.2F}, u * 0.38F),
+               triangle({o.x - u * 0.68F, o.y + u * 0.08F}, {o.x + u * 0.68F, o.y + u * 0.08F},
+                        {o.x, o.y - u * 0.75F})});
     art::inked(c, s, w, 2.5F);
   } else if (name == "moon") {
     s = subtract(circle(o, u * 0.75F), circle({o.x + u * 0.38F, o.y + u * 0.22F}, u * 0.6F));
@@ -153,6 +162,22 @@ Canvas shelf_board() {
 std::optional<Canvas> draw(std::string_view name) {
   if (name == "TakeShelfBoard") {
     return shelf_board();
+  }
+  if (name == "KeptSend") {  // an arrow out of a tray: send this tune
+    const Rgba blue = rgb(0x2E7DD7);
+    return art::round_button(blue, false, [blue](Canvas& c, P o, float u, bool) {
+      art::inked(c,
+                 polygon({{o.x - u * 0.2F, o.y - u * 0.35F},
+                          {o.x + u * 0.2F, o.y - u * 0.35F},
+                          {o.x + u * 0.2F, o.y + u * 0.2F},
+                          {o.x + u * 0.5F, o.y + u * 0.2F},
+                          {o.x, o.y + u * 0.8F},
+                          {o.x - u * 0.5F, o.y + u * 0.2F},
+                          {o.x - u * 0.2F, o.y + u * 0.2F}}),
+                 blue, 2.5F);
+      art::inked(c, round_rect(o.x - u * 0.75F, o.y - u * 0.8F, o.x + u * 0.75F, o.y - u * 0.55F, u * 0.08F),
+                 blue, 2.5F);
+    });
   }
   if (name == "StickerEmpty") {
     Canvas c(160, 160, art::kButtonScale);

@@ -27,8 +27,9 @@ void add_sticker_shelf(Screen& screen, host::Vec2 button_at) {
   constexpr float kSlot = kMinButton;
   constexpr float kPitch = kSlot + kButtonGap;
   constexpr float kRows = 3;
-  shelf.board = screen.image({.name = "StickerBoard",
-                              .rect = {.position = {0, 40}, .size = {kSongs * kPitch + 40, kRows * kPitch + 40}}});
+  shelf.board =
+      screen.image({.name = "StickerBoard",
+                    .rect = {.position = {0, 40}, .size = {kSongs * kPitch + 40, kRows * kPitch + 40}}});
   shelf.board.get<host::Image>()->picture = keepsake_picture("TakeShelfBoard");
   screen.wire(shelf.board, &shelf, &StickerShelf::Toggle);
   auto place = [&](LessonKind lesson, std::int32_t song, int row, int column) {

@@ -13,8 +13,9 @@ namespace design {
 
 void add_take_shelf(Screen& screen, TuneRecorder& recorder) {
   const float button_x = left_slot_x(0);
-  host::Object button = screen.image(
-      {.name = "TakeShelf", .rect = {.position = {button_x, kTakeShelfRowY}, .size = {kMinButton, kMinButton}}});
+  host::Object button =
+      screen.image({.name = "TakeShelf",
+                    .rect = {.position = {button_x, kTakeShelfRowY}, .size = {kMinButton, kMinButton}}});
   button.get<host::Image>()->picture = keepsake_picture("TakeShelfMae");
   auto& shelf = button.add<TakeShelf>();
   shelf.shelf_button = button;
@@ -31,14 +32,15 @@ void add_take_shelf(Screen& screen, TuneRecorder& recorder) {
   const float left = button_x + kMinButton / 2 + kButtonGap;
   const float width = kSlots * pitch;
   shelf.row = screen.image({.name = "TakeShelfRow",
-                            .rect = {.position = {left + width / 2, kTakeShelfRowY}, .size = {width, kTakeShelfSlot + 2 * kButtonGap}}});
+                            .rect = {.position = {left + width / 2, kTakeShelfRowY},
+                                     .size = {width, kTakeShelfSlot + 2 * kButtonGap}}});
   shelf.row.get<host::Image>()->picture = keepsake_picture("TakeShelfBoard");
   screen.wire(shelf.row, &shelf, &TakeShelf::Toggle);
   for (std::size_t i = 0; i < TuneShelf::kMaxTakes; ++i) {
     const float x = (static_cast<float>(i) - (kSlots - 1) / 2) * pitch;
-    host::Object slot = screen.image(
-        {.name = "TakeShelfSlot" + std::to_string(i + 1), .rect = {.position = {x, 0}, .size = {kTakeShelfSlot, kTakeShelfSlot}}},
-        shelf.row);
+    host::Object slot = screen.image({.name = "TakeShelfSlot" + std::to_string(i + 1),
+                                      .rect = {.position = {x, 0}, .size = {kTakeShelfSlot, kTakeShelfSlot}}},
+                                     shelf.row);
     auto& s = slot.add<TakeShelfSlot>();
     s.shelf = &shelf;
     s.index = i;

@@ -54,15 +54,21 @@ TEST(KeepsakePictures, SixtyFourTakeLooksAllDrawnAndAllDifferent) {
 }
 
 TEST(KeepsakePictures, StickersButtonsAndOtherNames) {
-  for (const char* name : {"Sticker_star-1", "Sticker_star-2", "Sticker_key-easy-1", "Sticker_key-normal-8",
-                           "TakeShelfMae", "TakeShelfAto", "TakeShelfBoard", "StickerShelfMae", "StickerShelfAto"}) {
+  for (const char* name :
+       {"Sticker_star-1", "Sticker_star-2", "Sticker_key-easy-1", "Sticker_key-normal-8", "TakeShelfMae",
+        "TakeShelfAto", "TakeShelfBoard", "StickerShelfMae", "StickerShelfAto"}) {
     EXPECT_TRUE(design::keepsake_picture(name)) << name;
   }
   const Sticker easy{.lesson = LessonKind::KeyEasy, .song = 3};
   EXPECT_EQ(design::sticker_picture_name(easy), "Sticker_key-easy-3");
-  EXPECT_GT(difference(design::keepsake_picture("Sticker_key-easy-3"), design::keepsake_picture("Sticker_key-normal-3")), 3.0);
-  EXPECT_GT(difference(design::keepsake_picture("Sticker_key-easy-3"), design::keepsake_picture("Sticker_key-easy-4")), 3.0);
-  for (const char* name : {"", "TakeLook_red", "TakeLook_red_dog", "Sticker_star-9", "Sticker_", "TakeShelf"}) {
+  EXPECT_GT(difference(design::keepsake_picture("Sticker_key-easy-3"),
+                       design::keepsake_picture("Sticker_key-normal-3")),
+            3.0);
+  EXPECT_GT(difference(design::keepsake_picture("Sticker_key-easy-3"),
+                       design::keepsake_picture("Sticker_key-easy-4")),
+            3.0);
+  for (const char* name :
+       {"", "TakeLook_red", "TakeLook_red_dog", "Sticker_star-9", "Sticker_", "TakeShelf"}) {
     EXPECT_FALSE(design::keepsake_picture(name)) << name;
   }
 }

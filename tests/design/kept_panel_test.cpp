@@ -65,13 +65,24 @@ TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
   EXPECT_FALSE(h->find_by_name("KeptTake3"));
   EXPECT_EQ(picture_name(h->find_by_name("KeptTakePicture1")),
             design::take_look_picture_name(kept.shelf().takes()[0].look));
-  EXPECT_EQ(text_of(h, "KeptLesson1"), "Twinkle Twinkle Little Star (star lesson): 1 time, last 2027-01-01 01:30");
+  EXPECT_EQ(text_of(h, "KeptLesson1"),
+            "Twinkle Twinkle Little Star (star lesson): 1 time, last 2027-01-01 01:30");
   EXPECT_EQ(text_of(h, "KeptLesson2"),
             "Twinkle Twinkle Little Star (key lesson, normal): 2 times, last 2027-01-01 01:31");
   EXPECT_EQ(text_of(h, "KeptLesson3"), "");
   EXPECT_EQ(text_of(h, "KeptStatus"),
-            "Storage is full.  1 kept records could not be read (0 damaged, 0 from a newer version, 1 not ours) and "
+            "Storage is full.  1 kept records could not be read (0 damaged, 0 from a newer version, 1 not "
+            "ours) and "
             "were skipped.");
+
+  // Send: the front end is asked for that take; its line shows first.
+  h.tap(h->find_by_name("KeptSend2"));
+  EXPECT_EQ(kept.take_sends(), std::vector<std::uint64_t>{kept.shelf().takes()[1].id});
+  kept.set_send_note("Saved as /home/family/Music/tune.wav and .mid");
+  h.step();
+  EXPECT_EQ(
+      text_of(h, "KeptStatus").rfind("Saved as /home/family/Music/tune.wav and .mid  Storage is full.", 0),
+      0U);
 
   // The newest take deleted: the other moves up, and the store is told.
   const std::uint64_t gone = kept.shelf().takes()[0].id;

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "design/install.h"
+#include "design/toolkit.h"
 #include "host/headless.h"
 #include "keyboard/key_table.h"
-#include "design/toolkit.h"
 #include "shell/kept_data.h"
 
 namespace {
@@ -51,7 +51,8 @@ void add_take(KeptData& d, int presses) {
   for (int i = 0; i < presses; ++i) {
     const std::uint64_t at = 1600U * static_cast<std::uint64_t>(i);
     t.take.events.push_back({.press = true, .key = "Key_C3", .note = 6, .frame = 2U * i, .clock = at});
-    t.take.events.push_back({.press = false, .key = "Key_C3", .note = 6, .frame = 2U * i + 1, .clock = at + 800});
+    t.take.events.push_back(
+        {.press = false, .key = "Key_C3", .note = 6, .frame = 2U * i + 1, .clock = at + 800});
   }
   d.take_changed(t.id);
 }
@@ -130,7 +131,8 @@ struct Toy {
 std::vector<std::int64_t> gaps(const std::vector<std::pair<std::string, std::uint64_t>>& heard) {
   std::vector<std::int64_t> out;
   for (std::size_t i = 1; i < heard.size(); ++i) {
-    out.push_back(static_cast<std::int64_t>(heard[i].second) - static_cast<std::int64_t>(heard[i - 1].second));
+    out.push_back(static_cast<std::int64_t>(heard[i].second) -
+                  static_cast<std::int64_t>(heard[i - 1].second));
   }
   return out;
 }
@@ -309,6 +311,42 @@ TEST_F(FullDisk, KeepsTheOldStoreAndTellsTheParentInOneLine) {
   store.load(back);
   EXPECT_EQ(back.shelf().takes().size(), 12U);
   EXPECT_EQ(back.stickers().stickers().size(), 2U);
+}
+
+}  // namespace
+
+#include "app/desktop/take_send.h"
+#include "design/take_render.h"
+#include "shell/take_midi.h"
+
+namespace {
+
+TEST(SendTake, WavAndMidiSavedSideBySideInTheMusicFolderElseHome) {
+  const TempDir music;
+  {
+    const EnvVar home("HOME", music.path.c_str());
+    const EnvVar config("XDG_CONFIG_HOME", (music.path / "no-config").c_str());
+    // Without a user-dirs file naming MUSIC, xdg-user-dir answers the home folder itself (or nothing).
+    EXPECT_EQ(desktop::music_dir(), music.path);
+  }
+  KeptData d;
+  d.clock = [] { return std::int64_t{1798761600000}; };
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  add_take(d, 3);
+  const KeptTake& take = d.shelf().takes().front();
+  std::string why;
+  const fs::path base = desktop::send_take(take, tones(), music.path, why);
+  ASSERT_FALSE(base.empty()) << why;
+  EXPECT_EQ(base.parent_path(), music.path);
+  EXPECT_EQ(base.filename().string().rfind("starkeys-20270101-000000-", 0), 0U) << base;
+  EXPECT_EQ(read_bytes(base.string() + ".mid"), take_to_midi(take.take));
+  EXPECT_EQ(read_bytes(base.string() + ".wav"), design::wav_file(design::render_take(take, tones())));
+  EXPECT_GT(fs::file_size(base.string() + ".wav"), 48000U * 2 * 4 / 4)
+      << "a quarter second of sound at least";
+
+  EXPECT_TRUE(desktop::send_take(take, tones(), {}, why).empty());
+  EXPECT_FALSE(why.empty());
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(TakeShelfRow, OpensShowsEachTakeNewestFirstAndPlaysTheOneChosen) {
   t.record({"D3"});
   t.h.step();
   EXPECT_TRUE(t.named("TakeShelfSlot4"));
-  EXPECT_EQ(picture_name(t.named("TakeShelfSlot1")), design::take_look_picture_name(t.shelf().takes()[0].look));
+  EXPECT_EQ(picture_name(t.named("TakeShelfSlot1")),
+            design::take_look_picture_name(t.shelf().takes()[0].look));
 
   const host::LayoutRect* board = t.named("TakeShelfRow").get<host::LayoutRect>();
   ASSERT_NE(board, nullptr);

@@ -262,7 +262,7 @@ TEST(TakeRecording, ATapOnRecordAloneErasesNothing) {
 // the oldest. Each is written out for the store as it is made.
 TEST(TakeRecording, TwelveTakesKeptNewestPlays) {
   Toy t("SceneA2");
-  const std::vector<const char*> notes{"C3", "D3", "E3", "F3", "G3", "A3", "B3",
+  const std::vector<const char*> notes{"C3", "D3", "E3", "F3", "G3",  "A3", "B3",
                                        "C4", "D4", "E4", "F4", "C3S", "D3S"};
   for (const char* note : notes) {
     t.tap("TakeRecord");

@@ -16,11 +16,13 @@ using kept::Bytes;
 using kept::KeptKind;
 
 KeptTake sample_take(std::uint64_t id, std::int64_t made, int presses) {
-  KeptTake t{.id = id, .made = made, .look = {.colour = 3, .figure = 5}, .take = {.voice = "organ", .events = {}}};
+  KeptTake t{
+      .id = id, .made = made, .look = {.colour = 3, .figure = 5}, .take = {.voice = "organ", .events = {}}};
   std::uint64_t clock = 100;
   for (int i = 0; i < presses; ++i) {
     const std::string key = i % 2 == 0 ? "Key_C3" : "Key_A2S";
-    t.take.events.push_back({.press = true, .key = key, .note = i % 2 == 0 ? 6 : 3, .frame = 2U * i, .clock = clock});
+    t.take.events.push_back(
+        {.press = true, .key = key, .note = i % 2 == 0 ? 6 : 3, .frame = 2U * i, .clock = clock});
     clock += 1601;
     t.take.events.push_back({.press = false, .key = key, .note = 0, .frame = 2U * i + 1, .clock = clock});
     clock += 37;
@@ -75,7 +77,8 @@ TEST(KeptRecord, TakeRoundTripsWithEveryEventExactly) {
   for (std::size_t i = 0; i < in.take.events.size(); ++i) {
     const TakeEvent& a = in.take.events[i];
     const TakeEvent& b = out.take.events[i];
-    EXPECT_EQ(std::tie(a.press, a.key, a.note, a.frame, a.clock), std::tie(b.press, b.key, b.note, b.frame, b.clock))
+    EXPECT_EQ(std::tie(a.press, a.key, a.note, a.frame, a.clock),
+              std::tie(b.press, b.key, b.note, b.frame, b.clock))
         << i;
   }
   EXPECT_EQ(d.skipped_total().total(), 0U);

@@ -18,7 +18,8 @@ std::string python() { return std::filesystem::exists("/usr/bin/python3") ? "/us
 std::string read_with_mido(const kept::Bytes& midi) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("starkeys-take-" + std::to_string(getpid()) + ".mid");
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(midi.data()), static_cast<std::streamsize>(midi.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(midi.data()), static_cast<std::streamsize>(midi.size()));
   const std::string script =
       "import sys, mido\n"
       "m = mido.MidiFile(sys.argv[1])\n"
