@@ -225,7 +225,9 @@ TEST(KeptFiles, KilledWhileSavingTwoHundredTimesTheStoreAlwaysReads) {
     if (child == 0) {
       save_forever(dir.path, static_cast<std::uint64_t>(kill_no) + 1);
     }
-    ::usleep(500 + random() % 6000);
+    // Mostly within a save or two; every fourth saver lives longer, so the store grows even where a busy
+    // disk makes each fsync slower than the short lives.
+    ::usleep(500 + random() % (kill_no % 4 == 3 ? 60000 : 6000));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
