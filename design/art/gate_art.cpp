@@ -1,6 +1,5 @@
 #include "design/art/gate_art.h"
 
-
 #include "design/art/canvas.h"
 #include "design/art/drawn_pictures.h"
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-
 #include "design/art/canvas.h"
 #include "design/art/drawn_pictures.h"
 

@@ -1,6 +1,5 @@
 #include "design/art/take_buttons.h"
 
-
 #include "design/art/canvas.h"
 #include "design/art/drawn_pictures.h"
 #include "design/art/kit.h"
