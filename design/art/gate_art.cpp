@@ -1,10 +1,7 @@
 #include "design/art/gate_art.h"
 
-#include <functional>
-#include <map>
-#include <mutex>
-
 #include "design/art/canvas.h"
+#include "design/art/drawn_pictures.h"
 
 namespace design {
 namespace {
@@ -101,13 +98,8 @@ Canvas time_to_rest() {
   return c;
 }
 
-struct Entry {
-  std::string name;
-  std::function<Canvas()> make;
-};
-
-const std::vector<Entry>& entries() {
-  static const std::vector<Entry> list{
+const std::vector<DrawnPicture>& entries() {
+  static const std::vector<DrawnPicture> list{
       {"HoldHint", hold_hint},
       {"GateTarget", [] { return target(false); }},
       {"GateTargetDone", [] { return target(true); }},
@@ -119,30 +111,12 @@ const std::vector<Entry>& entries() {
 }  // namespace
 
 host::PictureRef gate_picture(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, host::PictureRef, std::less<>> made;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (const auto it = made.find(name); it != made.end()) {
-    return it->second;
-  }
-  for (const Entry& e : entries()) {
-    if (e.name == name) {
-      host::PictureRef p = host::make_picture(e.name, e.make().texture(e.name), {});
-      made.emplace(e.name, p);
-      return p;
-    }
-  }
-  return {};
+  static DrawnPictureCache cache(entries());
+  return cache.get(name);
 }
 
 const std::vector<std::string>& gate_picture_names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const Entry& e : entries()) {
-      n.push_back(e.name);
-    }
-    return n;
-  }();
+  static const std::vector<std::string> names = names_of(entries());
   return names;
 }
 

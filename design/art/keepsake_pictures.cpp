@@ -2,11 +2,10 @@
 
 #include <array>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #include "design/art/canvas.h"
+#include "design/art/drawn_pictures.h"
 #include "design/art/kit.h"
 
 namespace design {
@@ -212,20 +211,8 @@ std::string take_look_picture_name(const TakeLook& look) {
 std::string sticker_picture_name(const Sticker& sticker) { return "Sticker_" + sticker.key(); }
 
 host::PictureRef keepsake_picture(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, host::PictureRef, std::less<>> drawn;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (const auto it = drawn.find(name); it != drawn.end()) {
-    return it->second;
-  }
-  std::optional<Canvas> canvas = draw(name);
-  if (!canvas) {
-    return {};
-  }
-  const std::string n(name);
-  host::PictureRef p = host::make_picture(n, canvas->texture(n));
-  drawn.emplace(n, p);
-  return p;
+  static DrawnPictureCache cache(draw);
+  return cache.get(name);
 }
 
 }  // namespace design

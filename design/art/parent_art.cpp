@@ -1,10 +1,9 @@
 #include "design/art/parent_art.h"
 
 #include <functional>
-#include <map>
-#include <mutex>
 
 #include "design/art/canvas.h"
+#include "design/art/drawn_pictures.h"
 
 namespace design {
 namespace {
@@ -79,13 +78,8 @@ Canvas hold_ring(int twelfths) {
   return c;
 }
 
-struct Entry {
-  std::string name;
-  std::function<Canvas()> make;
-};
-
-const std::vector<Entry>& entries() {
-  static const std::vector<Entry> list = [] {
+const std::vector<DrawnPicture>& entries() {
+  static const std::vector<DrawnPicture> list = [] {
     std::vector<Entry> e{
         {"Padlock", padlock},
         {"LockOpen",
@@ -107,28 +101,12 @@ const std::vector<Entry>& entries() {
 }  // namespace
 
 host::PictureRef parent_picture(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, host::PictureRef, std::less<>> made;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (const auto it = made.find(name); it != made.end()) {
-    return it->second;
-  }
-  for (const Entry& e : entries()) {
-    if (e.name == name) {
-      host::PictureRef p = host::make_picture(e.name, e.make().texture(e.name), {});
-      made.emplace(e.name, p);
-      return p;
-    }
-  }
-  return {};
+  static DrawnPictureCache cache(entries());
+  return cache.get(name);
 }
 
 const std::vector<std::string>& parent_picture_names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const Entry& e : entries()) n.push_back(e.name);
-    return n;
-  }();
+  static const std::vector<std::string> names = names_of(entries());
   return names;
 }
 

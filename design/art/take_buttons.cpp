@@ -1,10 +1,7 @@
 #include "design/art/take_buttons.h"
 
-#include <functional>
-#include <map>
-#include <mutex>
-
 #include "design/art/canvas.h"
+#include "design/art/drawn_pictures.h"
 #include "design/art/kit.h"
 
 namespace design {
@@ -41,13 +38,8 @@ Canvas take_button(Rgba col, bool on, Icon icon) {
   });
 }
 
-struct Entry {
-  std::string name;
-  std::function<Canvas()> make;
-};
-
-const std::vector<Entry>& entries() {
-  static const std::vector<Entry> list{
+const std::vector<DrawnPicture>& entries() {
+  static const std::vector<DrawnPicture> list{
       {"TakeRecMae", [] { return take_button(kRecordRed, false, Icon::Dot); }},
       {"TakeRecAto", [] { return take_button(kRecordRed, true, Icon::Square); }},
       {"TakePlayMae", [] { return take_button(kPlayGreen, false, Icon::Triangle); }},
@@ -59,30 +51,12 @@ const std::vector<Entry>& entries() {
 }  // namespace
 
 host::PictureRef take_button_picture(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, host::PictureRef, std::less<>> drawn;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (const auto it = drawn.find(name); it != drawn.end()) {
-    return it->second;
-  }
-  for (const Entry& e : entries()) {
-    if (e.name == name) {
-      host::PictureRef p = host::make_picture(e.name, e.make().texture(e.name));
-      drawn.emplace(e.name, p);
-      return p;
-    }
-  }
-  return {};
+  static DrawnPictureCache cache(entries());
+  return cache.get(name);
 }
 
 const std::vector<std::string>& take_button_picture_names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const Entry& e : entries()) {
-      out.push_back(e.name);
-    }
-    return out;
-  }();
+  static const std::vector<std::string> names = names_of(entries());
   return names;
 }
 
