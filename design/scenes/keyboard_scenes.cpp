@@ -11,6 +11,7 @@
 #include <array>
 
 #include "design/art/take_buttons.h"
+#include "design/scenes/language_toggle.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "design/scenes/take_shelf_row.h"
@@ -227,24 +228,13 @@ void build_keyboard(Screen& screen, std::string_view scene) {
                                   .rect = {.position = {title_x, kNavRowY - 70}, .size = {title_width, 50}},
                                   .font_size = 30});
 
-  host::Object lang =
-      screen.image({.tag = "Lang",
-                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
-                    .picture = "LangE"});
-  auto& toggle = lang.add<DoremiBut>();
+  DoremiBut& toggle = add_language_toggle(
+      screen, "Lang", {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
+      language_switch(v->instrument));
   toggle.DoremiPanel = doremi_panel;
-  toggle.spriteMae = Screen::picture("DoremiMae");
-  toggle.spriteAto = Screen::picture("DoremiAto");
-  toggle.Japanise = Screen::picture("LangJ");
-  toggle.English = Screen::picture("LangE");
   toggle.SoundText = &instrument;
   toggle.BgmText = &song;
-  // The switch gives the letters the picture of the language it leaves (its MojiJ when going to
-  // English), so its pair is the other way round from the do-re-mi button's.
-  toggle.MojiJ = Screen::picture("MojiE");
-  toggle.MojiE = Screen::picture("MojiJ");
-  screen.wire(lang, &toggle, language_switch(v->instrument));
-  mark_held_by_lock(screen, lang);
+  give_letters_of_the_language_switched_to(toggle);
 
   add_effect_buttons(screen);
   if (v->auto_play) {

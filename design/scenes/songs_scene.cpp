@@ -11,6 +11,7 @@
 #include <array>
 
 #include "design/scenes/my_songs.h"
+#include "design/scenes/language_toggle.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "design/scenes/sound_lamp.h"
@@ -175,21 +176,12 @@ void build_songs(Screen& screen) {
   // The melodies are played on the grand piano, which is what the caption names.
   caption.object().add<Gakki4>().SoundText = &caption;
 
-  host::Object lang =
-      screen.image({.tag = "Lang",
-                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
-                    .picture = "LangE"});
-  auto& toggle = lang.add<DoremiBut>();
-  toggle.Japanise = Screen::picture("LangJ");
-  toggle.English = Screen::picture("LangE");
-  toggle.spriteMae = Screen::picture("DoremiMae");
-  toggle.spriteAto = Screen::picture("DoremiAto");
+  DoremiBut& toggle = add_language_toggle(
+      screen, "Lang", {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
+      &DoremiBut::LanguChange4);
   toggle.SoundText = &caption;
   toggle.BgmText = &title;
-  toggle.MojiJ = Screen::picture("MojiE");  // the switch shows the letters of the language it goes to
-  toggle.MojiE = Screen::picture("MojiJ");
-  screen.wire(lang, &toggle, &DoremiBut::LanguChange4);
-  mark_held_by_lock(screen, lang);
+  give_letters_of_the_language_switched_to(toggle);
 
   // Over the three rows of song buttons; opened from the tune row's right end.
   add_my_songs(screen, MySongsUse::Play, {.position = {0, 38}, .size = {1740, 480}},

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "design/scenes/language_toggle.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "design/scenes/sticker_shelf_board.h"
@@ -72,17 +73,9 @@ void build_title(Screen& screen) {
   // language toggle so that the toggle, starting after it, already shows the chosen language.
   auto& select = screen.world().create(screen.unique_name("Lang_select")).add<Lang_select>();
 
-  host::Object toggle =
-      screen.image({.tag = "TitleLangBut",
-                    .rect = {.position = {left_slot_x(0), kNavRowY}, .size = {kMinButton, kMinButton}},
-                    .picture = "LangE"});
-  auto& t = toggle.add<DoremiBut>();
-  t.Japanise = Screen::picture("LangJ");
-  t.English = Screen::picture("LangE");
-  t.spriteMae = Screen::picture("DoremiMae");
-  t.spriteAto = Screen::picture("DoremiAto");
-  screen.wire(toggle, &t, &DoremiBut::TLanguChange);
-  mark_held_by_lock(screen, toggle);
+  add_language_toggle(screen, "TitleLangBut",
+                      {.position = {left_slot_x(0), kNavRowY}, .size = {kMinButton, kMinButton}},
+                      &DoremiBut::TLanguChange);
 
   host::Object credits = screen.image(
       {.name = "changeSprite", .rect = {.position = {-690, -395}, .size = {300, 170}}, .picture = "Credit5"});
