@@ -35,9 +35,8 @@ bool AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, 
     return false;
   }
   const std::uint64_t until = std::max(output_->clock(), start_at) + clip->frames() + kHoldMargin;
-  const auto same = std::find_if(held_.begin(), held_.end(), [&](const Held& h) {
-    return h.source == source && h.clip == clip;
-  });
+  const auto same = std::find_if(held_.begin(), held_.end(),
+                                 [&](const Held& h) { return h.source == source && h.clip == clip; });
   if (same != held_.end()) {
     same->until = std::max(same->until, until);
   } else {

@@ -79,14 +79,14 @@ host::ClipRef ClipLoader::load(std::string_view name, std::string& error) const 
     return nullptr;
   }
   if (wav->sample_rate != host::kMixRate) {
-    error = where + wav_path.string() + ": sample rate " + std::to_string(wav->sample_rate) + " Hz, expected " +
-            std::to_string(host::kMixRate) + " Hz";
+    error = where + wav_path.string() + ": sample rate " + std::to_string(wav->sample_rate) +
+            " Hz, expected " + std::to_string(host::kMixRate) + " Hz";
     return nullptr;
   }
   if (static_cast<std::size_t>(wav->channels) != e->channels || wav->frames() != e->frames) {
     error = where + wav_path.string() + ": has " + std::to_string(wav->channels) + " channels and " +
-            std::to_string(wav->frames()) + " frames, the manifest says " + std::to_string(e->channels) + " and " +
-            std::to_string(e->frames);
+            std::to_string(wav->frames()) + " frames, the manifest says " + std::to_string(e->channels) +
+            " and " + std::to_string(e->frames);
     return nullptr;
   }
   auto clip = std::make_shared<host::AudioClip>();

@@ -9,7 +9,8 @@
 
 namespace desktop {
 
-BankLoading::BankLoading(std::filesystem::path dir, int device_rate) : dir_(std::move(dir)), rate_(device_rate) {
+BankLoading::BankLoading(std::filesystem::path dir, int device_rate)
+    : dir_(std::move(dir)), rate_(device_rate) {
   thread_ = std::thread([this] {
     pthread_setname_np(pthread_self(), "bank");  // named for the per-thread figures
     run();

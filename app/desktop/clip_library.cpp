@@ -42,13 +42,13 @@ host::ClipRef ClipLibrary::find(std::string_view name) {
     // A song screen asks for all its tracks as it opens: a long clip is shared among threads so that the
     // screen is not held for the whole of it.
     constexpr std::size_t kShareFrames = 1 << 16;
-    const std::size_t parts = std::clamp<std::size_t>(frames / kShareFrames, 1,
-                                                      std::max(1U, std::min(8U, std::thread::hardware_concurrency())));
+    const std::size_t parts = std::clamp<std::size_t>(
+        frames / kShareFrames, 1, std::max(1U, std::min(8U, std::thread::hardware_concurrency())));
     std::vector<std::thread> helpers;
     for (std::size_t k = 1; k < parts; ++k) {
       helpers.emplace_back([&, k] {
-        resampler_->run(clip->pcm.data(), clip->frames(), clip->channels, copy->pcm.data(), frames * k / parts,
-                        frames * (k + 1) / parts);
+        resampler_->run(clip->pcm.data(), clip->frames(), clip->channels, copy->pcm.data(),
+                        frames * k / parts, frames * (k + 1) / parts);
       });
     }
     resampler_->run(clip->pcm.data(), clip->frames(), clip->channels, copy->pcm.data(), 0, frames / parts);

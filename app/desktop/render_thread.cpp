@@ -63,9 +63,8 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   SDL_RendererInfo info{};
-  if (renderer == nullptr || asked ||
-      SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0 ||
-      !opengl_is_software()) {
+  if (renderer == nullptr || asked || SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0 || !opengl_is_software()) {
     return renderer;
   }
   SDL_DestroyRenderer(renderer);

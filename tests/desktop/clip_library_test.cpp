@@ -22,7 +22,7 @@ class LibraryBank : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("starkeys_library_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_ / "piano");
-    write("piano/C3.wav", 1, 4800);    // 0.1 s
+    write("piano/C3.wav", 1, 4800);     // 0.1 s
     write("BgmA01.wav", 2, 5 * 48000);  // 5 s, stereo
     write("short.wav", 1, 100);
     std::ofstream(dir_ / "manifest.tsv") << "piano/C3\tpiano/C3.wav\t1\t4800\n"
@@ -82,7 +82,7 @@ TEST_F(LibraryBank, ClipsAreResampledToTheDeviceRateWhenFirstAskedFor) {
   const host::ClipRef song = bank.find("BgmA01");
   ASSERT_NE(note, nullptr);
   ASSERT_NE(song, nullptr);
-  EXPECT_EQ(note->frames(), 4410U);  // 0.1 s at 44.1 kHz
+  EXPECT_EQ(note->frames(), 4410U);    // 0.1 s at 44.1 kHz
   EXPECT_EQ(song->frames(), 220500U);  // 5 s
   EXPECT_EQ(song->channels, 2);
   EXPECT_EQ(bank.find("piano/C3"), note) << "resampled once";
