@@ -1,6 +1,15 @@
 #include "host/audio_system.h"
 
+#include <algorithm>
+
 namespace host {
+namespace {
+
+// Beyond a clip's last frame: the command may wait in the ring for one render, a stopped voice fades out,
+// and an output's clock may lag what it has rendered by a buffer. One second covers all three many times.
+constexpr std::uint64_t kHoldMargin = kMixRate;
+
+}  // namespace
 
 class AudioSystem::MixerOutput : public AudioOutput {
  public:
@@ -25,8 +34,13 @@ bool AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, 
   if (!clip || clip->frames() == 0) {
     return false;
   }
-  if (retained_index_.insert(clip.get()).second) {
-    retained_.push_back(clip);
+  const std::uint64_t until = std::max(output_->clock(), start_at) + clip->frames() + kHoldMargin;
+  const auto same = std::find_if(held_.begin(), held_.end(),
+                                 [&](const Held& h) { return h.source == source && h.clip == clip; });
+  if (same != held_.end()) {
+    same->until = std::max(same->until, until);
+  } else {
+    held_.push_back({clip, source, until});
   }
   MixCommand c;
   c.kind = MixCommand::Kind::Play;
@@ -37,11 +51,28 @@ bool AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, 
   return output_->push(c);
 }
 
+void AudioSystem::release_ended() {
+  if (held_.empty()) {
+    return;
+  }
+  const std::uint64_t now = output_->clock();
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [now](const Held& h) { return now >= h.until; }),
+              held_.end());
+}
+
 void AudioSystem::stop(std::uint32_t source) {
   MixCommand c;
   c.kind = MixCommand::Kind::StopSource;
   c.source = source;
-  output_->push(c);
+  if (!output_->push(c)) {
+    return;  // the voices go on: so does the hold on their clips
+  }
+  const std::uint64_t until = output_->clock() + kHoldMargin;
+  for (Held& h : held_) {
+    if (h.source == source) {
+      h.until = std::min(h.until, until);
+    }
+  }
 }
 
 void AudioSystem::set_master_gain(float gain) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host/audio_clip.h"
@@ -62,6 +61,11 @@ class AudioSystem {
   // reads as over. Counted, so a source can tell its sounds from later ones.
   void voices_cut() { ++cuts_; }
   std::uint64_t cuts() const { return cuts_; }
+  // Lets go of the clips whose voices have ended by the output's clock (the world calls it every frame),
+  // so a clip nothing else holds - a song of a screen that was left - is freed.
+  void release_ended();
+  // Plays whose clip is held because a voice may still read it.
+  std::size_t held_clips() const { return held_.size(); }
 
   void set_recording(bool on) { recording_ = on; }
   const std::vector<SoundEvent>& events() const { return events_; }
@@ -79,10 +83,16 @@ class AudioSystem {
   AudioOutput* output_ = nullptr;
   std::uint32_t next_source_id_ = 0;
   std::uint64_t cuts_ = 0;
-  // Clips are kept alive for the run once played: the audio thread may still read them.
-  std::unordered_set<const AudioClip*> retained_index_;
-  std::vector<ClipRef> retained_;
   float input_volume_ = 1.0F;
+  // A played clip is kept alive until the audio clock passes its end (counted from the later of the clock
+  // at the request and its scheduled start) plus a margin: the audio thread may read it until then. A stop
+  // of its source brings that forward to the stop plus the margin (the voice fades out within it).
+  struct Held {
+    ClipRef clip;
+    std::uint32_t source = 0;
+    std::uint64_t until = 0;
+  };
+  std::vector<Held> held_;
   bool recording_ = false;
   std::vector<SoundEvent> events_;
 };

@@ -375,6 +375,7 @@ void World::step(double dt) {
     pending_load_.reset();
     perform_scene_load(name);
   }
+  audio_.release_ended();
 }
 
 }  // namespace host

@@ -124,7 +124,7 @@ int run(const desktop::Options& o, const char* argv0) {
   desktop::View view = desktop::fit_view(sdl.window);
 
   // The bank and the world outlive the sound device, whose callback renders the world's mixer.
-  std::optional<app::SoundBank> bank;
+  std::optional<desktop::ClipLibrary> bank;
   host::World world;
   desktop::LatencyProbe probe;
   // The parent's cap bounds the master gain (its default keeps 6 dB of headroom) at every panel step.
@@ -347,7 +347,7 @@ int run(const desktop::Options& o, const char* argv0) {
       const desktop::Resident memory = desktop::resident_memory();
       std::printf(
           "starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB (peak %.0f MB)\n", ms,
-          bank->clips.size(), memory.now_mb, memory.peak_mb);
+          bank->loads(), memory.now_mb, memory.peak_mb);
       std::fflush(stdout);
     }
     if (o.fullscreen && cursor && SDL_GetTicks() - last_motion > kCursorIdleMs) {

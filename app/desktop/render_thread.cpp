@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -26,24 +28,47 @@ bool opengl_is_software() {
          n.find("Software Rasterizer") != std::string_view::npos;
 }
 
-// SDL's first choice (OpenGL where there is one), unless a driver is asked for by SDL_RENDER_DRIVER. Where
-// OpenGL itself runs in software, every present pushes the whole window through it (half a core with a
-// car crossing the title): SDL's own software renderer, whose window surface goes straight to the display,
-// costs only the pixels that changed.
-SDL_Renderer* make_renderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_RendererInfo info{};
-  if (renderer == nullptr || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
-      SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0 ||
-      !opengl_is_software()) {
-    return renderer;
+// Whether the machine has a GPU device that OpenGL could drive: a kernel render node (/dev/dri/renderD*,
+// what Mesa's hardware drivers open) or NVIDIA's own device. Without one, OpenGL can only be a software
+// rasteriser, so there is no need to load it (and its driver, some 60 MB resident) to find that out.
+bool gpu_device_present() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) {
+    return true;
   }
-  SDL_DestroyRenderer(renderer);
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
     return software;
   }
   return SDL_CreateRenderer(window, -1, 0);
+}
+
+// SDL's first choice (OpenGL where there is one), unless a driver is asked for by SDL_RENDER_DRIVER. Where
+// OpenGL itself runs in software, every present pushes the whole window through it (half a core with a
+// car crossing the title): SDL's own software renderer, whose window surface goes straight to the display,
+// costs only the pixels that changed.
+SDL_Renderer* make_renderer(SDL_Window* window) {
+  const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!asked && !gpu_device_present()) {
+    return software_renderer(window);
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_RendererInfo info{};
+  if (renderer == nullptr || asked || SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0 || !opengl_is_software()) {
+    return renderer;
+  }
+  SDL_DestroyRenderer(renderer);
+  return software_renderer(window);
 }
 
 }  // namespace

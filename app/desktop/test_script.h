@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/bank/bank_loader.h"
+#include "app/desktop/clip_library.h"
 #include "app/desktop/audio_device.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/render_thread.h"
@@ -54,7 +54,7 @@ class TestScript {
     SDL_Window* window;
     LatencyProbe& probe;
     const AudioDevice& audio;
-    const app::SoundBank& bank;
+    ClipLibrary& bank;
     int frame_locked_fps;
     const RenderThread* render = nullptr;
     MidiInput* midi = nullptr;

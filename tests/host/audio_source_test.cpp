@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "host/audio_source.h"
 #include "host/headless.h"
@@ -165,6 +166,35 @@ TEST(AudioSource, OneShotAtAClockStartsOnThatSample) {
   s.h->destroy(s.speaker);
   s.h.step(40);
   EXPECT_EQ(s.h->audio().mixer().active_voices(), 0) << "a waiting note goes with its source";
+}
+
+// The audio system keeps a played clip only while a voice may read it: the caller may drop its handle at
+// once, the clip still sounds to its end, and then nothing holds it.
+TEST(AudioSource, APlayedClipLivesUntilItsVoiceEndsAndNoLonger) {
+  SourceScene s;
+  std::weak_ptr<const host::AudioClip> watched;
+  {
+    host::ClipRef note = host::make_tone("short", 0.5, 440);
+    watched = note;
+    s.source->play_one_shot(note);
+  }
+  s.h.step(12);  // 0.4 s: still sounding
+  ASSERT_FALSE(watched.expired()) << "a voice still plays the clip";
+  EXPECT_EQ(s.h->audio().mixer().active_voices(), 1);
+  s.h.step(60);  // 2.4 s: long past the end and the hold's margin
+  EXPECT_TRUE(watched.expired()) << "an ended clip nobody else holds is freed";
+  EXPECT_EQ(s.h->audio().held_clips(), 0U);
+
+  // A clip started ahead of time is held from its scheduled start, not from the request.
+  {
+    host::ClipRef late = host::make_tone("late", 0.5, 440);
+    watched = late;
+    s.source->play_one_shot_at(late, s.h->audio().clock() + 3 * 48000);
+  }
+  s.h.step(90);  // 3 s: not yet begun
+  EXPECT_FALSE(watched.expired());
+  s.h.step(75);  // 5.5 s: begun at 3 s, ended at 3.5 s, margin passed
+  EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace
