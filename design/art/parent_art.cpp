@@ -80,7 +80,7 @@ Canvas hold_ring(int twelfths) {
 
 const std::vector<DrawnPicture>& entries() {
   static const std::vector<DrawnPicture> list = [] {
-    std::vector<Entry> e{
+    std::vector<DrawnPicture> e{
         {"Padlock", padlock},
         {"LockOpen",
          [] {
