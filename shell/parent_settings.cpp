@@ -28,6 +28,31 @@ void set_volume_step(host::World& world, int step) {
   world.audio().set_master_gain(master_gain(s.volume_step));
 }
 
+void ask_midi(const host::World& world) { ++g_settings.in(world).midi_asks; }
+
+int take_midi_asks(const host::World& world) {
+  Settings& s = g_settings.in(world);
+  const int asks = s.midi_asks;
+  s.midi_asks = 0;
+  return asks;
+}
+
+void set_midi_state(const host::World& world, MidiState state) { g_settings.in(world).midi = state; }
+
+const char* midi_line(MidiState state) {
+  switch (state) {
+    case MidiState::On:
+      return "MIDI オン  MIDI keyboards play";
+    case MidiState::Refused:
+      return "MIDI は許可されませんでした  MIDI was refused";
+    case MidiState::Missing:
+      return "このブラウザに MIDI はありません  No MIDI here";
+    case MidiState::NotAsked:
+      break;
+  }
+  return "";
+}
+
 bool press_allowed(host::Object handler) {
   const host::World* world = handler.world();
   return world == nullptr || !g_settings.in(*world).locked || handler.get<LockGuard>() == nullptr;

@@ -15,9 +15,14 @@ namespace parent {
 // The volume cap's steps, loudest first: a share of the mixer's default master gain.
 inline constexpr std::array<float, 4> kVolumeCaps{1.0F, 0.7F, 0.5F, 0.35F};
 
+// Where the front end's MIDI input stands, for the parents' panel to show in one line.
+enum class MidiState { NotAsked, On, Refused, Missing };
+
 struct Settings {
   bool locked = false;
   int volume_step = 0;  // index into kVolumeCaps
+  MidiState midi = MidiState::NotAsked;
+  int midi_asks = 0;  // presses of the panel's MIDI button the front end has not taken yet
 };
 
 // The settings of `world`'s run.
@@ -26,6 +31,14 @@ const Settings& settings(const host::World& world);
 void set_locked(const host::World& world, bool locked);
 // Sets the step and sends the matching master gain to the mixer. A step outside kVolumeCaps reads as 0.
 void set_volume_step(host::World& world, int step);
+// A parent asked for MIDI input from the panel; the front end takes the ask (with the press's user gesture
+// still in force) and reports back where it stands.
+void ask_midi(const host::World& world);
+// How many asks were waiting; they are cleared.
+int take_midi_asks(const host::World& world);
+void set_midi_state(const host::World& world, MidiState state);
+// The panel's one line for a state ("" before any ask).
+const char* midi_line(MidiState state);
 // The master gain of a step (the mixer's default gain times the step's cap).
 float master_gain(int step);
 

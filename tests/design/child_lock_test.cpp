@@ -234,4 +234,28 @@ TEST(ParentPanel, AStepOutsideTheCapsFallsBackToTheDefault) {
   }
 }
 
+// The panel's MIDI button only asks; the front end takes each ask once and reports back in one line.
+TEST(ParentPanel, TheMidiButtonAsksOnceAndTheLineFollowsTheFrontEnd) {
+  Toy t("SceneA1");
+  t.hold(t.named("ParentButton"), kHoldFrames);
+  ASSERT_TRUE(t.named("ParentPanel"));
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 0) << "nothing asked by opening the panel";
+  EXPECT_EQ(t.named("ParentMidiLine").get<host::Text>()->text, "");
+  t.h.tap(t.named("ParentMidi"));
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 1);
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 0) << "taken";
+
+  struct Case {
+    parent::MidiState state;
+    const char* line;
+  };
+  for (const Case& c : {Case{parent::MidiState::Refused, "MIDI は許可されませんでした  MIDI was refused"},
+                        Case{parent::MidiState::Missing, "このブラウザに MIDI はありません  No MIDI here"},
+                        Case{parent::MidiState::On, "MIDI オン  MIDI keyboards play"}}) {
+    parent::set_midi_state(t.h.world(), c.state);
+    t.h.step();
+    EXPECT_EQ(t.named("ParentMidiLine").get<host::Text>()->text, c.line);
+  }
+}
+
 }  // namespace
