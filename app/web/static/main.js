@@ -1,6 +1,7 @@
 // StarKeys in the browser: runs the wasm core, draws its draw list on one canvas, routes every finger to it
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
+import { createMidi } from './midi.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -695,6 +696,7 @@ function onDown(e) {
   pressed.add(e.pointerId);
   M._sk_pointer_down(e.pointerId, x, y);
   flush(e.timeStamp);
+  midi.tick(); // the parents' panel's MIDI button asks within the press's user gesture
 }
 
 function onMove(e) {
@@ -825,7 +827,9 @@ async function boot() {
   resize();
   const seed = (Math.random() * 0x7fffffff) | 0;
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
+  midi = createMidi({ core: M, flush, wanted: () => parents.midi, setWanted: (on) => (parents.midi = on) });
   running = true;
+  midi.restore().catch(report);
   lastStep = performance.now();
   nextStep = lastStep;
   step();
@@ -891,7 +895,8 @@ function readParents() {
   const locked = stored !== null && typeof stored === 'object' && stored.locked === true;
   const v = stored !== null && typeof stored === 'object' ? stored.volume : 0;
   const volume = Number.isInteger(v) && v >= 0 && v < VOLUME_STEPS ? v : 0;
-  return { locked, volume };
+  const midi = stored !== null && typeof stored === 'object' && stored.midi === true;
+  return { locked, volume, midi };
 }
 
 function coreParents() {
@@ -899,10 +904,11 @@ function coreParents() {
   return { locked: (bits & 1) === 1, volume: bits >> 1 };
 }
 
-const parents = { restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
+let midi = null; // MIDI keyboards (midi.js), from the start of the core
+const parents = { midi: readParents().midi, restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
 
 function saveParents(now) {
-  const text = JSON.stringify(now);
+  const text = JSON.stringify(parents.midi ? { ...now, midi: true } : now);
   if (text === parents.saved) return;
   parents.saved = text;
   try {
@@ -943,6 +949,7 @@ function guardHistory(locked) {
 // Runs after every core step.
 function parentsTick() {
   if (!running) return;
+  midi.tick();
   if (!parents.restored) {
     const kept = readParents();
     M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume);
@@ -980,6 +987,7 @@ startScreen.addEventListener('pointerup', () => {
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'visible' && audio && performance.now() - parents.lastTouch < WAKE_IDLE_MS) keepAwake();
 });
+probe.midi = () => ({ devices: midi.devices(), held: midi.held(), wanted: parents.midi });
 probe.parents = () => ({ core: coreParents(), stored: localStorage.getItem(PARENTS_KEY), wake: parents.wake !== null });
 // ---- end of the parents' section ----
 

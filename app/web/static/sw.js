@@ -12,6 +12,7 @@ const SHELL = [
   'index.html',
   'style.css',
   'main.js',
+  'midi.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',
