@@ -12,6 +12,8 @@ void ParentPanel::Volume35() { choose(3); }
 
 void ParentPanel::Midi() { parent::ask_midi(world()); }
 
+void ParentPanel::AddSong() { parent::ask_song_file(world()); }
+
 void ParentPanel::Close() { object().set_active(false); }
 
 void ParentPanel::choose(int step) { parent::set_volume_step(world(), step); }
@@ -22,6 +24,9 @@ void ParentPanel::update() {
     if (midi_line->text != line) {
       midi_line->text = line;
     }
+  }
+  if (song_line && song_line->text != parent::settings(world()).song_line) {
+    song_line->text = parent::settings(world()).song_line;
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const host::PictureRef& want =

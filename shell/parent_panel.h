@@ -7,19 +7,22 @@
 #include "host/ui.h"
 
 // The parents' panel, reached by a held button: the volume cap in four steps, a button that asks the front
-// end for MIDI keyboards (with a line saying where they stand), and a button that closes it.
+// end for MIDI keyboards (with a line saying where they stand), one that asks it for a song file (with the
+// import's line), and a button that closes it.
 class ParentPanel : public host::Behaviour<ParentPanel> {
  public:
   std::array<host::Ref<host::Image>, 4> steps;  // one button per cap, loudest first
   host::PictureRef chosen;                      // the picture of the step in force
   host::PictureRef other;
   host::Ref<host::Text> midi_line;  // where MIDI input stands, once a parent asked for it
+  host::Ref<host::Text> song_line;  // what came of the last song file
 
   void Volume100();
   void Volume70();
   void Volume50();
   void Volume35();
   void Midi();
+  void AddSong();
   void Close();
 
  protected:

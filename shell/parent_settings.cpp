@@ -1,5 +1,7 @@
 #include "shell/parent_settings.h"
 
+#include <utility>
+
 #include "host/mixer.h"
 #include "host/run_local.h"
 #include "host/world.h"
@@ -38,6 +40,17 @@ int take_midi_asks(const host::World& world) {
 }
 
 void set_midi_state(const host::World& world, MidiState state) { g_settings.in(world).midi = state; }
+
+void ask_song_file(const host::World& world) { ++g_settings.in(world).song_file_asks; }
+
+int take_song_file_asks(const host::World& world) {
+  Settings& s = g_settings.in(world);
+  const int asks = s.song_file_asks;
+  s.song_file_asks = 0;
+  return asks;
+}
+
+void set_song_line(const host::World& world, std::string line) { g_settings.in(world).song_line = std::move(line); }
 
 const char* midi_line(MidiState state) {
   switch (state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "host/object.h"
 
@@ -23,6 +24,8 @@ struct Settings {
   int volume_step = 0;  // index into kVolumeCaps
   MidiState midi = MidiState::NotAsked;
   int midi_asks = 0;  // presses of the panel's MIDI button the front end has not taken yet
+  int song_file_asks = 0;  // the same for its song-file button
+  std::string song_line;   // what came of the last song file, for the parent
 };
 
 // The settings of `world`'s run.
@@ -37,6 +40,10 @@ void ask_midi(const host::World& world);
 // How many asks were waiting; they are cleared.
 int take_midi_asks(const host::World& world);
 void set_midi_state(const host::World& world, MidiState state);
+// The same for a song file: the front end opens its file picker and reports the import's line.
+void ask_song_file(const host::World& world);
+int take_song_file_asks(const host::World& world);
+void set_song_line(const host::World& world, std::string line);
 // The panel's one line for a state ("" before any ask).
 const char* midi_line(MidiState state);
 // The master gain of a step (the mixer's default gain times the step's cap).

@@ -341,6 +341,11 @@ EMSCRIPTEN_KEEPALIVE int sk_midi_held() {
 // Presses of the parents' panel's MIDI button since the last call: the page asks the browser for access.
 EMSCRIPTEN_KEEPALIVE int sk_midi_asks() { return g_app != nullptr ? parent::take_midi_asks(g_app->world) : 0; }
 
+// Presses of the parents' panel's song-file button since the last call: the page opens its file picker.
+EMSCRIPTEN_KEEPALIVE int sk_song_file_asks() {
+  return g_app != nullptr ? parent::take_song_file_asks(g_app->world) : 0;
+}
+
 // Where the page's MIDI access stands (0 not asked, 1 on, 2 refused, 3 missing in this browser).
 EMSCRIPTEN_KEEPALIVE void sk_set_midi_state(int state) {
   if (g_app != nullptr && state >= 0 && state <= static_cast<int>(parent::MidiState::Missing)) {
@@ -356,6 +361,7 @@ EMSCRIPTEN_KEEPALIVE int sk_import_song(const std::uint8_t* bytes, int length, i
   }
   const songs::AddedSong added = songs::add_song_from_file(
       g_app->world, {bytes, static_cast<std::size_t>(length)}, std::string(scratch(name_length)));
+  parent::set_song_line(g_app->world, added.line);
   put_string(added.line, sk_string_length());
   return added.added ? 1 : 0;
 }

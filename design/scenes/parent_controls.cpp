@@ -34,7 +34,7 @@ HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const c
 
 host::Object parent_panel(Screen& screen) {
   host::Object panel = screen.image({.name = "ParentPanel",
-                                     .rect = {.position = {0, 0}, .size = {800, 480}},
+                                     .rect = {.position = {0, 0}, .size = {800, 640}},
                                      .picture = "Panel",
                                      .type = host::ImageType::Sliced,
                                      .active = false});
@@ -53,7 +53,7 @@ host::Object parent_panel(Screen& screen) {
   const std::vector<float> xs = row_centred(4, 180);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     host::Object b = screen.image({.name = steps[i].name,
-                                   .rect = {.position = {xs[i], 0}, .size = {160, kMinButton}},
+                                   .rect = {.position = {xs[i], 80}, .size = {160, kMinButton}},
                                    .picture = "Pill",
                                    .type = host::ImageType::Sliced},
                                   panel);
@@ -62,29 +62,43 @@ host::Object parent_panel(Screen& screen) {
     p.steps[i] = b.get<host::Image>();
   }
   screen.text({.name = "ParentVolume",
-               .rect = {.position = {-60, 160}, .size = {520, 60}},
+               .rect = {.position = {-60, 240}, .size = {520, 60}},
                .text = "音量 Volume",
                .font_size = 40},
               panel);
   const host::Object close = screen.image({.name = "ParentClose",
-                                           .rect = {.position = {324, 164}, .size = {kMinButton, kMinButton}},
+                                           .rect = {.position = {324, 244}, .size = {kMinButton, kMinButton}},
                                            .picture = "BtnClose"},
                                           panel);
   screen.wire(close, &p, &ParentPanel::Close);
   // MIDI keyboards: asked only here, from a parent's press, never when the page loads.
   host::Object midi = screen.image({.name = "ParentMidi",
-                                    .rect = {.position = {-250, -160}, .size = {260, kMinButton}},
+                                    .rect = {.position = {-250, -80}, .size = {260, kMinButton}},
                                     .picture = "Pill",
                                     .type = host::ImageType::Sliced},
                                    panel);
   screen.wire(midi, &p, &ParentPanel::Midi);
   screen.label(midi, "MIDI", 36);
   host::Text& line = screen.text({.name = "ParentMidiLine",
-                                  .rect = {.position = {130, -160}, .size = {480, 60}},
+                                  .rect = {.position = {130, -80}, .size = {480, 60}},
                                   .text = "",
                                   .font_size = 26},
                                  panel);
   p.midi_line = line.object().get<host::Text>();
+  // A song from a MIDI file: the front end opens its file picker and reports the import's one line.
+  host::Object song = screen.image({.name = "ParentAddSong",
+                                    .rect = {.position = {-250, -230}, .size = {260, kMinButton}},
+                                    .picture = "Pill",
+                                    .type = host::ImageType::Sliced},
+                                   panel);
+  screen.wire(song, &p, &ParentPanel::AddSong);
+  screen.label(song, "曲 Song +", 36);
+  host::Text& song_line = screen.text({.name = "ParentSongLine",
+                                       .rect = {.position = {130, -230}, .size = {480, 60}},
+                                       .text = "",
+                                       .font_size = 22},
+                                      panel);
+  p.song_line = song_line.object().get<host::Text>();
   return panel;
 }
 

@@ -234,8 +234,8 @@ TEST(ParentPanel, AStepOutsideTheCapsFallsBackToTheDefault) {
   }
 }
 
-// The panel's MIDI button only asks; the front end takes each ask once and reports back in one line.
-TEST(ParentPanel, TheMidiButtonAsksOnceAndTheLineFollowsTheFrontEnd) {
+// The panel's MIDI and song buttons only ask; the front end takes each ask once and reports back in a line.
+TEST(ParentPanel, TheMidiAndSongButtonsAskOnceAndTheirLinesFollowTheFrontEnd) {
   Toy t("SceneA1");
   t.hold(t.named("ParentButton"), kHoldFrames);
   ASSERT_TRUE(t.named("ParentPanel"));
@@ -256,6 +256,14 @@ TEST(ParentPanel, TheMidiButtonAsksOnceAndTheLineFollowsTheFrontEnd) {
     t.h.step();
     EXPECT_EQ(t.named("ParentMidiLine").get<host::Text>()->text, c.line);
   }
+
+  t.h.tap(t.named("ParentAddSong"));
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 0) << "the song button asks for no MIDI";
+  EXPECT_EQ(parent::take_song_file_asks(t.h.world()), 1);
+  EXPECT_EQ(parent::take_song_file_asks(t.h.world()), 0);
+  parent::set_song_line(t.h.world(), "tune.mid: not added: not a MIDI file");
+  t.h.step();
+  EXPECT_EQ(t.named("ParentSongLine").get<host::Text>()->text, "tune.mid: not added: not a MIDI file");
 }
 
 }  // namespace

@@ -547,7 +547,7 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
     panel.set_active(true);
     std::vector<Box> steps;
     collect_buttons(t.w(), panel, steps);
-    EXPECT_EQ(steps.size(), 5U) << scene;  // four volume steps and the close button
+    EXPECT_EQ(steps.size(), 7U) << scene;  // four volume steps, MIDI, a song file and the close button
     for (const Box& a : steps) {
       expect_big_and_inside(phone, a, scene + " " + a.object.name());
     }

@@ -2,6 +2,7 @@
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
 import { createMidi } from './midi.js';
+import { createSongFile } from './song_file.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -713,6 +714,8 @@ function onUp(e) {
   if (!pressed.delete(e.pointerId)) return;
   M._sk_pointer_up(e.pointerId);
   flush(e.timeStamp);
+  midi.tick();
+  songFile.tick(); // the parents' panel's song button: the file picker, now that the touch is a gesture
 }
 
 function report(error) {
@@ -828,6 +831,7 @@ async function boot() {
   const seed = (Math.random() * 0x7fffffff) | 0;
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
   midi = createMidi({ core: M, flush, wanted: () => parents.midi, setWanted: (on) => (parents.midi = on) });
+  songFile = createSongFile({ core: M, put });
   running = true;
   midi.restore().catch(report);
   lastStep = performance.now();
@@ -905,6 +909,7 @@ function coreParents() {
 }
 
 let midi = null; // MIDI keyboards (midi.js), from the start of the core
+let songFile = null; // the parents' song files (song_file.js)
 const parents = { midi: readParents().midi, restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
 
 function saveParents(now) {

@@ -13,6 +13,7 @@ const SHELL = [
   'style.css',
   'main.js',
   'midi.js',
+  'song_file.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',

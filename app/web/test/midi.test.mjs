@@ -98,20 +98,44 @@ const installShim = (tab, mode) =>
 
 const send = (tab, id, bytes) => tab.eval(([id, bytes]) => window.midiShim.send(id, bytes), [id, bytes]);
 
-// Opens the parents' panel by its held button, presses its MIDI button, closes the panel; returns the line.
-async function askFromPanel(tab) {
+// Opens the parents' panel by its held button.
+async function openPanel(tab) {
   const at = await where(tab, 'ParentButton');
   await tab.touchStart([{ x: at.x, y: at.y, id: 5 }]);
   await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'ParentMidi'), null, 15000);
   await tab.touchEnd();
-  assert.equal(await tab.eval(() => window.midiShim.asked), 0, 'opening the panel asks nothing');
-  await tapObject(tab, 'ParentMidi');
-  await tab.waitFor(() => window.starkeys.describe().find((d) => d.name === 'ParentMidiLine')?.text, null, 5000);
+}
+
+// Presses a panel button and returns the panel line it changes, once it changed.
+async function pressForLine(tab, button, line, before = '') {
+  await tapObject(tab, button);
+  await tab.waitFor(([n, b]) => {
+    const text = window.starkeys.describe().find((d) => d.name === n)?.text;
+    return text && text !== b;
+  }, [line, before], 5000);
   await nextFrames(tab);
-  const line = (await item(tab, 'ParentMidiLine')).text;
+  return (await item(tab, line)).text;
+}
+
+// Opens the parents' panel, presses its MIDI button, closes the panel; returns the line.
+async function askFromPanel(tab) {
+  await openPanel(tab);
+  assert.equal(await tab.eval(() => window.midiShim.asked), 0, 'opening the panel asks nothing');
+  const line = await pressForLine(tab, 'ParentMidi', 'ParentMidiLine');
   await tapObject(tab, 'ParentClose');
   await nextFrames(tab);
   return line;
+}
+
+// A format 0 file with a title and three notes (C3 D3 E3), written out byte by byte.
+function smallMidiFile() {
+  const title = [...'Frere'].map((c) => c.charCodeAt(0));
+  const events = [0x00, 0xff, 0x03, title.length, ...title];
+  for (const note of [48, 50, 52]) events.push(0x00, 0x90, note, 100, 0x60, 0x80, note, 0);
+  events.push(0x00, 0xff, 0x2f, 0x00);
+  const u32 = (n) => [(n >>> 24) & 255, (n >>> 16) & 255, (n >>> 8) & 255, n & 255];
+  const ascii = (s) => [...s].map((c) => c.charCodeAt(0));
+  return [...ascii('MThd'), ...u32(6), 0, 0, 0, 1, 0, 96, ...ascii('MTrk'), ...u32(events.length), ...events];
 }
 
 for (const name of selected) {
@@ -227,6 +251,37 @@ for (const name of selected) {
           await waitRendered(tab, ['piano/E3'], since);
         });
       }
+    });
+
+    test('a parent picks a MIDI file in the panel: it becomes a song, or one line says why not', async () => {
+      await withTab(async (tab) => {
+        await installShim(tab, 'grant');
+        await startAudio(tab);
+        await enter(tab, 'SceneA1');
+        await openPanel(tab);
+        let before = '';
+        for (const c of [
+          { file: 'frere.mid', bytes: smallMidiFile(), line: 'frere.mid: added "Frere", 3 notes' },
+          { file: 'notes.txt', bytes: [...'not a song'].map((ch) => ch.charCodeAt(0)), line: 'notes.txt: not added' },
+          { file: 'cut.mid', bytes: smallMidiFile().slice(0, 30), line: 'cut.mid: not added' },
+        ]) {
+          // The browser's picker stands in: a click on a file input picks the case's file.
+          await tab.eval(([name, bytes]) => {
+            HTMLInputElement.prototype.click = function () {
+              if (this.type !== 'file') return;
+              window.picks = (window.picks ?? 0) + 1;
+              const files = new DataTransfer();
+              files.items.add(new File([new Uint8Array(bytes)], name, { type: 'audio/midi' }));
+              this.files = files.files;
+              this.dispatchEvent(new Event('change'));
+            };
+          }, [c.file, c.bytes]);
+          const line = await pressForLine(tab, 'ParentAddSong', 'ParentSongLine', before);
+          assert.ok(line.startsWith(c.line), `${c.file}: "${line}"`);
+          before = line;
+        }
+        assert.equal(await tab.eval(() => window.picks), 3, 'one picker per press');
+      });
     });
   });
 }
