@@ -55,11 +55,11 @@ void set_song_line(const host::World& world, std::string line) { g_settings.in(w
 const char* midi_line(MidiState state) {
   switch (state) {
     case MidiState::On:
-      return "MIDI オン  MIDI keyboards play";
+      return "MIDI オン  MIDI on";
     case MidiState::Refused:
-      return "MIDI は許可されませんでした  MIDI was refused";
+      return "MIDI 拒否  MIDI refused";
     case MidiState::Missing:
-      return "このブラウザに MIDI はありません  No MIDI here";
+      return "MIDI 非対応  No Web MIDI here";
     case MidiState::NotAsked:
       break;
   }

@@ -94,7 +94,7 @@ host::Object parent_panel(Screen& screen) {
   screen.wire(song, &p, &ParentPanel::AddSong);
   screen.label(song, "曲 Song +", 36);
   host::Text& song_line = screen.text({.name = "ParentSongLine",
-                                       .rect = {.position = {130, -230}, .size = {480, 60}},
+                                       .rect = {.position = {140, -230}, .size = {500, 110}},
                                        .text = "",
                                        .font_size = 22},
                                       panel);

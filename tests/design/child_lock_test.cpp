@@ -249,9 +249,9 @@ TEST(ParentPanel, TheMidiAndSongButtonsAskOnceAndTheirLinesFollowTheFrontEnd) {
     parent::MidiState state;
     const char* line;
   };
-  for (const Case& c : {Case{parent::MidiState::Refused, "MIDI は許可されませんでした  MIDI was refused"},
-                        Case{parent::MidiState::Missing, "このブラウザに MIDI はありません  No MIDI here"},
-                        Case{parent::MidiState::On, "MIDI オン  MIDI keyboards play"}}) {
+  for (const Case& c : {Case{parent::MidiState::Refused, "MIDI 拒否  MIDI refused"},
+                        Case{parent::MidiState::Missing, "MIDI 非対応  No Web MIDI here"},
+                        Case{parent::MidiState::On, "MIDI オン  MIDI on"}}) {
     parent::set_midi_state(t.h.world(), c.state);
     t.h.step();
     EXPECT_EQ(t.named("ParentMidiLine").get<host::Text>()->text, c.line);

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
-import { startServer } from './harness.mjs';
+import { saveArtifact, startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 
@@ -169,7 +169,7 @@ for (const name of selected) {
         await startAudio(tab);
         await enter(tab, 'SceneA1');
         await tab.eval(() => (window.starkeys.echo = true));
-        assert.equal(await askFromPanel(tab), 'MIDI オン  MIDI keyboards play');
+        assert.equal(await askFromPanel(tab), 'MIDI オン  MIDI on');
         assert.equal(await tab.eval(() => window.starkeys.midi().devices.length), 1);
         assert.equal(await tab.eval(() => JSON.parse(localStorage.getItem('starkeys.parents')).midi), true, 'the choice is kept');
         const up = (await item(tab, 'Key_C3')).picture;
@@ -211,7 +211,7 @@ for (const name of selected) {
         await startAudio(tab);
         await enter(tab, 'SceneL1');
         await tab.eval(() => (window.starkeys.echo = true));
-        assert.equal(await askFromPanel(tab), 'MIDI オン  MIDI keyboards play');
+        assert.equal(await askFromPanel(tab), 'MIDI オン  MIDI on');
         await tapObject(tab, 'nomalLbutdoun');
         await tapObject(tab, 'kirakira'); // C3 C3 G3 G3 A3 A3 G3 ...
         await nextFrames(tab, 4);
@@ -235,8 +235,8 @@ for (const name of selected) {
 
     test('MIDI refused, or missing from the browser, says so in one line and the toy plays on', async () => {
       for (const c of [
-        { mode: 'refuse', line: 'MIDI は許可されませんでした  MIDI was refused', asked: 1 },
-        { mode: 'missing', line: 'このブラウザに MIDI はありません  No MIDI here', asked: 0 },
+        { mode: 'refuse', line: 'MIDI 拒否  MIDI refused', asked: 1 },
+        { mode: 'missing', line: 'MIDI 非対応  No Web MIDI here', asked: 0 },
       ]) {
         await withTab(async (tab) => {
           await installShim(tab, c.mode);
@@ -278,6 +278,7 @@ for (const name of selected) {
           }, [c.file, c.bytes]);
           const line = await pressForLine(tab, 'ParentAddSong', 'ParentSongLine', before);
           assert.ok(line.startsWith(c.line), `${c.file}: "${line}"`);
+          if (c.file === 'frere.mid') saveArtifact(`panel-song-${name}.png`, await tab.screenshot());
           before = line;
         }
         assert.equal(await tab.eval(() => window.picks), 3, 'one picker per press');
