@@ -50,7 +50,9 @@ int take_song_file_asks(const host::World& world) {
   return asks;
 }
 
-void set_song_line(const host::World& world, std::string line) { g_settings.in(world).song_line = std::move(line); }
+void set_song_line(const host::World& world, std::string line) {
+  g_settings.in(world).song_line = std::move(line);
+}
 
 const char* midi_line(MidiState state) {
   switch (state) {

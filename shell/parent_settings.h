@@ -23,7 +23,7 @@ struct Settings {
   bool locked = false;
   int volume_step = 0;  // index into kVolumeCaps
   MidiState midi = MidiState::NotAsked;
-  int midi_asks = 0;  // presses of the panel's MIDI button the front end has not taken yet
+  int midi_asks = 0;       // presses of the panel's MIDI button the front end has not taken yet
   int song_file_asks = 0;  // the same for its song-file button
   std::string song_line;   // what came of the last song file, for the parent
 };

@@ -323,7 +323,8 @@ EMSCRIPTEN_KEEPALIVE void sk_midi(int device, int length) {
       device < 0 || device >= design::MidiKeys::kMaxDevices) {
     return;
   }
-  g_app->midi.message(device, {reinterpret_cast<const std::uint8_t*>(g_scratch), static_cast<std::size_t>(length)});
+  g_app->midi.message(device,
+                      {reinterpret_cast<const std::uint8_t*>(g_scratch), static_cast<std::size_t>(length)});
 }
 
 // The input went away (unplugged, access lost): its keys let go.
@@ -339,7 +340,9 @@ EMSCRIPTEN_KEEPALIVE int sk_midi_held() {
 }
 
 // Presses of the parents' panel's MIDI button since the last call: the page asks the browser for access.
-EMSCRIPTEN_KEEPALIVE int sk_midi_asks() { return g_app != nullptr ? parent::take_midi_asks(g_app->world) : 0; }
+EMSCRIPTEN_KEEPALIVE int sk_midi_asks() {
+  return g_app != nullptr ? parent::take_midi_asks(g_app->world) : 0;
+}
 
 // Presses of the parents' panel's song-file button since the last call: the page opens its file picker.
 EMSCRIPTEN_KEEPALIVE int sk_song_file_asks() {
