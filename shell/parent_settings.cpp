@@ -61,7 +61,7 @@ const char* midi_line(MidiState state) {
     case MidiState::Refused:
       return "MIDI 拒否  MIDI refused";
     case MidiState::Missing:
-      return "MIDI 非対応  No Web MIDI here";
+      return "MIDI 非対応  No MIDI input here";
     case MidiState::NotAsked:
       break;
   }

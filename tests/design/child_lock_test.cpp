@@ -250,7 +250,7 @@ TEST(ParentPanel, TheMidiAndSongButtonsAskOnceAndTheirLinesFollowTheFrontEnd) {
     const char* line;
   };
   for (const Case& c : {Case{parent::MidiState::Refused, "MIDI 拒否  MIDI refused"},
-                        Case{parent::MidiState::Missing, "MIDI 非対応  No Web MIDI here"},
+                        Case{parent::MidiState::Missing, "MIDI 非対応  No MIDI input here"},
                         Case{parent::MidiState::On, "MIDI オン  MIDI on"}}) {
     parent::set_midi_state(t.h.world(), c.state);
     t.h.step();

@@ -236,7 +236,7 @@ for (const name of selected) {
     test('MIDI refused, or missing from the browser, says so in one line and the toy plays on', async () => {
       for (const c of [
         { mode: 'refuse', line: 'MIDI 拒否  MIDI refused', asked: 1 },
-        { mode: 'missing', line: 'MIDI 非対応  No Web MIDI here', asked: 0 },
+        { mode: 'missing', line: 'MIDI 非対応  No MIDI input here', asked: 0 },
       ]) {
         await withTab(async (tab) => {
           await installShim(tab, c.mode);
