@@ -17,6 +17,10 @@ void ParentPanel::Time20() { choose_limit(2); }
 void ParentPanel::Time30() { choose_limit(3); }
 void ParentPanel::TimeOff() { choose_limit(0); }
 
+void ParentPanel::Midi() { parent::ask_midi(world()); }
+
+void ParentPanel::AddSong() { parent::ask_song_file(world()); }
+
 void ParentPanel::Close() { object().set_active(false); }
 
 void ParentPanel::choose(int step) { parent::set_volume_step(world(), step); }
@@ -24,6 +28,15 @@ void ParentPanel::choose(int step) { parent::set_volume_step(world(), step); }
 void ParentPanel::choose_limit(int step) { parent::set_play_limit_step(world(), step); }
 
 void ParentPanel::update() {
+  if (midi_line) {
+    const char* line = parent::midi_line(parent::settings(world()).midi);
+    if (midi_line->text != line) {
+      midi_line->text = line;
+    }
+  }
+  if (song_line && song_line->text != parent::settings(world()).song_line) {
+    song_line->text = parent::settings(world()).song_line;
+  }
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const host::PictureRef& want =
         static_cast<int>(i) == parent::settings(world()).volume_step ? chosen : other;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "host/mixer.h"
 #include "host/run_local.h"
@@ -82,6 +83,44 @@ void end_rest(host::World& world) {
   PlayClock& clock = g_clock.in(world);
   clock = PlayClock{};
   send_gain(world);
+}
+
+void ask_midi(const host::World& world) { ++g_settings.in(world).midi_asks; }
+
+int take_midi_asks(const host::World& world) {
+  Settings& s = g_settings.in(world);
+  const int asks = s.midi_asks;
+  s.midi_asks = 0;
+  return asks;
+}
+
+void set_midi_state(const host::World& world, MidiState state) { g_settings.in(world).midi = state; }
+
+void ask_song_file(const host::World& world) { ++g_settings.in(world).song_file_asks; }
+
+int take_song_file_asks(const host::World& world) {
+  Settings& s = g_settings.in(world);
+  const int asks = s.song_file_asks;
+  s.song_file_asks = 0;
+  return asks;
+}
+
+void set_song_line(const host::World& world, std::string line) {
+  g_settings.in(world).song_line = std::move(line);
+}
+
+const char* midi_line(MidiState state) {
+  switch (state) {
+    case MidiState::On:
+      return "MIDI オン  MIDI on";
+    case MidiState::Refused:
+      return "MIDI 拒否  MIDI refused";
+    case MidiState::Missing:
+      return "MIDI 非対応  No MIDI input here";
+    case MidiState::NotAsked:
+      break;
+  }
+  return "";
 }
 
 bool press_allowed(host::Object handler) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "host/object.h"
 
@@ -20,11 +21,18 @@ inline constexpr std::array<int, 4> kPlayLimitMinutes{0, 10, 20, 30};
 // When the play time has run out, the sound fades out over this many seconds.
 inline constexpr double kRestFadeSeconds = 2.0;
 
+// Where the front end's MIDI input stands, for the parents' panel to show in one line.
+enum class MidiState { NotAsked, On, Refused, Missing };
+
 struct Settings {
   bool locked = false;
   int volume_step = 0;      // index into kVolumeCaps
   int play_limit_step = 0;  // index into kPlayLimitMinutes
   float volume_limit = 1;   // a front end's ceiling over every step (the desktop's --volume), 0 to 1
+  MidiState midi = MidiState::NotAsked;
+  int midi_asks = 0;       // presses of the panel's MIDI button the front end has not taken yet
+  int song_file_asks = 0;  // the same for its song-file button
+  std::string song_line;   // what came of the last song file, for the parent
 };
 
 // The play time of the run: counted while a limit is set, from the moment it was set or the last rest
@@ -44,6 +52,18 @@ void set_volume_step(host::World& world, int step);
 // Sets the front end's ceiling (a share of the mixer's default gain, clamped to 0..1) and sends the master
 // gain of the current step under it: no step then raises the gain past the ceiling.
 void set_volume_limit(host::World& world, float share);
+// A parent asked for MIDI input from the panel; the front end takes the ask (with the press's user gesture
+// still in force) and reports back where it stands.
+void ask_midi(const host::World& world);
+// How many asks were waiting; they are cleared.
+int take_midi_asks(const host::World& world);
+void set_midi_state(const host::World& world, MidiState state);
+// The same for a song file: the front end opens its file picker and reports the import's line.
+void ask_song_file(const host::World& world);
+int take_song_file_asks(const host::World& world);
+void set_song_line(const host::World& world, std::string line);
+// The panel's one line for a state ("" before any ask).
+const char* midi_line(MidiState state);
 // The master gain of a step (the mixer's default gain times the step's cap).
 float master_gain(int step);
 // Sets the limit (a step outside kPlayLimitMinutes reads as 0, none) and starts the play time afresh.

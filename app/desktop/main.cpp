@@ -29,6 +29,7 @@
 #include "design/install.h"
 #include "host/world.h"
 #include "shell/kept_data.h"
+#include "shell/parent_settings.h"
 
 namespace {
 
@@ -282,6 +283,13 @@ int run(const desktop::Options& o, const char* argv0) {
       while (running && Clock::now() >= next_frame && SDL_PollEvent(&e) != 0) {
         handle(e);
       }
+    }
+    // The parents' panel: here MIDI is on whenever there is a sequencer, and songs come by --import.
+    if (parent::take_midi_asks(world) > 0) {
+      parent::set_midi_state(world, midi.listening() ? parent::MidiState::On : parent::MidiState::Missing);
+    }
+    if (parent::take_song_file_asks(world) > 0) {
+      parent::set_song_line(world, "曲は --import FILE で  Songs come with --import FILE");
     }
     if (SDL_GetTicks() - last_port_check >= 1000) {
       last_port_check = SDL_GetTicks();

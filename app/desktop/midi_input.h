@@ -40,6 +40,8 @@ class MidiInput {
   bool handle(const SDL_Event& event);
   void drain();
   Uint32 wake_event() const { return wake_event_; }
+  // The sequencer opened: ports are followed.
+  bool listening() const { return listing_ != nullptr; }
 
  private:
   struct Message {

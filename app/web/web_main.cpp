@@ -22,6 +22,7 @@
 #include "app/web/wire_format.h"
 #include "design/install.h"
 #include "design/scenes/motion_preference.h"
+#include "design/midi_keys.h"
 #include "host/audio_source.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
@@ -31,6 +32,7 @@
 #include "shell/kept_data.h"
 #include "shell/parent_settings.h"
 #include "shell/scene_move.h"
+#include "songs/add_song.h"
 
 // The page's canvas measures a line for the text fit, in the font the page set for the text's designed size.
 // clang-format off
@@ -100,6 +102,7 @@ struct App {
   std::vector<std::uint8_t> kept_in;   // a stored record on its way in
   std::vector<std::uint8_t> kept_out;  // the store's owed writes on their way out
   bool started = false;
+  design::MidiKeys midi{world};  // notes from the page's Web MIDI inputs
 };
 
 App* g_app = nullptr;
@@ -343,6 +346,58 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
   if (g_app != nullptr && g_app->started) {
     g_app->world.slide_screen({x, y}, pointer);
   }
+}
+
+// One complete MIDI message (its `length` bytes in the scratch buffer) from the page's input `device`.
+EMSCRIPTEN_KEEPALIVE void sk_midi(int device, int length) {
+  if (g_app == nullptr || !g_app->started || length <= 0 || length > static_cast<int>(sizeof g_scratch) ||
+      device < 0 || device >= design::MidiKeys::kMaxDevices) {
+    return;
+  }
+  g_app->midi.message(device,
+                      {reinterpret_cast<const std::uint8_t*>(g_scratch), static_cast<std::size_t>(length)});
+}
+
+// The input went away (unplugged, access lost): its keys let go.
+EMSCRIPTEN_KEEPALIVE void sk_midi_gone(int device) {
+  if (g_app != nullptr && g_app->started && device >= 0 && device < design::MidiKeys::kMaxDevices) {
+    g_app->midi.device_gone(device);
+  }
+}
+
+// How many notes hold a key now (for tests).
+EMSCRIPTEN_KEEPALIVE int sk_midi_held() {
+  return g_app != nullptr ? static_cast<int>(g_app->midi.held()) : 0;
+}
+
+// Presses of the parents' panel's MIDI button since the last call: the page asks the browser for access.
+EMSCRIPTEN_KEEPALIVE int sk_midi_asks() {
+  return g_app != nullptr ? parent::take_midi_asks(g_app->world) : 0;
+}
+
+// Presses of the parents' panel's song-file button since the last call: the page opens its file picker.
+EMSCRIPTEN_KEEPALIVE int sk_song_file_asks() {
+  return g_app != nullptr ? parent::take_song_file_asks(g_app->world) : 0;
+}
+
+// Where the page's MIDI access stands (0 not asked, 1 on, 2 refused, 3 missing in this browser).
+EMSCRIPTEN_KEEPALIVE void sk_set_midi_state(int state) {
+  if (g_app != nullptr && state >= 0 && state <= static_cast<int>(parent::MidiState::Missing)) {
+    parent::set_midi_state(g_app->world, static_cast<parent::MidiState>(state));
+  }
+}
+
+// A Standard MIDI File (`length` bytes at `bytes`, from malloc) becomes a song; its name is the scratch's
+// first `name_length` bytes. The one line for the parent is the string result; the result is 1 when added.
+EMSCRIPTEN_KEEPALIVE int sk_import_song(const std::uint8_t* bytes, int length, int name_length) {
+  if (g_app == nullptr || !g_app->started || bytes == nullptr || length < 0) {
+    return 0;
+  }
+  const songs::AddedSong added = songs::add_song_from_file(
+      g_app->world, {bytes, static_cast<std::size_t>(length)}, std::string(scratch(name_length)));
+  parent::set_song_line(g_app->world, added.line);
+  put_string(added.line, sk_string_length());
+  return added.added ? 1 : 0;
 }
 
 // The name of the object a press at that screen point would go to, or an empty string (for tests: the

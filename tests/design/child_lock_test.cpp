@@ -615,4 +615,36 @@ TEST(PlayTime, ALimitOutsideTheStepsReadsAsNone) {
   }
 }
 
+// The panel's MIDI and song buttons only ask; the front end takes each ask once and reports back in a line.
+TEST(ParentPanel, TheMidiAndSongButtonsAskOnceAndTheirLinesFollowTheFrontEnd) {
+  Toy t("SceneA1");
+  t.hold(t.named("ParentButton"), kHoldFrames);
+  ASSERT_TRUE(t.named("ParentPanel"));
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 0) << "nothing asked by opening the panel";
+  EXPECT_EQ(t.named("ParentMidiLine").get<host::Text>()->text, "");
+  t.h.tap(t.named("ParentMidi"));
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 1);
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 0) << "taken";
+
+  struct Case {
+    parent::MidiState state;
+    const char* line;
+  };
+  for (const Case& c : {Case{parent::MidiState::Refused, "MIDI 拒否  MIDI refused"},
+                        Case{parent::MidiState::Missing, "MIDI 非対応  No MIDI input here"},
+                        Case{parent::MidiState::On, "MIDI オン  MIDI on"}}) {
+    parent::set_midi_state(t.h.world(), c.state);
+    t.h.step();
+    EXPECT_EQ(t.named("ParentMidiLine").get<host::Text>()->text, c.line);
+  }
+
+  t.h.tap(t.named("ParentAddSong"));
+  EXPECT_EQ(parent::take_midi_asks(t.h.world()), 0) << "the song button asks for no MIDI";
+  EXPECT_EQ(parent::take_song_file_asks(t.h.world()), 1);
+  EXPECT_EQ(parent::take_song_file_asks(t.h.world()), 0);
+  parent::set_song_line(t.h.world(), "tune.mid: not added: not a MIDI file");
+  t.h.step();
+  EXPECT_EQ(t.named("ParentSongLine").get<host::Text>()->text, "tune.mid: not added: not a MIDI file");
+}
+
 }  // namespace

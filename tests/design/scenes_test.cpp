@@ -550,10 +550,16 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
     panel.set_active(true);
     std::vector<Box> steps;
     collect_buttons(t.w(), panel, steps);
-    // six volume steps, four play-time limits, the close button and what is kept
-    EXPECT_EQ(steps.size(), 12U) << scene;
-    for (const Box& a : steps) {
+    // six volume steps, four play-time limits, what is kept, MIDI, a song file and the close button
+    EXPECT_EQ(steps.size(), 14U) << scene;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const Box& a = steps[i];
       expect_big_and_inside(phone, a, scene + " " + a.object.name());
+      for (std::size_t j = i + 1; j < steps.size(); ++j) {
+        const Box& b = steps[j];
+        EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+            << scene << " " << a.object.name() << " covers " << b.object.name();
+      }
     }
     panel.set_active(false);
     // The gate's five number targets (its back is the whole screen), and the rest screen's held button.

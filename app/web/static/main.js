@@ -5,6 +5,8 @@ import { AudioClock } from './audio-clock.js';
 import { askForPlaybackSession, clockWatch } from './audio-watch.js';
 import { smoothEdges } from './clip-edges.js';
 import { askPersist, KeptWriter, loadKept, openKept } from './kept-store.js';
+import { createMidi } from './midi.js';
+import { createSongFile } from './song_file.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -721,6 +723,7 @@ function onDown(e) {
   pressed.add(e.pointerId);
   M._sk_pointer_down(e.pointerId, x, y);
   flush(e.timeStamp);
+  midi.tick(); // the parents' panel's MIDI button asks within the press's user gesture
 }
 
 function onMove(e) {
@@ -737,6 +740,8 @@ function onUp(e) {
   if (!pressed.delete(e.pointerId)) return;
   M._sk_pointer_up(e.pointerId);
   flush(e.timeStamp);
+  midi.tick();
+  songFile.tick(); // the parents' panel's song button: the file picker, now that the touch is a gesture
 }
 
 function report(error) {
@@ -863,7 +868,10 @@ async function boot() {
   const followCalm = () => M._sk_set_calm_motion(calm.matches ? 1 : 0);
   followCalm();
   calm.addEventListener('change', followCalm);
+  midi = createMidi({ core: M, flush, wanted: () => parents.midi, setWanted: (on) => (parents.midi = on) });
+  songFile = createSongFile({ core: M, put });
   running = true;
+  midi.restore().catch(report);
   lastStep = performance.now();
   nextStep = lastStep;
   step();
@@ -935,7 +943,8 @@ function readParents() {
   const volume = Number.isInteger(v) && v >= 0 && v < VOLUME_STEPS ? v : 0;
   const l = stored !== null && typeof stored === 'object' ? stored.limit : 0;
   const limit = Number.isInteger(l) && l >= 0 && l < LIMIT_STEPS ? l : 0;
-  return { locked, volume, limit };
+  const midi = stored !== null && typeof stored === 'object' && stored.midi === true;
+  return { locked, volume, limit, midi };
 }
 
 function coreParents() {
@@ -943,10 +952,12 @@ function coreParents() {
   return { locked: (bits & 1) === 1, volume: (bits >> 1) & 7, limit: (bits >> 4) & 3 };
 }
 
-const parents = { restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
+let midi = null; // MIDI keyboards (midi.js), from the start of the core
+let songFile = null; // the parents' song files (song_file.js)
+const parents = { midi: readParents().midi, restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
 
 function saveParents(now) {
-  const text = JSON.stringify(now);
+  const text = JSON.stringify(parents.midi ? { ...now, midi: true } : now);
   if (text === parents.saved) return;
   parents.saved = text;
   try {
@@ -987,6 +998,7 @@ function guardHistory(locked) {
 // Runs after every core step.
 function parentsTick() {
   if (!running) return;
+  midi.tick();
   if (!parents.restored) {
     const kept = readParents();
     M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume, kept.limit);
@@ -1024,6 +1036,7 @@ startScreen.addEventListener('pointerup', () => {
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'visible' && audio && performance.now() - parents.lastTouch < WAKE_IDLE_MS) keepAwake();
 });
+probe.midi = () => ({ devices: midi.devices(), held: midi.held(), wanted: parents.midi });
 probe.parents = () => ({ core: coreParents(), stored: localStorage.getItem(PARENTS_KEY), wake: parents.wake !== null });
 // ---- end of the parents' section ----
 

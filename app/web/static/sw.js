@@ -15,6 +15,8 @@ const SHELL = [
   'clip-edges.js',
   'audio-watch.js',
   'kept-store.js',
+  'midi.js',
+  'song_file.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',
