@@ -49,7 +49,7 @@ HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const c
 
 host::Object parent_panel(Screen& screen) {
   host::Object panel = screen.image({.name = "ParentPanel",
-                                     .rect = {.position = {0, 0}, .size = {1240, 860}},
+                                     .rect = {.position = {0, 20}, .size = {1740, 560}},
                                      .picture = "Panel",
                                      .type = host::ImageType::Sliced,
                                      .active = false});
@@ -61,11 +61,12 @@ host::Object parent_panel(Screen& screen) {
     const char* label;
     void (ParentPanel::*press)();
   };
+  // The steps on the left, the family's data and the front end's inputs on the right.
   const auto row = [&](const auto& steps, float y, float width, auto& into) {
     const std::vector<float> xs = row_centred(static_cast<int>(steps.size()), width + 20);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       host::Object b = screen.image({.name = steps[i].name,
-                                     .rect = {.position = {xs[i], y}, .size = {width, kMinButton}},
+                                     .rect = {.position = {xs[i] - 300, y}, .size = {width, kMinButton}},
                                      .picture = "Pill",
                                      .type = host::ImageType::Sliced},
                                     panel);
@@ -80,31 +81,31 @@ host::Object parent_panel(Screen& screen) {
                                      {"Volume35", "35%", &ParentPanel::Volume35},
                                      {"Volume20", "20%", &ParentPanel::Volume20},
                                      {"Volume10", "10%", &ParentPanel::Volume10}}};
-  row(volumes, 250, 160, p.steps);
+  row(volumes, 110, 160, p.steps);
   const std::array<Step, 4> limits{{{"Time10", "10分 min", &ParentPanel::Time10},
                                     {"Time20", "20分 min", &ParentPanel::Time20},
                                     {"Time30", "30分 min", &ParentPanel::Time30},
                                     {"TimeOff", "なし Off", &ParentPanel::TimeOff}}};
-  row(limits, 55, 230, p.limits);
+  row(limits, -170, 230, p.limits);
   screen.text({.name = "ParentVolume",
-               .rect = {.position = {-60, 370}, .size = {520, 60}},
+               .rect = {.position = {-360, 215}, .size = {520, 60}},
                .text = "音量 Volume",
                .font_size = 40},
               panel);
   screen.text({.name = "ParentPlayTime",
-               .rect = {.position = {0, 155}, .size = {640, 60}},
+               .rect = {.position = {-300, -65}, .size = {640, 60}},
                .text = "あそぶ時間 Play time",
                .font_size = 40},
               panel);
   const host::Object close = screen.image({.name = "ParentClose",
-                                           .rect = {.position = {550, 380}, .size = {kMinButton, kMinButton}},
+                                           .rect = {.position = {800, 200}, .size = {kMinButton, kMinButton}},
                                            .picture = "BtnClose"},
                                           panel);
   screen.wire(close, &p, &ParentPanel::Close);
   // What the family keeps: its own page, over the whole screen.
   KeptPanel& kept = add_kept_panel(screen);
   const host::Object open_kept = screen.image({.name = "ParentKept",
-                                               .rect = {.position = {-450, -110}, .size = {200, kMinButton}},
+                                               .rect = {.position = {420, 110}, .size = {200, kMinButton}},
                                                .picture = "Pill",
                                                .type = host::ImageType::Sliced},
                                               panel);
@@ -112,28 +113,28 @@ host::Object parent_panel(Screen& screen) {
   screen.label(open_kept, "Kept", 34);
   // MIDI keyboards: asked only here, from a parent's press, never when the page loads.
   host::Object midi = screen.image({.name = "ParentMidi",
-                                    .rect = {.position = {-170, -110}, .size = {260, kMinButton}},
+                                    .rect = {.position = {420, -30}, .size = {200, kMinButton}},
                                     .picture = "Pill",
                                     .type = host::ImageType::Sliced},
                                    panel);
   screen.wire(midi, &p, &ParentPanel::Midi);
   screen.label(midi, "MIDI", 36);
   host::Text& line = screen.text({.name = "ParentMidiLine",
-                                  .rect = {.position = {300, -110}, .size = {600, 60}},
+                                  .rect = {.position = {700, -30}, .size = {320, 60}},
                                   .text = "",
                                   .font_size = 26},
                                  panel);
   p.midi_line = line.object().get<host::Text>();
   // A song from a MIDI file: the front end opens its file picker and reports the import's one line.
   host::Object song = screen.image({.name = "ParentAddSong",
-                                    .rect = {.position = {-170, -280}, .size = {260, kMinButton}},
+                                    .rect = {.position = {420, -170}, .size = {200, kMinButton}},
                                     .picture = "Pill",
                                     .type = host::ImageType::Sliced},
                                    panel);
   screen.wire(song, &p, &ParentPanel::AddSong);
   screen.label(song, "曲 Song +", 36);
   host::Text& song_line = screen.text({.name = "ParentSongLine",
-                                       .rect = {.position = {300, -280}, .size = {600, 110}},
+                                       .rect = {.position = {700, -170}, .size = {320, 110}},
                                        .text = "",
                                        .font_size = 22},
                                       panel);
