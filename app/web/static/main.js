@@ -2,6 +2,7 @@
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 import createStarKeys from './starkeys.js';
 import { askPersist, KeptWriter, loadKept, openKept } from './kept-store.js';
+import { TakeSender } from './take-send.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -83,6 +84,7 @@ const probe = {
     return !!at;
   },
   releaseFinger: (id = 50) => M._sk_pointer_up(id),
+  sent: () => sender?.sent ?? [], // what each send of a take did (take-send.js)
   keptStore: () => ({ writes: kept?.writes ?? 0, pending: kept ? kept.pending.size + (kept.busy ? 1 : 0) : 0, problem: kept?.problem ?? '' }),
   afterSteps: (n = 1) => afterSteps(n, false),
 };
@@ -306,6 +308,7 @@ async function startAudio() {
   });
   node.port.onmessage = (e) => {
     if (e.data.t === 'late') lateRenders(ctx);
+    if (e.data.t === 'rendered') return sender?.receive(e.data);
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
   // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
@@ -605,6 +608,7 @@ function draw(ptr, count) {
 
 let lastStep = 0;
 let kept = null; // the kept takes' and stickers' store (kept-store.js)
+let sender = null; // sends a kept take as files (take-send.js)
 let nextStep = 0;
 let sceneLoading = null;
 let needsDraw = true;
@@ -639,6 +643,7 @@ function step() {
     kept.tick();
     if (M._sk_parent_panel_open()) askPersist();
   }
+  sender?.tick();
   probe.steps++;
   const due = stepWaiters.filter((w) => w.steps <= probe.steps);
   if (due.some((w) => w.redraw)) needsDraw = true;
@@ -843,6 +848,7 @@ async function boot() {
   const db = await keptDb;
   await loadKept(db, M);
   kept = new KeptWriter(db, M, lengthSlot, put);
+  sender = new TakeSender(M, str, put, (m, transfer) => !!audio && (audio.node.port.postMessage(m, transfer), true));
   const seed = (Math.random() * 0x7fffffff) | 0;
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
   running = true;

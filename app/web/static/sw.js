@@ -13,6 +13,7 @@ const SHELL = [
   'style.css',
   'main.js',
   'kept-store.js',
+  'take-send.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',
