@@ -1,8 +1,8 @@
 // Browser tests of sending a kept take from the parents' page in the built web app (build/web/site), in
 // Chromium, Firefox and WebKit (app/web/test/engines.mjs): a take recorded and played, then sent through a
-// shimmed Web Share API and, with none, as downloads. The WAV starts at the first note's clip frame 0 (silent
-// exactly until the clip's first sound, as played live), and each note sounds at the gap the take was played
-// with; the MIDI file's notes and ticks are the take's.
+// shimmed Web Share API and, with none, as downloads. The WAV starts at the first note's clip frame 0, holds
+// the live output's very sample at its first sound, and sounds at each later note's gap as the take played;
+// the MIDI file's notes and ticks are the take's.
 // Run by scripts/test.d/60-browser.sh as `node --test`. STARKEYS_ENGINES picks engines.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -65,7 +65,7 @@ async function freshStart(tab) {
 }
 
 // Records the tune on the piano screen, plays it, and returns each note's live report from the worklet:
-// the context frame of its clip's frame 0 and the clip frame of its first sound.
+// the context frame of its clip's frame 0, the clip frame of its first sound, and the output sample there.
 async function recordAndPlay(tab) {
   assert.ok(await tab.eval(() => window.starkeys.load('SceneA1')));
   await tab.waitFor(() => window.starkeys.scene() === 'SceneA1' && !window.starkeys.pending(), null, 20000);
@@ -78,7 +78,7 @@ async function recordAndPlay(tab) {
   }
   await tapObject(tab, 'TakeRecord');
   await tab.waitFor(() => window.starkeys.keptStore().pending === 0, null, 10000);
-  await sleep(1200);
+  await sleep(6000); // the recorded notes have died away: the take's playback sounds alone
   const since = await tab.eval(() => window.starkeys.worklet.length);
   await tapObject(tab, 'TakePlay');
   await tab.waitFor(
@@ -92,7 +92,7 @@ async function recordAndPlay(tab) {
       window.starkeys.worklet
         .slice(s)
         .filter((m) => m.t === 'first')
-        .map((m) => ({ clip: window.starkeys.clipName(m.clip), start: m.start, lead: m.frame + m.offset - m.start })),
+        .map((m) => ({ clip: window.starkeys.clipName(m.clip), start: m.start, lead: m.frame + m.offset - m.start, sample: m.sample, voices: m.voices })),
     since,
   );
 }
@@ -131,8 +131,9 @@ const filesOf = (tab, source, frames) =>
           dataBytes: v.getUint32(54, true),
           frames: samples.length / 2,
           firstSound: Math.floor(silent / 2),
-          // The loudest sample in the tenth of a second from each note's expected first sound.
-          loud: at.map(([k]) => {
+          peaks: at.map((k) => [-1, 0, 1].map((d) => Math.max(Math.abs(samples[2 * (k + d)]), Math.abs(samples[2 * (k + d) + 1])))),
+          // The loudest sample in the tenth of a second from each note's first sound.
+          loud: at.map((k) => {
             let m = 0;
             for (let j = 2 * k; j < Math.min(samples.length, 2 * (k + 4800)); j++) m = Math.max(m, Math.abs(samples[j]));
             return m;
@@ -237,7 +238,7 @@ describe('send', { concurrency: true }, () => {
           assert.equal(sent[0].how, share ? 'share' : 'download');
 
           // Each note's first sound in the file: its offset from the first note, as played live, plus its lead.
-          const at = live.map((n) => [n.start - live[0].start + n.lead]);
+          const at = live.map((n) => n.start - live[0].start + n.lead);
           const [wav, mid] = await filesOf(tab, 'handedOn', at);
           // The mixer's own rate: the context's, 48 kHz on a device that runs at it (44.1 kHz on some).
           const rate = await tab.eval(() => window.starkeys.sampleRate());
@@ -251,10 +252,16 @@ describe('send', { concurrency: true }, () => {
           assert.ok(wav.finite);
           // The file starts at the first note's clip frame 0: silent until its lead, sounding there.
           assert.equal(wav.firstSound, live[0].lead);
-          // Every note sounds where the take played it.
+          // The same mixer on the same clips: at the first note's first sound (it sounded alone live) the file
+          // holds the very sample the live output had, to the float. At another rate than the take's clock a
+          // start is rounded to the context's frames, so it may land a frame either side.
+          assert.equal(live[0].voices, 1);
+          assert.ok(wav.peaks[0].includes(live[0].sample), `${wav.peaks[0]} for ${live[0].sample}`);
+          if (rate === 48000) assert.equal(wav.peaks[0][1], live[0].sample);
+          // Every later note sounds where the take played it.
           for (const [i, m] of wav.loud.entries()) assert.ok(m > 0.01, `note ${i + 1} is silent in the file`);
           // It lasts until the last note has died away.
-          assert.ok(wav.frames > at[3][0] + 4800, `${wav.frames} frames`);
+          assert.ok(wav.frames > at[3] + 4800, `${wav.frames} frames`);
 
           const midi = readMidi(mid.bytes);
           assert.deepEqual([midi.format, midi.tracks, midi.division, midi.tempo, midi.program], [0, 1, 960, 500000, 0]);
