@@ -29,9 +29,11 @@
 #include "host/text_fit.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "keyboard/tune_recorder.h"
 #include "shell/kept_data.h"
 #include "shell/parent_settings.h"
 #include "shell/scene_move.h"
+#include "shell/take_midi.h"
 #include "songs/add_song.h"
 
 // The page's canvas measures a line for the text fit, in the font the page set for the text's designed size.
@@ -101,6 +103,7 @@ struct App {
   bool show_log = false;  // the host log goes to the page's console only when the page asks
   std::vector<std::uint8_t> kept_in;   // a stored record on its way in
   std::vector<std::uint8_t> kept_out;  // the store's owed writes on their way out
+  std::vector<float> score;            // a take's mixer commands on their way to the worklet's render
   bool started = false;
   design::MidiKeys midi{world};  // notes from the page's Web MIDI inputs
 };
@@ -168,6 +171,52 @@ std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
   return buf;
+}
+
+}  // namespace
+
+namespace {
+
+// Records mixer commands, each stamped with the mixer frame before whose render it applies.
+class ScoreOutput : public host::AudioOutput {
+ public:
+  explicit ScoreOutput(WebOutput& ids) : ids_(ids) {}
+  std::vector<float> records;  // frame, then a command record as WebOutput writes it
+  std::uint64_t frames = 0;
+
+  bool push(const host::MixCommand& command) override {
+    ids_.records.clear();
+    if (!ids_.push(command)) {
+      return false;
+    }
+    for (std::size_t i = 0; i < ids_.records.size(); i += wire::kCommandFloats) {
+      records.push_back(static_cast<float>(frames));
+      records.insert(records.end(), ids_.records.begin() + static_cast<std::ptrdiff_t>(i),
+                     ids_.records.begin() + static_cast<std::ptrdiff_t>(i + wire::kCommandFloats));
+    }
+    ids_.records.clear();
+    return true;
+  }
+  std::uint64_t clock() const override { return frames; }
+
+ private:
+  WebOutput& ids_;
+};
+
+const KeptTake* take_by_key(std::string_view key) {
+  for (const KeptTake& t : KeptData::of(app().world).shelf().takes()) {
+    if (take_key(t.id) == key) {
+      return &t;
+    }
+  }
+  return nullptr;
+}
+
+std::string voice_scene(const std::string& voice) {
+  if (voice == "epiano") return "SceneA2";
+  if (voice == "organ") return "SceneA3";
+  if (voice == "grand") return "SceneA4";
+  return "SceneA1";
 }
 
 }  // namespace
@@ -678,6 +727,106 @@ EMSCRIPTEN_KEEPALIVE const char* sk_kept_summary() {
 // Whether the parents' panel is open now (the page then asks the browser to keep its storage).
 EMSCRIPTEN_KEEPALIVE int sk_parent_panel_open() {
   return g_app != nullptr && g_app->started && g_app->world.find_by_name("ParentPanel") ? 1 : 0;
+}
+
+// ---- sending a take: the page shares or downloads its MIDI file and its WAV (rendered by the worklet) ----
+
+// The keys of the takes a parent asked to send since the last call, one a line (string result).
+EMSCRIPTEN_KEEPALIVE const char* sk_take_sends() {
+  std::string out;
+  for (const std::uint64_t id : KeptData::of(app().world).take_sends()) {
+    out += take_key(id) + "\n";
+  }
+  return put_string(std::move(out), sk_string_length());
+}
+
+// The take's file name without extension (key in scratch; string result, empty for no such take).
+EMSCRIPTEN_KEEPALIVE const char* sk_take_file_name(int key_length) {
+  const KeptTake* take = take_by_key(scratch(key_length));
+  std::string out;
+  if (take != nullptr) {
+    out = std::string("starkeys-") + std::to_string(take->made) + "-" +
+          std::string(take_colour_names()[take->look.colour % kTakeColours]) + "-" +
+          std::string(take_figure_names()[take->look.figure % kTakeFigures]);
+  }
+  return put_string(std::move(out), sk_string_length());
+}
+
+// The take as a Standard MIDI File (key in scratch; length via sk_string_length, 0 for no such take).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_take_midi(int key_length) {
+  App& a = app();
+  const KeptTake* take = take_by_key(scratch(key_length));
+  a.kept_out = take != nullptr ? take_to_midi(take->take) : kept::Bytes{};
+  *sk_string_length() = static_cast<int>(a.kept_out.size());
+  return a.kept_out.data();
+}
+
+// The take's score for the worklet's offline render (key in scratch): the take played on its own keyboard
+// screen in a world of its own, stepped as the headless host steps (1/30 s, 128-frame renders), its mixer
+// commands recorded with their frames from the world's start, as the desktop's mixer receives them. Records
+// of 1 + wire::kCommandFloats floats (frame, command); the first record's frame field alone is the first
+// note's frame (where the sound starts), the rest of it zero. Length in floats via sk_string_length, 0 for no
+// such take.
+EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
+  App& a = app();
+  a.score.clear();
+  *sk_string_length() = 0;
+  const KeptTake* take = take_by_key(scratch(key_length));
+  if (take == nullptr || take->take.presses() == 0) {
+    return a.score.data();
+  }
+  WebOutput ids;
+  ids.ids = a.output.ids;
+  ScoreOutput out(ids);
+  host::World world;
+  world.audio().set_output(&out);
+  world.camera().screen_width = a.world.camera().screen_width;
+  world.camera().screen_height = a.world.camera().screen_height;
+  design::install(world, [&a](std::string_view name) -> host::ClipRef {
+    const auto it = a.clip_by_name.find(std::string(name));
+    return it == a.clip_by_name.end() ? host::ClipRef{} : a.clips[it->second];
+  });
+  KeptData::of(world).load_record(kept::KeptKind::Takes,
+                                  kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(*take)));
+  if (!world.load_scene_now(voice_scene(take->take.voice))) {
+    return a.score.data();
+  }
+  constexpr double kStep = 1.0 / 30.0;
+  double pending = 0;
+  const auto advance = [&] {
+    world.step(kStep);
+    pending += kStep * host::kMixRate;
+    while (pending >= host::kRenderQuantum) {
+      out.frames += host::kRenderQuantum;
+      pending -= host::kRenderQuantum;
+    }
+  };
+  advance();
+  auto* recorder = world.find_component<TuneRecorder>();
+  if (recorder == nullptr) {
+    return a.score.data();
+  }
+  recorder->play(take->id);
+  const std::uint64_t first = out.frames + TuneRecorder::kStartDelay;
+  const double length =
+      static_cast<double>(take->take.events.back().clock - take->take.events.front().clock) /
+      static_cast<double>(host::kMixRate);
+  double played = 0;
+  advance();
+  while (recorder->mode() == TuneRecorder::Mode::Playing && played < length + 10.0) {
+    advance();
+    played += kStep;
+  }
+  a.score.assign(1 + wire::kCommandFloats, 0.0F);
+  a.score[0] = static_cast<float>(first);
+  a.score.insert(a.score.end(), out.records.begin(), out.records.end());
+  *sk_string_length() = static_cast<int>(a.score.size());
+  return a.score.data();
+}
+
+// The page's line after a send ("Saved as …", or why not), shown on the parents' page (text in scratch).
+EMSCRIPTEN_KEEPALIVE void sk_take_sent(int length) {
+  KeptData::of(app().world).set_send_note(std::string(scratch(length)));
 }
 
 }  // extern "C"

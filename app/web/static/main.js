@@ -7,6 +7,7 @@ import { smoothEdges } from './clip-edges.js';
 import { askPersist, KeptWriter, loadKept, openKept } from './kept-store.js';
 import { createMidi } from './midi.js';
 import { createSongFile } from './song_file.js';
+import { TakeSender } from './take-send.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 const RATE = 48000; // the bank's rate, and the core's audio clock
@@ -93,6 +94,7 @@ const probe = {
     return !!at;
   },
   releaseFinger: (id = 50) => M._sk_pointer_up(id),
+  sent: () => sender?.sent ?? [], // what each send of a take did (take-send.js)
   keptStore: () => ({ writes: kept?.writes ?? 0, pending: kept ? kept.pending.size + (kept.busy ? 1 : 0) : 0, problem: kept?.problem ?? '' }),
   afterSteps: (n = 1) => afterSteps(n, false),
 };
@@ -323,6 +325,7 @@ async function startAudio() {
       probe.lateReports++;
       lateRenders(ctx);
     }
+    if (e.data.t === 'rendered') return sender?.receive(e.data);
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
   // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
@@ -615,6 +618,7 @@ function draw(ptr, count) {
 
 let lastStep = 0;
 let kept = null; // the kept takes' and stickers' store (kept-store.js)
+let sender = null; // sends a kept take as files (take-send.js)
 let nextStep = 0;
 let sceneLoading = null;
 let needsDraw = true;
@@ -651,6 +655,7 @@ function step() {
     kept.tick();
     if (M._sk_parent_panel_open()) askPersist();
   }
+  sender?.tick();
   probe.steps++;
   const due = stepWaiters.filter((w) => w.steps <= probe.steps);
   if (due.some((w) => w.redraw)) needsDraw = true;
@@ -859,6 +864,7 @@ async function boot() {
   const db = await keptDb;
   await loadKept(db, M);
   kept = new KeptWriter(db, M, lengthSlot, put);
+  sender = new TakeSender(M, str, put, (m, transfer) => !!audio && (audio.node.port.postMessage(m, transfer), true));
   const seed = (Math.random() * 0x7fffffff) | 0;
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);

@@ -17,6 +17,7 @@ const SHELL = [
   'kept-store.js',
   'midi.js',
   'song_file.js',
+  'take-send.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',

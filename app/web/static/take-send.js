@@ -1,0 +1,124 @@
+// Sending a kept take from the parents' page: its Standard MIDI File (the core's bytes) and its WAV (the
+// worklet's mixer renders the take offline on the clips it holds, as the take sounds) go to the browser's
+// share sheet where it takes files, else they are downloaded. The parents' page then shows one line.
+
+// A WAV of 32-bit float samples, interleaved stereo: the samples exactly as the mixer rendered them (the
+// same layout as the desktop program's file).
+export function wavFile(samples, rate, channels = 2) {
+  const bytes = new ArrayBuffer(58 + samples.length * 4);
+  const v = new DataView(bytes);
+  const text = (at, s) => [...s].forEach((ch, i) => v.setUint8(at + i, ch.charCodeAt(0)));
+  text(0, 'RIFF');
+  v.setUint32(4, 50 + samples.length * 4, true);
+  text(8, 'WAVEfmt ');
+  v.setUint32(16, 18, true);
+  v.setUint16(20, 3, true); // IEEE float
+  v.setUint16(22, channels, true);
+  v.setUint32(24, rate, true);
+  v.setUint32(28, rate * channels * 4, true);
+  v.setUint16(32, channels * 4, true);
+  v.setUint16(34, 32, true);
+  v.setUint16(36, 0, true); // no extension
+  text(38, 'fact');
+  v.setUint32(42, 4, true);
+  v.setUint32(46, samples.length / channels, true);
+  text(50, 'data');
+  v.setUint32(54, samples.length * 4, true);
+  // The data starts at byte 58, off the 4-byte grid a Float32Array needs: copied as bytes (every browser is
+  // little-endian, as the file is).
+  new Uint8Array(bytes, 58).set(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength));
+  return new Uint8Array(bytes);
+}
+
+export class TakeSender {
+  // core: { M, str, put }; post(message) reaches the worklet, or returns false when there is none yet.
+  constructor(M, str, put, post) {
+    this.M = M;
+    this.str = str;
+    this.put = put;
+    this.post = post;
+    this.renders = new Map(); // take key -> resolve of its render
+    this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }] }
+  }
+
+  // After each core step: the sends a parent asked for.
+  tick() {
+    for (const key of this.str(this.M._sk_take_sends()).split('\n').filter(Boolean)) {
+      this.send(key).catch((e) => this.say(`Not sent: ${(e && e.message) || e}`));
+    }
+  }
+
+  // The worklet's messages: a finished render.
+  receive(m) {
+    if (m.t !== 'rendered') return;
+    const resolve = this.renders.get(m.id);
+    this.renders.delete(m.id);
+    if (resolve) resolve(m);
+  }
+
+  render(key) {
+    const M = this.M;
+    const ptr = M._sk_take_score(this.put(key));
+    const n = M.HEAP32[M._sk_string_length() >> 2];
+    if (!n) return Promise.reject(new Error('the take is gone'));
+    const score = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
+    return new Promise((resolve, reject) => {
+      this.renders.set(key, resolve);
+      if (!this.post({ t: 'render', id: key, score }, [score.buffer])) {
+        this.renders.delete(key);
+        reject(new Error('the sound has not started yet'));
+      }
+    });
+  }
+
+  async send(key) {
+    const M = this.M;
+    const name = this.str(M._sk_take_file_name(this.put(key)));
+    if (!name) throw new Error('the take is gone');
+    const at = M._sk_take_midi(this.put(key));
+    const midi = M.HEAPU8.slice(at, at + M.HEAP32[M._sk_string_length() >> 2]);
+    const sound = await this.render(key);
+    if (sound.missing) throw new Error('its sounds are still loading, try again');
+    const files = [
+      new File([wavFile(sound.samples, sound.rate)], name + '.wav', { type: 'audio/wav' }),
+      new File([midi], name + '.mid', { type: 'audio/midi' }),
+    ];
+    let how = 'download';
+    if (navigator.canShare && navigator.share && navigator.canShare({ files })) {
+      try {
+        await navigator.share({ files, title: name });
+        how = 'share';
+      } catch (e) {
+        if (e && e.name === 'AbortError') {
+          this.record(key, 'cancelled', files);
+          return this.say('Not sent: the share was cancelled.');
+        }
+        // Refused (no permission, too large for the share target): the files are downloaded instead.
+      }
+    }
+    if (how === 'download') for (const file of files) download(file);
+    this.record(key, how, files);
+    this.say(how === 'share' ? `Shared ${name}.wav and .mid` : `Saved as ${name}.wav and .mid (downloads)`);
+  }
+
+  record(key, how, files) {
+    if (this.sent.length < 100) this.sent.push({ key, how, files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+  }
+
+  say(line) {
+    this.M._sk_take_sent(this.put(line));
+  }
+}
+
+function download(file) {
+  const url = URL.createObjectURL(file);
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = file.name;
+  a.style.display = 'none';
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  // The browser has the file once the click is handled; the URL may go a little later.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
