@@ -625,6 +625,14 @@ let needsDraw = true;
 let drawn = new Float32Array(0); // the draw records and text bytes last drawn
 let drawnTexts = new Uint8Array(0);
 
+// Hands the core the audio clock as the context reads now. Read at every step and again at every press: a
+// press that waited behind a long task (a clip being decoded) would otherwise schedule against a clock
+// that stood still meanwhile, and its note would start late.
+function readAudioClock(now) {
+  const anchor = (a) => audio.node.port.postMessage({ t: 'anchor', ...a });
+  M._sk_set_audio_clock(audioClock.read(audio && audio.ctx, now, anchor));
+}
+
 function step() {
   const now = performance.now();
   const period = 1000 / (M._sk_target_frame_rate() || 30);
@@ -634,8 +642,7 @@ function step() {
   const elapsed = (now - lastStep) / 1000;
   lastStep = now;
   watchClock(now);
-  const anchor = (a) => audio.node.port.postMessage({ t: 'anchor', ...a });
-  M._sk_set_audio_clock(audioClock.read(audio && audio.ctx, now, anchor));
+  readAudioClock(now);
   M._sk_frame(Math.min(elapsed, 0.1));
   flush(now);
   releaseUnused();
@@ -726,6 +733,7 @@ function onDown(e) {
   // A second down without an up (a lost event) releases the first one.
   if (pressed.has(e.pointerId)) M._sk_pointer_up(e.pointerId);
   pressed.add(e.pointerId);
+  readAudioClock(performance.now());
   M._sk_pointer_down(e.pointerId, x, y);
   flush(e.timeStamp);
   midi.tick(); // the parents' panel's MIDI button asks within the press's user gesture

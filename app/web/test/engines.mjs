@@ -231,12 +231,22 @@ async function startWebKit() {
       const own = `/session/${session.sessionId}`;
       S = own;
       const run = async (fn, arg) => {
-        const out = await wd('POST', `${own}/execute/async`, {
+        const request = {
           script: `const done = arguments[arguments.length - 1];
             Promise.resolve().then(() => ${expression(fn, arg)})
               .then((v) => done({ v: JSON.stringify(v === undefined ? null : v) }), (e) => done({ e: String(e && e.stack || e) }));`,
           args: [],
-        });
+        };
+        let out;
+        try {
+          out = await wd('POST', `${own}/execute/async`, request);
+        } catch (e) {
+          // WebKitWebDriver now and then answers a finished script with "Could not parse script result"
+          // although the page is fine (seen in about one full run in three, in different tests each time):
+          // that answer alone is asked again, once.
+          if (!String(e.message).includes('Could not parse script result')) throw e;
+          out = await wd('POST', `${own}/execute/async`, request);
+        }
         if (out.e) throw new Error(`webkit: ${out.e}`);
         return JSON.parse(out.v);
       };
