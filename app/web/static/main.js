@@ -625,9 +625,7 @@ let needsDraw = true;
 let drawn = new Float32Array(0); // the draw records and text bytes last drawn
 let drawnTexts = new Uint8Array(0);
 
-// Hands the core the audio clock as the context reads now. Read at every step and again at every press: a
-// press that waited behind a long task (a clip being decoded) would otherwise schedule against a clock
-// that stood still meanwhile, and its note would start late.
+// Hands the core the audio clock as the context reads it now.
 function readAudioClock(now) {
   const anchor = (a) => audio.node.port.postMessage({ t: 'anchor', ...a });
   M._sk_set_audio_clock(audioClock.read(audio && audio.ctx, now, anchor));
@@ -733,7 +731,6 @@ function onDown(e) {
   // A second down without an up (a lost event) releases the first one.
   if (pressed.has(e.pointerId)) M._sk_pointer_up(e.pointerId);
   pressed.add(e.pointerId);
-  readAudioClock(performance.now());
   M._sk_pointer_down(e.pointerId, x, y);
   flush(e.timeStamp);
   midi.tick(); // the parents' panel's MIDI button asks within the press's user gesture

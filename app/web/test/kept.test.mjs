@@ -167,6 +167,8 @@ describe('kept', { concurrency: true }, () => {
           assert.equal(kept.takes[0].voice, 'piano');
           await startAudio(tab);
           await enter(tab, 'SceneA1');
+          // As before the reload: the screen's sounds decoded and the page idle before the play press.
+          await sleep(1200);
           const afterReload = await playBack(tab, 4);
           assert.deepEqual(afterReload.map((s) => s.clip), before.map((s) => s.clip));
           // To the sample at the core's 48 kHz; a context at another rate rounds each start to its own frame.
