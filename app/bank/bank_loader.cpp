@@ -13,8 +13,6 @@
 
 namespace app {
 
-namespace {
-
 bool is_inside(const std::filesystem::path& path, const std::filesystem::path& root) {
   auto p = path.begin();
   for (auto r = root.begin(); r != root.end(); ++r, ++p) {
@@ -24,6 +22,8 @@ bool is_inside(const std::filesystem::path& path, const std::filesystem::path& r
   }
   return p != path.end();
 }
+
+namespace {
 
 // Whether a clip has the channels and frames its manifest line gives; `error` says how not.
 bool matches(const ManifestEntry& entry, int channels, std::size_t frames, const std::string& what,

@@ -20,6 +20,9 @@ struct BankLimits {
   std::uintmax_t bank_bytes = std::uintmax_t{512} << 20;      // the clip files together, 512 MB
 };
 
+// Whether `path` lies below `root` (both canonical): a clip must stay inside its bank's folder.
+bool is_inside(const std::filesystem::path& path, const std::filesystem::path& root);
+
 // The baked sound bank: every clip of DIR/manifest.tsv, keyed by its manifest name ("piano/C3", "BgmA01").
 struct SoundBank {
   std::map<std::string, host::ClipRef, std::less<>> clips;

@@ -9,19 +9,6 @@
 #include "app/bank/wav_file.h"
 
 namespace app {
-namespace {
-
-bool is_inside(const std::filesystem::path& path, const std::filesystem::path& root) {
-  auto p = path.begin();
-  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
-    if (p == path.end() || *p != *r) {
-      return false;
-    }
-  }
-  return p != path.end();
-}
-
-}  // namespace
 
 std::optional<ClipLoader> ClipLoader::open(const std::filesystem::path& dir, std::string& error) {
   ClipLoader loader;
