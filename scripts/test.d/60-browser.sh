@@ -3,7 +3,7 @@
 # (playwright-core), Firefox (puppeteer-core over WebDriver BiDi) and WebKitGTK (WebKitWebDriver under
 # xvfb-run), all Debian's own browsers, no browser download. Bakes the sound bank so the page plays real
 # sounds, builds build/web/site, installs the npm drivers (npm ci) and runs every browser test file with
-# node's test runner, side by side (serve.test.mjs needs no browser: 50-server.sh runs it).
+# node's test runner, side by side, and the timed ones after them (serve.test.mjs needs no browser: 50-server.sh runs it).
 # STARKEYS_ENGINES=chromium,firefox picks engines for browser.test.mjs. Screenshots land in build/web/artifacts/.
 set -euo pipefail
 
@@ -12,8 +12,17 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 ./scripts/build-web
 (cd app/web && npm ci --no-audit --no-fund)
 rm -rf build/web/artifacts
+# The files that hold sound to the sample (a take's gaps, the clock across a buffer switch) run after the
+# others, one at a time: with fourteen browser files side by side a step of the page can wait long enough
+# for a scheduled note to start late, which says nothing about the page.
+timed=(app/web/test/clock.test.mjs app/web/test/kept.test.mjs app/web/test/record.test.mjs)
 tests=()
 for f in app/web/test/*.test.mjs; do
-  [[ "$f" == */serve.test.mjs ]] || tests+=("$f")
+  [[ "$f" == */serve.test.mjs || " ${timed[*]} " == *" $f "* ]] || tests+=("$f")
 done
-node --test --test-reporter=spec "${tests[@]}"
+status=0
+node --test --test-reporter=spec "${tests[@]}" || status=$?
+for f in "${timed[@]}"; do
+  node --test --test-reporter=spec "$f" || status=$?
+done
+exit "$status"

@@ -86,7 +86,10 @@ test('a take playing across the switch ends on time with every key up, and one r
     await sleep(3000);
     await watchClock(page);
 
-    // Recorded across the switch: three notes, the switch, three notes, 500 ms apart on either side.
+    // Recorded across the switch: three notes, the switch, three notes, about 500 ms apart on either side.
+    // The spacing to keep is the one the notes sounded with as they were played, not the test's own sleeps
+    // (a busy machine delays a tap by more than the tolerance).
+    const liveFrom = await page.evaluate(() => window.starkeys.worklet.length);
     await tap(page, cdp, 'TakeRecord');
     const tapKeys = async (keys) => {
       for (const key of keys) {
@@ -99,6 +102,8 @@ test('a take playing across the switch ends on time with every key up, and one r
     await tapKeys(['Key_F3', 'Key_G3', 'Key_C3']);
     await tap(page, cdp, 'TakeRecord');
     await sleep(1500);
+    const live = await page.evaluate((n) => window.starkeys.worklet.slice(n).filter((m) => m.t === 'first').map((m) => m.start), liveFrom);
+    assert.equal(live.length, 6, 'every live note sounded');
 
     // Played back on the new context: the notes after the switch keep their 500 ms, and the take ends with
     // its button back and every key up, within a second of its last note.
@@ -107,9 +112,12 @@ test('a take playing across the switch ends on time with every key up, and one r
     await page.waitForFunction((n) => window.starkeys.worklet.slice(n).filter((m) => m.t === 'first').length >= 6, since, { timeout: 30000 });
     const firsts = await page.evaluate((n) => window.starkeys.worklet.slice(n).filter((m) => m.t === 'first'), since);
     const starts = firsts.map((m) => m.start);
+    const rate = await page.evaluate(() => window.starkeys.sampleRate());
     for (let i = 4; i < 6; i++) {
-      const gap = (starts[i] - starts[i - 1]) / (await page.evaluate(() => window.starkeys.sampleRate()));
-      assert.ok(Math.abs(gap - 0.5) < 0.1, `gap ${i} after the switch: ${gap.toFixed(3)} s, tapped 0.5 s`);
+      const gap = (starts[i] - starts[i - 1]) / rate;
+      const played = (live[i] - live[i - 1]) / rate;
+      // A live note starts at the render after its press reaches the worklet: tens of ms of its own wobble.
+      assert.ok(Math.abs(gap - played) < 0.05, `gap ${i} after the switch: ${gap.toFixed(3)} s, played ${played.toFixed(3)} s`);
     }
     const lastNote = firsts[5].date;
     await page.waitForFunction(() => window.starkeys.describe().find((d) => d.name === 'TakePlay')?.picture === 'TakePlayMae', null, { timeout: 10000, polling: 10 });
