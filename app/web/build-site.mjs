@@ -209,6 +209,15 @@ for (const f of ['sw.js', 'index.html']) {
   const file = path.join(out, f);
   fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('__VERSION__', shellHash));
 }
+// The worker's install stores every file of the shell: all the site holds but the worker itself and the sounds
+// (those it stores from the bank's list), so a new page module is offline as soon as it is in static/.
+const shellFiles = ['./', ...fs.readdirSync(out, { withFileTypes: true }).filter((e) => e.isFile() && e.name !== 'sw.js').map((e) => e.name).sort(), 'sounds/bank.json'];
+{
+  const file = path.join(out, 'sw.js');
+  const text = fs.readFileSync(file, 'utf8');
+  if (!text.includes("['__SHELL__']")) throw new Error(`${file}: no place for the shell's file list`);
+  fs.writeFileSync(file, text.replace("['__SHELL__']", JSON.stringify(shellFiles)));
+}
 
 // Sizes worth knowing.
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(out, f)), { level: 9 }).length;
@@ -216,7 +225,7 @@ const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 const isSong = (name) => /^Bgm[ABC]\d/.test(name);
 const songs = entries.filter((e) => isSong(e.name)).reduce((s, e) => s + e.length, 0);
 const rest = entries.filter((e) => !isSong(e.name)).reduce((s, e) => s + e.length, 0);
-const shell = ['index.html', 'style.css', 'main.js', 'clip-edges.js', 'audio-watch.js', 'audio-clock.js', 'kept-store.js', 'take-send.js', 'midi.js', 'song_file.js', 'starkeys.js', 'starkeys.wasm', 'worklet.js', 'mixer.wasm', 'sounds/bank.json'];
+const shell = shellFiles.filter((f) => /\.(html|css|js|wasm|json)$/.test(f)); // the code and the bank's list
 console.log(`build-site: ${out}`);
 console.log(`  core wasm ${kb(fs.statSync(path.join(out, 'starkeys.wasm')).size)} (${kb(gz('starkeys.wasm'))} gzipped), ` +
   `mixer wasm ${kb(fs.statSync(path.join(out, 'mixer.wasm')).size)}`);

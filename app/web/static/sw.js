@@ -2,32 +2,13 @@
 // the toy starts and plays without a network. Cache first: every file that can change is versioned by the
 // build (VERSION below, content-hashed sound file names). The install fetches past the browser's HTTP cache,
 // so a server or CDN that caches the shell for a while cannot hand it an old file under the new version.
-// A new version waits until the page says the toy is at a safe moment (main.js, keepUpToDate), so an open
+// A new version waits until the page says the toy is at a safe moment (updates.js), so an open
 // page never runs old code against a new worker's files.
 const VERSION = '__VERSION__';
 const SHELL_CACHE = 'starkeys-shell-' + VERSION;
 const SOUND_CACHE = 'starkeys-sounds';
-const SHELL = [
-  './',
-  'index.html',
-  'style.css',
-  'main.js',
-  'clip-edges.js',
-  'audio-watch.js',
-  'kept-store.js',
-  'midi.js',
-  'song_file.js',
-  'take-send.js',
-  'starkeys.js',
-  'starkeys.wasm',
-  'worklet.js',
-  'audio-clock.js',
-  'mixer.wasm',
-  'manifest.webmanifest',
-  'icon-192.png',
-  'icon-512.png',
-  'sounds/bank.json',
-];
+// Every file of the app shell: the build (build-site.mjs) writes the list of what it put in the site here.
+const SHELL = ['__SHELL__'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(

@@ -3,7 +3,7 @@
 // The command record's layout and kinds come with the options (app/web/wire_format.h, read by the page).
 
 const QUANTUM = 128;
-const CLOCK_RATE = 48000; // the core's audio clock (main.js RATE)
+const CLOCK_RATE = 48000; // the core's audio clock (sound-bank.js RATE)
 const FADE_FRAMES = 240; // 5 ms: a stop's fade-out (mixer.h)
 // Late renders: the rendered frames fall behind the wall clock for good when the device was starved (each
 // render that came too late cost it a gap). Measured as the smallest (wall clock - rendered time) in each

@@ -16,7 +16,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
-import { artifacts, chromiumPath } from './harness.mjs';
+import { artifacts, chromiumPath, withProbe } from './harness.mjs';
 
 const CHROMIUM_ARGS = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--no-first-run', '--disable-quic', '--disable-sync'];
@@ -78,11 +78,11 @@ async function startChromium({ autoplay = true } = {}) {
           await page.setViewportSize({ width, height });
         },
         screenshot: () => page.screenshot(),
-        goto: (u) => page.goto(u),
+        goto: (u) => page.goto(withProbe(u)),
         errors: () => errors,
         close: () => context.close(),
       };
-      await page.goto(url);
+      await page.goto(withProbe(url));
       return tab;
     },
     stop: () => browser.close(),
@@ -149,12 +149,12 @@ async function startFirefox({ language = 'ja-JP' } = {}) {
         },
         resize: (width, height, scale = dpr) => page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true }),
         screenshot: () => page.screenshot(),
-        goto: (u) => page.goto(u),
+        goto: (u) => page.goto(withProbe(u)),
         errors: () => errors,
         close: () => context.close(),
       };
       await tab.resize(viewport.width, viewport.height, dpr);
-      await page.goto(url);
+      await page.goto(withProbe(url));
       return tab;
     },
     stop: () => browser.close(),
@@ -306,7 +306,7 @@ async function startWebKit() {
         },
         screenshot: async () => Buffer.from(await wd('GET', `${own}/screenshot`), 'base64'),
         async goto(u) {
-          await wd('POST', `${own}/url`, { url: u });
+          await wd('POST', `${own}/url`, { url: withProbe(u) });
           await watchConsole();
         },
         errors: () => run(() => window.__consoleErrors ?? []),

@@ -26,6 +26,14 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM=/path/to/chromium)');
 }
 
+// The page's address with the test probe asked for (?probe): window.starkeys exists only then.
+export function withProbe(url) {
+  const u = new URL(url);
+  if (!/^https?:$/.test(u.protocol)) return url;
+  u.searchParams.set('probe', '');
+  return u.href;
+}
+
 // One served site and one Chromium for a whole test file: registers the file's before and after hooks; the
 // returned object holds server, url and browser once the first test runs.
 export function serveAndLaunch(options) {
@@ -67,7 +75,7 @@ export async function openPage(browser, url, { locale = 'en-US', viewport = { wi
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   if (before) await before(page, cdp);
-  await page.goto(url);
+  await page.goto(withProbe(url));
   await page.waitForFunction(() => window.starkeys && window.starkeys.ready, null, { timeout: 20000 });
   return { context, page, cdp, errors };
 }

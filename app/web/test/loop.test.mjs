@@ -1,4 +1,4 @@
-// Browser test of the page's frame loop and cold start (app/web/static/main.js), in headless Chromium with
+// Browser test of the page's frame loop and cold start (static/frame-loop.js and main.js), in headless Chromium with
 // touch: the core steps on its own timer whether or not anything is drawn, a screen where nothing moves is
 // not drawn again and the page asks for no animation frames (a pending one holds touches back), a change
 // on the screen is drawn, and the keyboard screens' sounds are fetched while the title shows.

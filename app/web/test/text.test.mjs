@@ -1,4 +1,4 @@
-// Browser test of the page's text drawing (app/web/static/main.js, draw()): in headless Chromium with the
+// Browser test of the page's text drawing (app/web/static/painter.js, draw()): in headless Chromium with the
 // page's own font, every line of every text of every scene, in Japanese and in English, at a tablet and a
 // phone size, lies inside its text's rectangle and is drawn no smaller than the readable minimum.
 // tests/textfit checks the same rule for every state the buttons reach; this checks the page follows it.

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { createServer } from '../serve.mjs';
-import { launch, root } from './harness.mjs';
+import { launch, root, withProbe } from './harness.mjs';
 
 const site = path.join(root, 'build/web/update-site');
 
@@ -56,7 +56,7 @@ test('a new version reaches the open page at the title screen, without a manual 
     const page = await context.newPage();
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-    await page.goto(url);
+    await page.goto(withProbe(url));
     await waitReady(page);
     // The first visit installs the worker, which takes the page over (offline from now on).
     await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 60000 });

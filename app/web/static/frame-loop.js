@@ -1,0 +1,87 @@
+// The frame loop. The core steps on a timer at its own rate (30 a second), whether or not anything is drawn,
+// and the canvas is drawn right after a step only when the draw list changed. The page asks for no animation
+// frames: while one is pending, Chromium holds a touch back until that frame, so a loop on
+// requestAnimationFrame made every press wait for the display. An idle screen costs one step and one
+// comparison every 33 ms.
+import { askPersist } from './kept-store.js';
+import { report, signals } from './signals.js';
+
+export class FrameLoop {
+  // `app`: core, audio, bank, parents, kept, sender, painter and ui, read at each step.
+  constructor(app) {
+    this.app = app;
+    this.lastStep = 0;
+    this.nextStep = 0;
+    this.sceneLoading = null; // the scene whose sounds are loading
+    this.needsDraw = true; // draw after the next step even if the list did not change
+  }
+
+  start() {
+    this.lastStep = performance.now();
+    this.nextStep = this.lastStep;
+    this.step();
+  }
+
+  step() {
+    const { core, audio, bank, parents, kept, sender, painter } = this.app;
+    const { M } = core;
+    const now = performance.now();
+    const period = 1000 / (M._sk_target_frame_rate() || 30);
+    // A late timer (a busy or hidden page) steps once with the whole time passed, never in a burst.
+    this.nextStep = Math.max(this.nextStep + period, now + period / 4);
+    setTimeout(() => this.step(), this.nextStep - now);
+    const elapsed = (now - this.lastStep) / 1000;
+    this.lastStep = now;
+    audio.watchClock(now);
+    audio.readClock(now);
+    M._sk_frame(Math.min(elapsed, 0.1));
+    audio.flush(now);
+    bank.releaseUnused();
+    this.loadPendingScene();
+    parents.tick();
+    if (kept) {
+      kept.tick();
+      if (M._sk_parent_panel_open()) askPersist();
+    }
+    sender?.tick();
+    signals.emit('step');
+    const ptr = M._sk_draw();
+    const count = core.length();
+    if (painter.changed(ptr, count) || this.needsDraw) {
+      this.needsDraw = false;
+      painter.draw(ptr, count);
+      signals.emit('drawn', performance.now() - now);
+    }
+    signals.emit('stepped');
+    if (!this.app.ready) {
+      // The title is on the screen: the first touch is taken from now on.
+      this.app.ui.playButton.disabled = false;
+      performance.mark('title');
+      this.app.ready = true;
+    }
+  }
+
+  // The core waits at the gate of a scene until its sounds are loaded.
+  loadPendingScene() {
+    const { core, bank } = this.app;
+    const pending = core.str(core.M._sk_pending_scene());
+    if (!pending || this.sceneLoading) return;
+    this.sceneLoading = pending;
+    // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
+    bank
+      .loadScene(pending)
+      .then(() => (this.sceneLoading = null))
+      .catch((e) => {
+        report(e);
+        setTimeout(() => (this.sceneLoading = null), 1000);
+      });
+  }
+
+  // The window changed size: the canvas follows, the core lays the screen out again, and it is drawn anew.
+  resize() {
+    const { view, core } = this.app;
+    view.fit();
+    if (this.app.running) core.M._sk_resize(view.w, view.h);
+    this.needsDraw = true;
+  }
+}
