@@ -1,4 +1,4 @@
-// The web build's main module: the core and the scenes behind a small C API that app/web/static/main.js
+// The web build's main module: the core and the scenes behind a small C API that the page (app/web/static/)
 // drives. The page owns the clock, the canvas, the pointers and the AudioWorklet; this side runs the world,
 // exports the draw list into a flat buffer, and records the mixer commands for the page to post on.
 //
@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,6 +106,8 @@ struct App {
   std::vector<float> score;            // a take's mixer commands on their way to the worklet's render
   bool started = false;
   design::MidiKeys midi{world};  // notes from the page's Web MIDI inputs
+  std::optional<std::string> told_waiting;  // the scene the page was last told waits at the gate
+  std::string told_shown;                   // the scene the page was last told is on the screen
 };
 
 App* g_app = nullptr;
@@ -369,10 +371,25 @@ EMSCRIPTEN_KEEPALIVE void sk_set_audio_clock(double frames) {
 // The page made its audio context again: every voice sounding or scheduled then is gone.
 EMSCRIPTEN_KEEPALIVE void sk_audio_cut() { app().world.audio().voices_cut(); }
 
-EMSCRIPTEN_KEEPALIVE void sk_frame(double dt) {
-  if (g_app != nullptr && g_app->started) {
-    g_app->world.step(dt);
+// One step of the world. Returns the wire::FrameEvent bits of what changed for the page: the page looks at
+// the waiting scene and the shown one only when told.
+EMSCRIPTEN_KEEPALIVE int sk_frame(double dt) {
+  if (g_app == nullptr || !g_app->started) {
+    return 0;
   }
+  App& a = *g_app;
+  a.world.step(dt);
+  int events = 0;
+  const std::optional<std::string>& waiting = a.world.pending_scene();
+  if (waiting && a.told_waiting != waiting) {
+    events |= wire::kSceneWaiting;
+  }
+  a.told_waiting = waiting;
+  if (a.world.scene_name() != a.told_shown) {
+    a.told_shown = a.world.scene_name();
+    events |= wire::kSceneShown;
+  }
+  return events;
 }
 
 EMSCRIPTEN_KEEPALIVE int sk_target_frame_rate() { return app().world.target_frame_rate(); }
@@ -581,23 +598,23 @@ EMSCRIPTEN_KEEPALIVE const char* sk_fit_text(int index) {
 }
 EMSCRIPTEN_KEEPALIVE float sk_fitted_size() { return app().fitted_size; }
 
-// A picture's placement: texture id, rect x y w h, border l b r t (texture pixels; rows bottom-up).
+// A picture's placement: one wire::PictureField record (texture pixels; rows bottom-up).
 EMSCRIPTEN_KEEPALIVE const float* sk_picture(int id) {
   App& a = app();
   if (id < 0 || id >= static_cast<int>(a.pictures.size())) {
     return nullptr;
   }
   const host::Picture& p = *a.pictures[static_cast<std::size_t>(id)];
-  const float values[9] = {static_cast<float>(a.texture_ids[p.texture.get()]),
-                           p.rect.x,
-                           p.rect.y,
-                           p.rect.width,
-                           p.rect.height,
-                           p.border.left,
-                           p.border.bottom,
-                           p.border.right,
-                           p.border.top};
-  std::memcpy(a.info, values, sizeof values);
+  static_assert(wire::kPictureFloats <= sizeof a.info / sizeof a.info[0], "the picture record fits the info block");
+  a.info[wire::kPictureTexture] = static_cast<float>(a.texture_ids[p.texture.get()]);
+  a.info[wire::kPictureX] = p.rect.x;
+  a.info[wire::kPictureY] = p.rect.y;
+  a.info[wire::kPictureWidth] = p.rect.width;
+  a.info[wire::kPictureHeight] = p.rect.height;
+  a.info[wire::kBorderLeft] = p.border.left;
+  a.info[wire::kBorderBottom] = p.border.bottom;
+  a.info[wire::kBorderRight] = p.border.right;
+  a.info[wire::kBorderTop] = p.border.top;
   return a.info;
 }
 

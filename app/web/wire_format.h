@@ -1,7 +1,7 @@
 #pragma once
 
-// The web front end's records, stated once. The main module writes draw records and mixer commands as
-// flat float arrays; the page (main.js) reads these layouts and kinds from the module at start (sk_wire,
+// The web front end's records, stated once. The main module writes draw records, mixer commands and picture
+// placements as flat float arrays; the page (core.js) reads these layouts and kinds from the module at start (sk_wire,
 // as JSON) and hands the command layout on to the worklet, so no other file repeats a number.
 
 #include <array>
@@ -75,7 +75,34 @@ inline constexpr std::array<Named, 4> kImageTypes{{
     {"filled", static_cast<int>(host::ImageType::Filled)},
 }};
 
-// {"command":{"floats":4,"fields":{"kind":0,…},"kinds":{"play":0,…}},"draw":{…,"imageTypes":{…}}}
+// What sk_frame returns after a step: bits for the page to act on. A scene began waiting at the gate for its
+// sounds (told once for each wait), or the scene on the screen changed.
+enum FrameEvent : int { kSceneWaiting = 1, kSceneShown = 2 };
+inline constexpr std::array<Named, 2> kFrameEvents{{
+    {"sceneWaiting", kSceneWaiting},
+    {"sceneShown", kSceneShown},
+}};
+
+// A picture's placement on its texture (sk_picture): the texture id, the rectangle (texture pixels, rows
+// bottom-up) and the nine-slice borders.
+enum PictureField : int {
+  kPictureTexture,
+  kPictureX,
+  kPictureY,
+  kPictureWidth,
+  kPictureHeight,
+  kBorderLeft,
+  kBorderBottom,
+  kBorderRight,
+  kBorderTop,
+  kPictureFloats
+};
+inline constexpr std::array<std::string_view, kPictureFloats> kPictureFieldNames{
+    "texture", "x", "y", "width", "height", "borderLeft", "borderBottom", "borderRight", "borderTop"};
+static_assert(!kPictureFieldNames.back().empty(), "a field without a name");
+
+// {"command":{"floats":4,"fields":{"kind":0,…},"kinds":{"play":0,…}},"draw":{…,"imageTypes":{…}},
+//  "picture":{"floats":9,"fields":{"texture":0,…}},"frame":{"sceneWaiting":1,"sceneShown":2}}
 inline std::string describe() {
   const auto fields = [](const auto& names) {
     std::string out = "{";
@@ -94,7 +121,9 @@ inline std::string describe() {
   return "{\"command\":{\"floats\":" + std::to_string(kCommandFloats) +
          ",\"fields\":" + fields(kCommandFieldNames) + ",\"kinds\":" + named(kCommandKinds) +
          "},\"draw\":{\"floats\":" + std::to_string(kDrawFloats) + ",\"fields\":" + fields(kDrawFieldNames) +
-         ",\"kinds\":" + named(kDrawKinds) + ",\"imageTypes\":" + named(kImageTypes) + "}}";
+         ",\"kinds\":" + named(kDrawKinds) + ",\"imageTypes\":" + named(kImageTypes) +
+         "},\"picture\":{\"floats\":" + std::to_string(kPictureFloats) +
+         ",\"fields\":" + fields(kPictureFieldNames) + "},\"frame\":" + named(kFrameEvents) + "}";
 }
 
 }  // namespace wire

@@ -13,6 +13,7 @@ export class FrameLoop {
     this.lastStep = 0;
     this.nextStep = 0;
     this.sceneLoading = null; // the scene whose sounds are loading
+    this.lookAgain = false; // a load ended: another scene may be waiting since
     this.needsDraw = true; // draw after the next step even if the list did not change
   }
 
@@ -34,10 +35,11 @@ export class FrameLoop {
     this.lastStep = now;
     audio.watchClock(now);
     audio.readClock(now);
-    M._sk_frame(Math.min(elapsed, 0.1));
+    const events = M._sk_frame(Math.min(elapsed, 0.1));
     audio.flush(now);
-    bank.releaseUnused();
-    this.loadPendingScene();
+    const { frame } = core.wire;
+    if (events & frame.sceneShown) bank.releaseUnused();
+    if (events & frame.sceneWaiting || this.lookAgain) this.loadPendingScene();
     parents.tick();
     if (kept) {
       kept.tick();
@@ -61,19 +63,26 @@ export class FrameLoop {
     }
   }
 
-  // The core waits at the gate of a scene until its sounds are loaded.
+  // The core waits at the gate of a scene until its sounds are loaded. It says when a scene starts waiting;
+  // one that starts while another loads is looked for once that load ends.
   loadPendingScene() {
     const { core, bank } = this.app;
+    if (this.sceneLoading) return;
+    this.lookAgain = false;
     const pending = core.str(core.M._sk_pending_scene());
-    if (!pending || this.sceneLoading) return;
+    if (!pending) return;
     this.sceneLoading = pending;
+    const done = () => {
+      this.sceneLoading = null;
+      this.lookAgain = true;
+    };
     // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
     bank
       .loadScene(pending)
-      .then(() => (this.sceneLoading = null))
+      .then(done)
       .catch((e) => {
         report(e);
-        setTimeout(() => (this.sceneLoading = null), 1000);
+        setTimeout(done, 1000);
       });
   }
 

@@ -51,12 +51,22 @@ export class Painter {
 
   picture(id) {
     if (!this.pictures[id]) {
-      const { M } = this.core;
+      const { M, wire } = this.core;
+      const { floats, fields: k } = wire.picture;
       const ptr = M._sk_picture(id);
-      const f = M.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 9);
-      const src = this.texture(f[0]);
+      // A copy: the texture's upload may grow the memory.
+      const f = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + floats);
+      const src = this.texture(f[k.texture]);
+      const [w, h] = [f[k.width], f[k.height]];
       // Source rectangle in canvas rows (top-down).
-      this.pictures[id] = { src, x: f[1], y: src.height - f[2] - f[4], w: f[3], h: f[4], border: [f[5], f[6], f[7], f[8]] };
+      this.pictures[id] = {
+        src,
+        x: f[k.x],
+        y: src.height - f[k.y] - h,
+        w,
+        h,
+        border: [f[k.borderLeft], f[k.borderBottom], f[k.borderRight], f[k.borderTop]],
+      };
     }
     return this.pictures[id];
   }

@@ -24,7 +24,6 @@ export class SoundBank {
     this.ready = new Map(); // clip id -> Promise (decoded and posted)
     this.decodeContext = null;
     this.rate = RATE; // clips are decoded at this rate: the bank's until sound starts, then the context's own
-    this.lastScene = '';
   }
 
   // Tells the core every clip, in the bank's order: a clip's id is its index.
@@ -131,12 +130,10 @@ export class SoundBank {
     for (const id of this.forgetAll()) this.readyClip(id).catch(report);
   }
 
-  // Once a new screen is up, lets the worklet drop the long clips it does not play.
+  // A new screen is up: the worklet may drop the long clips it does not play.
   releaseUnused() {
     const { core, audio } = this.app;
     const scene = core.str(core.M._sk_scene_name());
-    if (scene === this.lastScene) return;
-    this.lastScene = scene;
     const keep = new Set(this.sceneClips(scene));
     const ids = [];
     for (const id of this.ready.keys()) {
