@@ -1,10 +1,11 @@
 // Browser test of the first visit's start screen (app/web/static/main.js, boot): on a slow network the
 // progress bar shows under the dimmed start button while the module, the mixer, the bank's list and the
-// first screen's sounds load, fills up as they arrive, and is gone once the start button can be pressed.
+// first screen's sounds load, fills up as they arrive, and is gone once the start button can be pressed;
+// the space bar pressed while it loads leaves the start screen as it is.
 // Run by scripts/test.d/60-browser.sh as `node --test`; fails on a console error or a page error.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openPage, serveAndLaunch } from './harness.mjs';
+import { openPage, serveAndLaunch, withProbe } from './harness.mjs';
 
 const shared = serveAndLaunch();
 
@@ -54,6 +55,36 @@ test('the first visit shows the progress bar under the dimmed start button', asy
     const last = samples[samples.length - 1];
     assert.deepEqual(last, { shown: false, width: last.width, disabled: false, ready: true });
     assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the space bar pressed while the page loads starts nothing; the start tap then starts the sound', async () => {
+  const context = await shared.browser.newContext({ hasTouch: true, serviceWorkers: 'block' });
+  const errors = [];
+  try {
+    let letMixerThrough;
+    const mixerHeld = new Promise((resolve) => (letMixerThrough = resolve));
+    await context.route('**/mixer.wasm', async (route) => {
+      await mixerHeld;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(withProbe(shared.url));
+    await page.waitForFunction(() => window.starkeys && document.getElementById('play').disabled);
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.starkeys.audioState()), 'none', 'no sound before the title');
+    assert.ok(await page.isVisible('#start'), 'the start screen is still there');
+    letMixerThrough();
+    await page.waitForFunction(() => window.starkeys.ready, null, { timeout: 20000 });
+    await page.tap('#play');
+    await page.waitForFunction(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
+    assert.deepEqual(errors, []);
+    assert.deepEqual(await page.evaluate(() => window.starkeys.errors), []);
   } finally {
     await context.close();
   }
