@@ -146,6 +146,21 @@ void World::slide_screen(Vec2 screen_point, int pointer) {
   slide_world(camera_.screen_to_world(screen_point), pointer);
 }
 
+std::vector<int> World::pointers_held() const {
+  std::vector<int> held;
+  held.reserve(pointers_.size());
+  for (const auto& [pointer, target] : pointers_) {
+    held.push_back(pointer);
+  }
+  return held;
+}
+
+void World::release_all() {
+  for (const int pointer : pointers_held()) {
+    release(pointer);
+  }
+}
+
 Object World::pressed_object(int pointer) const {
   const auto it = pointers_.find(pointer);
   return it == pointers_.end() ? Object{} : it->second;

@@ -91,7 +91,8 @@ class World {
   // What a press at a world point reaches: the topmost accepting image, or its nearest ancestor with a
   // press handler wired; empty when nothing there has one. The one routing rule of press and slide.
   Object press_target(Vec2 world_point);
-  // Routes a press at a screen point to the topmost accepting image; returns the handler object.
+  // Routes a press at a screen point to the topmost accepting image; returns the handler object. A pointer
+  // still down lets go of what it holds first (a lost release).
   Object press_screen(Vec2 screen_point, int pointer = 0);
   // `volume` scales the sounds the press's handlers start (a MIDI key's velocity; 1 for a finger).
   Object press_world(Vec2 world_point, int pointer = 0, float volume = 1.0F);
@@ -111,6 +112,13 @@ class World {
   // Fingers (and mice) down now, whatever they pressed, and every press routed so far: a component that
   // needs one finger alone sees a second one, even one that went down and up between two frames.
   std::size_t pointers_down() const { return pointers_.size(); }
+  // Whether `pointer` is down (its press reached an object or nothing): the front ends pass every pointer
+  // through and keep no list of their own.
+  bool pointer_is_down(int pointer) const { return pointers_.contains(pointer); }
+  // The pointers down now, lowest first.
+  std::vector<int> pointers_held() const;
+  // Lets go of every pointer down, lowest first (a front end whose releases may never come: focus lost).
+  void release_all();
   std::uint64_t presses_routed() const { return presses_routed_; }
   // Asked for the handler object of every press; a refused press is swallowed (no handler runs, its
   // release goes nowhere). Empty: every press goes through.

@@ -8,35 +8,24 @@ namespace {
 constexpr int kMousePointer = 0;
 }
 
+// Every pointer goes straight to the world, which alone knows which are down (a second press on a pointer
+// still down lets go of what it held; a move or release of a pointer not down does nothing).
 void Input::press(int pointer, host::Vec2 screen) {
   if (!view_.contains_screen(screen)) {
     return;  // the bars around the view
   }
-  // A second press without a release (a lost event) lets go of the first.
-  if (held_.count(pointer) != 0) {
-    release(pointer);
-  }
-  held_[pointer] = true;
   world_.press_screen(screen, pointer);
 }
 
 void Input::move(int pointer, host::Vec2 screen) {
-  if (held_.count(pointer) != 0) {
-    // Sliding onto something the press would not reach releases, and never presses it (the web's rule too).
-    world_.slide_screen(screen, pointer);
-  }
+  // Sliding onto something the press would not reach releases, and never presses it (the web's rule too).
+  world_.slide_screen(screen, pointer);
 }
 
-void Input::release(int pointer) {
-  if (held_.erase(pointer) != 0) {
-    world_.release(pointer);
-  }
-}
+void Input::release(int pointer) { world_.release(pointer); }
 
 void Input::release_all() {
-  while (!held_.empty()) {
-    release(held_.begin()->first);
-  }
+  world_.release_all();
   fingers_.clear();
 }
 

@@ -32,8 +32,7 @@ class Input {
 
   host::World& world_;
   const View& view_;
-  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
-  std::map<int, bool> held_;  // pointers the host holds a press for
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;  // each finger down -> its pointer
 };
 
 }  // namespace desktop

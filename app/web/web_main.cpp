@@ -401,17 +401,28 @@ EMSCRIPTEN_KEEPALIVE void sk_pointer_down(int pointer, float x, float y) {
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void sk_pointer_up(int pointer) {
-  if (g_app != nullptr && g_app->started) {
-    g_app->world.release(pointer);
+// Returns 1 when the pointer was down (its release went to the world), 0 for a pointer not down.
+EMSCRIPTEN_KEEPALIVE int sk_pointer_up(int pointer) {
+  if (g_app == nullptr || !g_app->started || !g_app->world.pointer_is_down(pointer)) {
+    return 0;
   }
+  g_app->world.release(pointer);
+  return 1;
 }
 
 // A finger that slides off what it pressed releases it (it does not press what it slides onto).
-EMSCRIPTEN_KEEPALIVE void sk_pointer_move(int pointer, float x, float y) {
-  if (g_app != nullptr && g_app->started) {
-    g_app->world.slide_screen({x, y}, pointer);
+// Returns 1 when the pointer is down (the move went to the world), 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int sk_pointer_move(int pointer, float x, float y) {
+  if (g_app == nullptr || !g_app->started || !g_app->world.pointer_is_down(pointer)) {
+    return 0;
   }
+  g_app->world.slide_screen({x, y}, pointer);
+  return 1;
+}
+
+// How many pointers are down now.
+EMSCRIPTEN_KEEPALIVE int sk_pointers_down() {
+  return g_app != nullptr ? static_cast<int>(g_app->world.pointers_down()) : 0;
 }
 
 // One complete MIDI message (its `length` bytes in the scratch buffer) from the page's input `device`.
@@ -480,6 +491,21 @@ EMSCRIPTEN_KEEPALIVE const char* sk_hit_name(float x, float y) {
 // The name of the object that pointer's press went to, or an empty string (for tests).
 EMSCRIPTEN_KEEPALIVE const char* sk_pressed_name(int pointer) {
   return put_string(app().world.pressed_object(pointer).name(), sk_string_length());
+}
+
+// The names of what the pointers down hold, one a line, lowest pointer first (a pointer on nothing adds
+// none).
+EMSCRIPTEN_KEEPALIVE const char* sk_held_names() {
+  const host::World& world = app().world;
+  std::string out;
+  for (const int pointer : world.pointers_held()) {
+    const std::string name = world.pressed_object(pointer).name();
+    if (!name.empty()) {
+      out += name;
+      out += '\n';
+    }
+  }
+  return put_string(std::move(out), sk_string_length());
 }
 
 // The page is going away from the screen: every sound stops as if its source had been stopped, so a song

@@ -281,6 +281,36 @@ TEST(WorldInput, EachPointerReleasesWhatItPressed) {
   EXPECT_EQ(j, (std::vector<std::string>{"left:press", "right:press", "left:release", "right:release"}));
 }
 
+// The front ends pass every pointer through: the world alone knows which are down. A second press on a
+// pointer still down lets go of what it held first; a press on nothing holds its pointer too; letting go
+// of all (focus lost) releases each pointer down once.
+TEST(WorldInput, PointersDownAreTheWorldsOwnAndReleaseAllLetsGoOfEach) {
+  host::HeadlessHost h;
+  std::vector<std::string> j;
+  h->build([&](host::World& w) {
+    for (const auto& [name, x] : {std::pair{"left", -2.0F}, std::pair{"right", 2.0F}}) {
+      Object b = make_button(w, name, {x, 0}, {1, 1});
+      auto& p = b.add<Probe>(&j, name);
+      w.on_press(b, &p, &Probe::Pressed);
+      w.on_release(b, &p, &Probe::Released);
+    }
+  });
+  j.clear();
+  h.press_at({-2, 0}, 1);
+  h.press_at({2, 0}, 1);  // its release was lost
+  h.press_at({0, 3}, 5);  // on nothing
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press", "left:release", "right:press"}));
+  EXPECT_TRUE(h->pointer_is_down(1));
+  EXPECT_TRUE(h->pointer_is_down(5));
+  EXPECT_FALSE(h->pointer_is_down(2));
+  EXPECT_EQ(h->pointers_held(), (std::vector<int>{1, 5}));
+  h->release_all();
+  EXPECT_EQ(j, (std::vector<std::string>{"left:press", "left:release", "right:press", "right:release"}));
+  EXPECT_EQ(h->pointers_down(), 0U);
+  h->release_all();  // nothing left: nothing happens
+  EXPECT_EQ(j.size(), 4U);
+}
+
 // The filter sees the object that would handle the press (an ancestor of what was hit, here); a refused
 // press calls nothing, and its release goes nowhere, so nothing is left held.
 TEST(WorldInput, APressFilterSwallowsRefusedPressesAndTheirReleases) {

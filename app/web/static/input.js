@@ -1,5 +1,6 @@
 // Input: every finger its own pointer, handed to the core inside its event (so its note is posted at once),
-// the space bar, and the start screen's first tap that starts the sound. No long-press menu, no pinch or
+// the space bar, and the start screen's first tap that starts the sound. The core alone knows which
+// pointers are down (a second down on one still down lets go of what it held): every event goes through. No long-press menu, no pinch or
 // scroll on the page; the CSS touch-action does the rest.
 import { report } from './signals.js';
 
@@ -9,7 +10,6 @@ export class Input {
   // `app`: core, audio, view, parents, midi, songFile and ui, read at each event.
   constructor(app) {
     this.app = app;
-    this.pressed = new Set(); // pointer ids the core holds a press for
     const { canvas, startScreen } = app.ui;
     canvas.addEventListener('pointerdown', (e) => this.onDown(e));
     canvas.addEventListener('pointermove', (e) => this.onMove(e));
@@ -34,20 +34,15 @@ export class Input {
     if (!app.running || !(audio.live || audio.restarting) || (e.pointerType === 'mouse' && e.button !== 0)) return;
     audio.wake();
     const [x, y] = app.view.toScreen(e);
-    const { M } = app.core;
-    // A second down without an up (a lost event) releases the first one.
-    if (this.pressed.has(e.pointerId)) M._sk_pointer_up(e.pointerId);
-    this.pressed.add(e.pointerId);
-    M._sk_pointer_down(e.pointerId, x, y);
+    app.core.M._sk_pointer_down(e.pointerId, x, y);
     audio.flush(e.timeStamp);
     app.midi.tick(); // the parents' panel's MIDI button asks within the press's user gesture
   }
 
   onMove(e) {
-    if (!this.pressed.has(e.pointerId)) return;
+    if (!this.app.running) return;
     const [x, y] = this.app.view.toScreen(e);
-    this.app.core.M._sk_pointer_move(e.pointerId, x, y);
-    this.app.audio.flush(e.timeStamp);
+    if (this.app.core.M._sk_pointer_move(e.pointerId, x, y)) this.app.audio.flush(e.timeStamp);
   }
 
   onUp(e) {
@@ -60,8 +55,7 @@ export class Input {
     // A touch counts as a user gesture only at its release: a press that could not wake the sound tries again
     // here, and its note sounds from then on.
     if (e.type === 'pointerup') app.audio.wake();
-    if (!this.pressed.delete(e.pointerId)) return;
-    app.core.M._sk_pointer_up(e.pointerId);
+    if (!app.running || !app.core.M._sk_pointer_up(e.pointerId)) return;
     app.audio.flush(e.timeStamp);
     app.midi.tick();
     app.songFile.tick(); // the parents' panel's song button: the file picker, now that the touch is a gesture

@@ -54,9 +54,9 @@ if (new URLSearchParams(location.search).has('probe')) (await import('./probe.js
 
 // The service worker may swap the version only on the title screen, with no finger down and no screen loading.
 function safeToUpdate(title) {
-  const { core, input, loop } = app;
+  const { core, loop } = app;
   const { M } = core;
-  return app.running && input.pressed.size === 0 && !loop.sceneLoading && !core.str(M._sk_pending_scene()) && core.str(M._sk_scene_name()) === title;
+  return app.running && M._sk_pointers_down() === 0 && !loop.sceneLoading && !core.str(M._sk_pending_scene()) && core.str(M._sk_scene_name()) === title;
 }
 
 async function boot() {

@@ -76,7 +76,7 @@ export function attachProbe(app) {
     hit: (x, y) => str(M()._sk_hit_name(...toScreen(x, y))),
     clipName: (id) => app.bank.clips[id]?.name,
     // Names of what the fingers down now hold pressed in the core.
-    held: () => [...app.input.pressed].map((id) => str(M()._sk_pressed_name(id))).filter(Boolean),
+    held: () => core().lines(M()._sk_held_names()),
     audioState: () => (live() ? live().ctx.state : 'none'),
     latencyHint: () => app.audio.latencyHint(),
     baseLatency: () => (live() ? live().ctx.baseLatency : 0),
