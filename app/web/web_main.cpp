@@ -99,13 +99,13 @@ struct App {
   std::vector<std::uint32_t> ids_out;
   std::string string_out;
   float info[12] = {};
-  float fitted_size = 0;  // of the last sk_fit_text
-  bool show_log = false;  // the host log goes to the page's console only when the page asks
+  float fitted_size = 0;               // of the last sk_fit_text
+  bool show_log = false;               // the host log goes to the page's console only when the page asks
   std::vector<std::uint8_t> kept_in;   // a stored record on its way in
   std::vector<std::uint8_t> kept_out;  // the store's owed writes on their way out
   std::vector<float> score;            // a take's mixer commands on their way to the worklet's render
   bool started = false;
-  design::MidiKeys midi{world};  // notes from the page's Web MIDI inputs
+  design::MidiKeys midi{world};             // notes from the page's Web MIDI inputs
   std::optional<std::string> told_waiting;  // the scene the page was last told waits at the gate
   std::string told_shown;                   // the scene the page was last told is on the screen
 };
@@ -631,7 +631,8 @@ EMSCRIPTEN_KEEPALIVE const float* sk_picture(int id) {
     return nullptr;
   }
   const host::Picture& p = *a.pictures[static_cast<std::size_t>(id)];
-  static_assert(wire::kPictureFloats <= sizeof a.info / sizeof a.info[0], "the picture record fits the info block");
+  static_assert(wire::kPictureFloats <= sizeof a.info / sizeof a.info[0],
+                "the picture record fits the info block");
   a.info[wire::kPictureTexture] = static_cast<float>(a.texture_ids[p.texture.get()]);
   a.info[wire::kPictureX] = p.rect.x;
   a.info[wire::kPictureY] = p.rect.y;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The web front end's records, stated once. The main module writes draw records, mixer commands and picture
-// placements as flat float arrays; the page (core.js) reads these layouts and kinds from the module at start (sk_wire,
-// as JSON) and hands the command layout on to the worklet, so no other file repeats a number.
+// placements as flat float arrays; the page (core.js) reads these layouts and kinds from the module at start
+// (sk_wire, as JSON) and hands the command layout on to the worklet, so no other file repeats a number.
 
 #include <array>
 #include <string>
