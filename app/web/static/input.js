@@ -1,7 +1,7 @@
 // Input: every finger its own pointer, handed to the core inside its event (so its note is posted at once),
 // the space bar, and the start screen's first tap that starts the sound. The core alone knows which
-// pointers are down (a second down on one still down lets go of what it held): every event goes through. No long-press menu, no pinch or
-// scroll on the page; the CSS touch-action does the rest.
+// pointers are down (a second down on one still down lets go of what it held): every event goes through.
+// No long-press menu, no pinch or scroll on the page; the CSS touch-action does the rest.
 import { report } from './signals.js';
 
 const RELEASES = ['pointerup', 'pointercancel', 'pointerleave', 'lostpointercapture'];

@@ -56,7 +56,8 @@ if (new URLSearchParams(location.search).has('probe')) (await import('./probe.js
 function safeToUpdate(title) {
   const { core, loop } = app;
   const { M } = core;
-  return app.running && M._sk_pointers_down() === 0 && !loop.sceneLoading && !core.str(M._sk_pending_scene()) && core.str(M._sk_scene_name()) === title;
+  if (!app.running || M._sk_pointers_down() > 0 || loop.sceneLoading) return false;
+  return !core.str(M._sk_pending_scene()) && core.str(M._sk_scene_name()) === title;
 }
 
 async function boot() {
@@ -110,7 +111,12 @@ async function boot() {
   followCalm();
   calm.addEventListener('change', followCalm);
   const { parents } = app;
-  app.midi = createMidi({ core: M, flush: (stamp) => app.audio.flush(stamp), wanted: () => parents.midi, setWanted: (on) => (parents.midi = on) });
+  app.midi = createMidi({
+    core: M,
+    flush: (stamp) => app.audio.flush(stamp),
+    wanted: () => parents.midi,
+    setWanted: (on) => (parents.midi = on),
+  });
   app.songFile = createSongFile({ core: M, put });
   app.running = true;
   app.midi.restore().catch(report);

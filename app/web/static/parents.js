@@ -40,9 +40,8 @@ export class Parents {
       if (this.ready()) this.guardHistory(this.fromCore().locked);
     });
     document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'visible' && this.app.audio.live && performance.now() - this.lastTouch < WAKE_IDLE_MS) {
-        this.keepAwake();
-      }
+      const recent = performance.now() - this.lastTouch < WAKE_IDLE_MS;
+      if (document.visibilityState === 'visible' && this.app.audio.live && recent) this.keepAwake();
     });
   }
 

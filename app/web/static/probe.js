@@ -96,7 +96,8 @@ export function attachProbe(app) {
     kept: () => JSON.parse(str(M()._sk_kept_summary())),
     keptStore: () => {
       const { kept } = app;
-      return { writes: kept?.writes ?? 0, pending: kept ? kept.pending.size + (kept.busy ? 1 : 0) : 0, problem: kept?.problem ?? '' };
+      const pending = kept ? kept.pending.size + (kept.busy ? 1 : 0) : 0;
+      return { writes: kept?.writes ?? 0, pending, problem: kept?.problem ?? '' };
     },
     // A finger down on (or up from) a drawn object straight into the core, sound or not: a second tab's input.
     pressOn: (name, id = 50) => {
