@@ -47,7 +47,7 @@ async function startChromium({ autoplay = true } = {}) {
     scriptedFingers: false,
     canInit: true,
     locales: ['en-US', 'ja-JP'],
-    // init: { fn, arg } run in the page before its own scripts, at every load (Chromium's driver only).
+    // init: { fn, arg } run in the page before its own scripts, at every load (not in WebKit's driver).
     async open(url, { locale = 'en-US', viewport = { width: 1280, height: 720 }, dpr = 1, serviceWorkers = false, init } = {}) {
       const context = await browser.newContext({
         hasTouch: true,
@@ -110,10 +110,12 @@ async function startFirefox({ language = 'ja-JP' } = {}) {
   return {
     name: 'firefox',
     scriptedFingers: false,
+    canInit: true,
     locales: [language],
-    async open(url, { viewport = { width: 1280, height: 720 }, dpr = 1 } = {}) {
+    async open(url, { viewport = { width: 1280, height: 720 }, dpr = 1, init } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
+      if (init) await page.evaluateOnNewDocument(init.fn, init.arg);
       const errors = [];
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       page.on('pageerror', (e) => errors.push(e.message));

@@ -142,6 +142,7 @@ function smallMidiFile() {
 // refusal as localStorage 'shim.mode' says, and the browser's remembered permission for MIDI as
 // 'shim.permission' says ('prompt' unless set). Counts this load's requests and permission queries.
 function preloadShim() {
+  if (!location.protocol.startsWith('http')) return; // the blank page a driver opens first keeps no storage
   const mode = localStorage.getItem('shim.mode') ?? 'grant';
   const state = localStorage.getItem('shim.permission') ?? 'prompt';
   const port = { id: 'keys-1', name: 'keys-1', type: 'input', state: 'connected', connection: 'closed', onmidimessage: null };
@@ -267,7 +268,7 @@ for (const name of selected) {
 
     test('a reload takes access again where the browser granted it, and asks nothing where it did not', async (t) => {
       if (!engine.canInit) {
-        t.skip("only Chromium's driver puts a stand-in in place before the page's scripts");
+        t.skip("WebKit's driver cannot put a stand-in in place before the page's scripts");
         return;
       }
       const tab = await engine.open(url, { init: { fn: preloadShim } });
