@@ -13,6 +13,7 @@ import { root, startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const BACH = path.join(process.env.STARKEYS_MIDI_CORPUS ?? path.join(root, 'build/midi-corpus'), 'bach-invention-01.mid');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
 
 let server;
@@ -144,6 +145,9 @@ async function playFirstSong(tab, count) {
   await enter(tab, 'Scene2');
   await tapObject(tab, 'MySongs');
   await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'MySong1'), null, 5000);
+  // The page idle before the play press, the screen's sounds decoded: a press behind a long task schedules
+  // against a stale clock, which is not what this compares.
+  await sleep(1200);
   const since = await tab.eval(() => window.starkeys.worklet.length);
   await tapObject(tab, 'MySong1');
   await tab.waitFor(
@@ -235,7 +239,8 @@ describe('songs kept', { concurrency: true }, () => {
           const rate = await tab.eval(() => window.starkeys.sampleRate());
           for (let i = 1; i < 7; i++) {
             const gap = again[i].start - again[i - 1].start;
-            assert.ok(Math.abs(gap - (first[i].start - first[i - 1].start)) <= 2, `gap ${i} as before the reload`);
+            const was = first[i].start - first[i - 1].start;
+            assert.ok(Math.abs(gap - was) <= 2, `gap ${i}: ${gap} frames after the reload, ${was} before`);
             assert.ok(Math.abs(gap - 0.1875 * rate) <= 2, `gap ${i}: ${gap} frames at ${rate} Hz`);
           }
         });
