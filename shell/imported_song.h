@@ -18,7 +18,8 @@ struct ImportedSong {
   int shift = 0;      // semitones every note was moved (whole octaves and at most a few)
   int folded = 0;     // notes still outside the keyboard after the shift, folded by octaves
   std::vector<SongNote> notes;
-  std::uint64_t id = 0;  // unique in the run, given when the song is kept
+  std::uint64_t id = 0;    // never 0 once kept; unique across tabs and visits
+  std::int64_t added = 0;  // milliseconds since 1970: the songs' order in "my songs"
 
   double seconds() const { return notes.empty() ? 0 : notes.back().start + notes.back().length; }
 };

@@ -1,5 +1,7 @@
 #include "shell/kept_data.h"
 
+#include "shell/song_record.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +28,7 @@ std::uint16_t newest_version(KeptKind kind) {
     case KeptKind::Stickers:
       return kStickerVersion;
     case KeptKind::Songs:
-      break;
+      return kSongVersion;
   }
   return 0;
 }
@@ -46,7 +48,6 @@ void KeptData::load_record(KeptKind kind, std::span<const std::uint8_t> bytes) {
   }
 }
 
-// Other kinds are kept by the parts that know them.
 void KeptData::load_payload(KeptKind kind, const kept::Payload& p) {
   if (kind == KeptKind::Takes) {
     KeptTake t;
@@ -64,6 +65,30 @@ void KeptData::load_payload(KeptKind kind, const kept::Payload& p) {
       return;
     }
     stickers_.load(s);
+  } else if (kind == KeptKind::Songs) {
+    ImportedSong song;
+    if (!decode_song(p, song)) {
+      ++skipped_[kind].corrupt;
+      return;
+    }
+    load_song(std::move(song));
+  }
+}
+
+// In the order they were added, whatever order the store hands them over in. Past kMaxSongs (two tabs
+// each adding songs) the newest wait in the store, untouched, until a parent deletes one of those shown.
+void KeptData::load_song(ImportedSong song) {
+  const auto later = [&song](const ImportedSong& s) {
+    return s.added > song.added || (s.added == song.added && s.id > song.id);
+  };
+  for (const ImportedSong& s : songs_) {
+    if (s.id == song.id) {
+      return;
+    }
+  }
+  songs_.insert(std::find_if(songs_.begin(), songs_.end(), later), std::move(song));
+  if (songs_.size() > kMaxSongs) {
+    songs_.pop_back();
   }
 }
 
@@ -93,6 +118,10 @@ kept::Bytes KeptData::file_of(KeptKind kind) const {
   } else if (kind == KeptKind::Stickers) {
     for (const Sticker& s : stickers_.stickers()) {
       append(kept::frame(kind, kStickerVersion, encode_sticker(s)));
+    }
+  } else if (kind == KeptKind::Songs) {
+    for (const ImportedSong& s : songs_) {
+      append(kept::frame(kind, kSongVersion, encode_song(s)));
     }
   }
   return out;
@@ -126,6 +155,33 @@ const Sticker& KeptData::lesson_finished(LessonKind lesson, std::int32_t song) {
   const Sticker& s = stickers_.finish(lesson, song, now());
   owe(KeptKind::Stickers, s.key(), kept::frame(KeptKind::Stickers, kStickerVersion, encode_sticker(s)));
   return s;
+}
+
+bool KeptData::add_song(ImportedSong song) {
+  if (songs_.size() >= kMaxSongs || song.notes.empty() || song.notes.size() > kMaxSongNotes) {
+    return false;
+  }
+  song.id = 0;
+  while (song.id == 0 || std::any_of(songs_.begin(), songs_.end(),
+                                     [&song](const ImportedSong& s) { return s.id == song.id; })) {
+    song.id = random();
+  }
+  // Never before the song above it, so the order holds even when the clock steps back.
+  song.added = std::max(now(), songs_.empty() ? std::int64_t{0} : songs_.back().added + 1);
+  owe(KeptKind::Songs, song_key(song.id), kept::frame(KeptKind::Songs, kSongVersion, encode_song(song)));
+  songs_.push_back(std::move(song));
+  return true;
+}
+
+bool KeptData::delete_song(std::uint64_t id) {
+  const auto it =
+      std::find_if(songs_.begin(), songs_.end(), [id](const ImportedSong& s) { return s.id == id; });
+  if (it == songs_.end()) {
+    return false;
+  }
+  songs_.erase(it);
+  owe(KeptKind::Songs, song_key(id), {});
+  return true;
 }
 
 void KeptData::seed(std::uint64_t s) {

@@ -1,12 +1,14 @@
 #pragma once
 
-// What the family keeps across visits, for one run: the tune shelf, the sticker book, how many kept
+// What the family keeps across visits, for one run: the tune shelf, the sticker book, the parents'
+// imported songs, how many kept
 // records could not be read, and the writes the front end still owes its store. The core changes these;
 // the front end fills them from its store at start and writes out what changed (a page: one value per
 // record; a desktop program: one file per kind).
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <random>
 #include <span>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "host/run_local.h"
+#include "shell/imported_song.h"
 #include "shell/kept_record.h"
 #include "shell/sticker_book.h"
 #include "shell/tune_shelf.h"
@@ -75,6 +78,15 @@ class KeptData {
   // A lesson was finished: its sticker.
   const Sticker& lesson_finished(LessonKind lesson, std::int32_t song);
 
+  // The parents' imported songs, oldest first. A list: a song stays where it is while others come and go.
+  static constexpr std::size_t kMaxSongs = 8;
+  const std::list<ImportedSong>& songs() const { return songs_; }
+  // Keeps a new song last, with a fresh id and the time it was added; false, and nothing changes, when
+  // kMaxSongs are kept already or it has no notes.
+  bool add_song(ImportedSong song);
+  // A parent deleted it: false when there is no such song.
+  bool delete_song(std::uint64_t id);
+
   // The wall clock, milliseconds since 1970 (tests set their own).
   std::function<std::int64_t()> clock;
   // Seeds the ids and looks of new takes (a front end or a test may fix it; unseeded, the device's
@@ -87,9 +99,11 @@ class KeptData {
   std::uint64_t random();
   void owe(kept::KeptKind kind, std::string key, kept::Bytes record);
   void drop(const std::vector<std::uint64_t>& ids);
+  void load_song(ImportedSong song);
 
   TuneShelf shelf_;
   StickerBook stickers_;
+  std::list<ImportedSong> songs_;
   std::map<kept::KeptKind, kept::Skipped> skipped_;
   std::vector<KeptChange> changes_;
   std::string store_problem_;
@@ -99,5 +113,6 @@ class KeptData {
   bool seeded_ = false;
 };
 
-// A take's key in a store: its id as 16 hex digits.
+// A take's or a song's key in its store: its id as 16 hex digits.
 std::string take_key(std::uint64_t id);
+inline std::string song_key(std::uint64_t id) { return take_key(id); }

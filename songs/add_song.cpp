@@ -1,6 +1,9 @@
 #include "songs/add_song.h"
 
+#include <algorithm>
+
 #include "shell/imported_songs.h"
+#include "shell/song_record.h"
 #include "songs/song_import.h"
 
 namespace songs {
@@ -15,6 +18,22 @@ AddedSong add_song_from_file(const host::World& world, std::span<const std::uint
   SongImport song = import_song_file(bytes, track, file_name);
   if (!song.song) {
     return {false, name + ": not added: " + song.error};
+  }
+  const auto same = [&song](const ImportedSong& kept) {
+    return kept.title == song.song->title && kept.notes.size() == song.song->notes.size() &&
+           std::equal(kept.notes.begin(), kept.notes.end(), song.song->notes.begin(),
+                      [](const SongNote& a, const SongNote& b) {
+                        return a.start == b.start && a.length == b.length && a.key == b.key;
+                      });
+  };
+  // The same file again (the desktop's --import at every start, a second tap): one song, not two.
+  const auto& kept = ImportedSongs::all(world);
+  if (std::any_of(kept.begin(), kept.end(), same)) {
+    return {false, name + ": \"" + song.song->title + "\" is in my songs already"};
+  }
+  if (song.song->notes.size() > kMaxSongNotes) {
+    return {false, name + ": not added: its melody has " + std::to_string(song.song->notes.size()) +
+                       " notes, more than the " + std::to_string(kMaxSongNotes) + " a song can keep"};
   }
   std::string line = name + ": added \"" + song.song->title + "\", " +
                      std::to_string(song.song->notes.size()) + " notes from track " +

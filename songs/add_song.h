@@ -1,7 +1,7 @@
 #pragma once
 
-// What a parent's "add a song" does with a MIDI file: the file becomes a song kept for this run (played on
-// the songs screen, taught by the key lesson), or one line says why not and nothing changes.
+// What a parent's "add a song" does with a MIDI file: the file becomes a song kept with the family's data
+// (played on the songs screen, taught by the key lesson), or one line says why not and nothing changes.
 
 #include <cstdint>
 #include <optional>

@@ -113,7 +113,7 @@ void KeptFiles::load(KeptData& data) const {
       fs::remove(e.path(), ec);
     }
   }
-  for (const kept::KeptKind kind : {kept::KeptKind::Takes, kept::KeptKind::Stickers}) {
+  for (const kept::KeptKind kind : kept::all_kinds()) {
     std::ifstream in(file_of(kind), std::ios::binary);
     if (!in) {
       continue;
@@ -140,7 +140,7 @@ bool KeptFiles::save(KeptData& data) {
     if (!write_whole(file_of(kind), data.file_of(kind), why)) {
       retry_.insert(kind);
       problem = "Not saved (" + why +
-                "): everything saved before is kept; new tunes last until the program closes.";
+                "): everything saved before is kept; new tunes and songs last until the program closes.";
     }
   }
   data.set_store_problem(problem);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The desktop program's store of what the family keeps: one file per kind ("takes.kept",
+// The desktop program's store of what the family keeps: one file per kind ("takes.kept", "songs.kept",
 // "stickers.kept") in $XDG_DATA_HOME/starkeys (else ~/.local/share/starkeys). A file is written whole to
 // a temporary file, synced and renamed over the old one, so a power cut or a killed program leaves
 // either the old file or the new one, never a mix; a full disk leaves the old one.

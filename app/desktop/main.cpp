@@ -177,8 +177,8 @@ int run(const desktop::Options& o, const char* argv0) {
     store.load(kept);
     const kept::Skipped skipped = kept.skipped_total();
     std::printf(
-        "starkeys: kept in %s: %zu takes, %zu stickers%s\n", store.dir().c_str(), kept.shelf().takes().size(),
-        kept.stickers().stickers().size(),
+        "starkeys: kept in %s: %zu takes, %zu stickers, %zu songs%s\n", store.dir().c_str(),
+        kept.shelf().takes().size(), kept.stickers().stickers().size(), kept.songs().size(),
         skipped.total() > 0 ? (", " + std::to_string(skipped.total()) + " records unreadable").c_str() : "");
   }
   Clock::time_point last_save = Clock::now();

@@ -703,7 +703,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_describe() {
   return put_string(std::move(out), sk_string_length());
 }
 
-// ---- kept takes and stickers: the page's IndexedDB holds the records, the core reads and makes them ----
+// ---- what the family keeps: the page's IndexedDB holds the records, the core reads and makes them ----
 
 // A buffer of `size` bytes for one record the page hands in (valid until the next call).
 EMSCRIPTEN_KEEPALIVE std::uint8_t* sk_kept_buffer(int size) {
@@ -712,8 +712,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* sk_kept_buffer(int size) {
   return a.kept_in.data();
 }
 
-// One stored record of kind `kind` (1 takes, 2 stickers), its bytes in sk_kept_buffer; a stored value
-// that is not bytes at all comes as an empty buffer and is counted as another program's.
+// One stored record of kind `kind` (1 takes, 2 stickers, 3 songs), its bytes in sk_kept_buffer; a stored
+// value that is not bytes at all comes as an empty buffer and is counted as another program's.
 EMSCRIPTEN_KEEPALIVE void sk_kept_load(int kind) {
   App& a = app();
   KeptData::of(a.world).load_record(static_cast<kept::KeptKind>(kind), a.kept_in);
@@ -759,6 +759,13 @@ EMSCRIPTEN_KEEPALIVE const char* sk_kept_summary() {
     out += (out.back() == '[' ? "" : ",");
     out += "{\"key\":\"" + s.key() + "\",\"first\":" + std::to_string(s.first) +
            ",\"last\":" + std::to_string(s.last) + ",\"times\":" + std::to_string(s.times) + "}";
+  }
+  out += "],\"songs\":[";
+  for (const ImportedSong& s : d.songs()) {
+    out += (out.back() == '[' ? "" : ",");
+    out += "{\"key\":\"" + song_key(s.id) + "\",\"added\":" + std::to_string(s.added) + ",\"title\":";
+    append_json_string(out, s.title);
+    out += ",\"notes\":" + std::to_string(s.notes.size()) + "}";
   }
   const kept::Skipped k = d.skipped_total();
   out += "],\"skipped\":{\"corrupt\":" + std::to_string(k.corrupt) + ",\"newer\":" + std::to_string(k.newer) +

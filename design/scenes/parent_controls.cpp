@@ -7,6 +7,7 @@
 #include "design/art/parent_art.h"
 #include "shell/adult_gate.h"
 #include "design/scenes/kept_panel_board.h"
+#include "design/scenes/parent_songs_board.h"
 #include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
 #include "shell/child_lock.h"
@@ -111,6 +112,15 @@ host::Object parent_panel(Screen& screen) {
                                               panel);
   screen.wire(open_kept, &kept, &KeptPanel::Open);
   screen.label(open_kept, "Kept", 34);
+  // The imported songs, each deleted from its own page.
+  ParentSongsPage& songs_page = add_parent_songs_page(screen);
+  const host::Object open_songs = screen.image({.name = "ParentSongs",
+                                                .rect = {.position = {635, 110}, .size = {190, kMinButton}},
+                                                .picture = "Pill",
+                                                .type = host::ImageType::Sliced},
+                                               panel);
+  screen.wire(open_songs, &songs_page, &ParentSongsPage::Open);
+  screen.label(open_songs, "My songs", 34);
   // MIDI keyboards: asked only here, from a parent's press, never when the page loads.
   host::Object midi = screen.image({.name = "ParentMidi",
                                     .rect = {.position = {420, -30}, .size = {200, kMinButton}},

@@ -11,7 +11,7 @@
 #include "songs/add_song.h"
 #include "tests/songs/smf_bytes.h"
 
-// A parent's MIDI file on the real screens: kept for the run, played on the piano on the songs screen,
+// A parent's MIDI file on the real screens: kept, played on the piano on the songs screen,
 // taught by the key lesson in both modes.
 
 namespace {
@@ -108,13 +108,21 @@ TEST(MySongs, ABrokenFileOrAFullListChangesNothing) {
   EXPECT_EQ(broken.line.rfind("cut.mid: not added: ", 0), 0U) << broken.line;
   EXPECT_EQ(broken.line.find('\n'), std::string::npos);
   EXPECT_TRUE(ImportedSongs::all(t.h.world()).empty());
-  for (std::size_t i = 0; i < ImportedSongs::kMax; ++i) {
-    EXPECT_TRUE(songs::add_song_from_file(t.h.world(), three_notes(), "x.mid").added);
+  EXPECT_TRUE(songs::add_song_from_file(t.h.world(), three_notes(), "x.mid").added);
+  // The same file again (a second tap, or --import at every start) adds nothing.
+  const songs::AddedSong again = songs::add_song_from_file(t.h.world(), three_notes(), "x again.mid");
+  EXPECT_FALSE(again.added);
+  EXPECT_EQ(again.line, "x again.mid: \"Mine\" is in my songs already");
+  EXPECT_EQ(ImportedSongs::all(t.h.world()).size(), 1U);
+  for (std::size_t i = 1; i < ImportedSongs::kMax; ++i) {
+    Bytes other = header(0, 1, 96);
+    append_chunk(other, "MTrk", melody_track({48, 50, 52 + static_cast<int>(i)}, 96));
+    EXPECT_TRUE(songs::add_song_from_file(t.h.world(), other, "x" + std::to_string(i) + ".mid").added);
   }
   const songs::AddedSong full = songs::add_song_from_file(t.h.world(), three_notes(), "ninth.mid");
   EXPECT_FALSE(full.added);
   EXPECT_EQ(ImportedSongs::all(t.h.world()).size(), ImportedSongs::kMax);
-  // Kept for this run only: a new run starts with none.
+  // A new run that has loaded nothing from a store has none.
   Toy next("Scene2");
   EXPECT_TRUE(ImportedSongs::all(next.h.world()).empty());
 }

@@ -550,8 +550,9 @@ TEST(Layout, ButtonsAreBigInsideTheViewAndApart) {
     panel.set_active(true);
     std::vector<Box> steps;
     collect_buttons(t.w(), panel, steps);
-    // six volume steps, four play-time limits, what is kept, MIDI, a song file and the close button
-    EXPECT_EQ(steps.size(), 14U) << scene;
+    // six volume steps, four play-time limits, what is kept, the imported songs, MIDI, a song file and
+    // the close button
+    EXPECT_EQ(steps.size(), 15U) << scene;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const Box& a = steps[i];
       expect_big_and_inside(phone, a, scene + " " + a.object.name());

@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/song_files.h"
 #include "design/install.h"
 #include "design/toolkit.h"
 #include "host/headless.h"
 #include "keyboard/key_table.h"
+#include "shell/child_lock.h"
+#include "shell/imported_songs.h"
 #include "shell/kept_data.h"
+#include "tests/songs/smf_bytes.h"
 
 namespace {
 
@@ -197,6 +201,85 @@ TEST(KeptFiles, StickersAndTakesSurviveAndADamagedFileCostsOnlyItsBadRecord) {
   EXPECT_NE(back.stickers().find(LessonKind::KeyEasy, 5), nullptr);
   EXPECT_EQ(back.shelf().takes().size(), 1U);
   EXPECT_EQ(back.skipped(kept::KeptKind::Takes).corrupt, 1U);
+}
+
+// ---- a parent's song imported, the program closed and started again, the song played ----
+
+// One run of the program on the songs screen, with what the folder keeps and the files given to --import.
+struct SongsRun {
+  host::HeadlessHost h;
+  std::vector<std::string> lines;
+  SongsRun(const fs::path& dir, const std::vector<fs::path>& imports) {
+    design::install(h.world(), tones());
+    desktop::KeptFiles(dir).load(KeptData::of(h.world()));
+    for (const fs::path& f : imports) {
+      lines.push_back(desktop::import_song_file(h.world(), f));
+    }
+    EXPECT_TRUE(h->load_scene_now("Scene2"));
+    h.step();
+    h->audio().set_recording(true);
+  }
+  // "My songs" number `n` played: its notes' clips and clocks.
+  std::vector<std::pair<std::string, std::uint64_t>> play(int n) {
+    h.tap(h->find_by_name("MySongs"));
+    h.clear_sounds();
+    h.tap(h->find_by_name("MySong" + std::to_string(n)));
+    h.step(90);
+    std::vector<std::pair<std::string, std::uint64_t>> out;
+    for (const host::SoundEvent& e : h.sounds()) {
+      if (e.kind == host::SoundEvent::Kind::Play && e.source == "ImportedSongPlayer") {
+        out.emplace_back(e.clip, e.clock);
+      }
+    }
+    return out;
+  }
+};
+
+TEST(KeptFiles, AnImportedSongIsThereAfterARestartPlaysTheSameAndADeleteLasts) {
+  using namespace starkeys_test;
+  const TempDir dir;
+  Bytes file = header(0, 1, 96);
+  append_chunk(file, "MTrk", melody_track({48, 52, 55, 53}, 48));  // C3 E3 G3 F3, eighths at 120
+  const fs::path song = dir.path / "arpeggio.mid";
+  std::ofstream(song, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const fs::path store = dir.path / "kept";
+
+  std::vector<std::pair<std::string, std::uint64_t>> first;
+  {
+    SongsRun run(store, {song});
+    EXPECT_EQ(run.lines.at(0), "arpeggio.mid: added \"arpeggio\", 4 notes from track 0");
+    ASSERT_TRUE(desktop::KeptFiles(store).save(KeptData::of(run.h.world())));
+    first = run.play(1);
+  }
+  ASSERT_EQ(first.size(), 4U);
+  EXPECT_TRUE(fs::exists(store / "songs.kept"));
+
+  // The next start, given the same file again: the kept song, once, with the same notes and gaps.
+  {
+    SongsRun run(store, {song});
+    EXPECT_EQ(run.lines.at(0), "arpeggio.mid: \"arpeggio\" is in my songs already");
+    ASSERT_EQ(ImportedSongs::all(run.h.world()).size(), 1U);
+    const auto again = run.play(1);
+    ASSERT_EQ(again.size(), 4U);
+    const std::vector<std::string> clips{"piano/C3", "piano/E3", "piano/G3", "piano/F3"};
+    for (std::size_t i = 0; i < again.size(); ++i) {
+      EXPECT_EQ(again[i].first, clips[i]);
+      if (i > 0) {
+        EXPECT_EQ(again[i].second - again[i - 1].second, 12000U);  // 0.25 s at 48 kHz
+        EXPECT_EQ(again[i].second - again[i - 1].second, first[i].second - first[i - 1].second);
+      }
+    }
+    // A parent deletes it on the parents' songs page.
+    run.h->find_by_name("ParentButton").get<HoldButton>()->panel.set_active(true);
+    run.h.tap(run.h->find_by_name("ParentSongs"));
+    run.h.tap(run.h->find_by_name("ParentSongDelete1"));
+    EXPECT_TRUE(ImportedSongs::all(run.h.world()).empty());
+    ASSERT_TRUE(desktop::KeptFiles(store).save(KeptData::of(run.h.world())));
+  }
+  SongsRun after(store, {});
+  EXPECT_TRUE(ImportedSongs::all(after.h.world()).empty());
+  EXPECT_EQ(KeptData::of(after.h.world()).skipped_total().total(), 0U);
 }
 
 // ---- a program killed in the middle of saving ----

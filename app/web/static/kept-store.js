@@ -1,4 +1,4 @@
-// The page's store of what the family keeps (a child's takes, lesson stickers; imported songs later): one
+// The page's store of what the family keeps (a child's takes, lesson stickers, the parents' songs): one
 // IndexedDB database, one object store per kind, each record the core's own bytes under the core's key. The
 // core reads the records at start and makes every change; this module only carries bytes both ways. Each
 // write is one transaction, so a take lands whole or not at all, and two tabs write different keys (a take's
@@ -8,7 +8,7 @@ const DB_VERSION = 1;
 // The core's kinds (shell/kept_record.h) and their object stores.
 export const KINDS = { 1: 'takes', 2: 'stickers', 3: 'songs' };
 
-const FULL = 'Storage is full: new tunes and stickers are not kept; everything kept before is still there.';
+const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
 
 function request(r) {
   return new Promise((resolve, reject) => {
@@ -47,7 +47,7 @@ export async function openKept() {
 // Every stored record of the kinds the core keeps, handed to the core one by one.
 export async function loadKept(db, M) {
   if (!db) return;
-  const kinds = [1, 2];
+  const kinds = [1, 2, 3];
   const tx = db.transaction(kinds.map((k) => KINDS[k]), 'readonly');
   const all = await Promise.all(kinds.map((k) => request(tx.objectStore(KINDS[k]).getAll())));
   kinds.forEach((kind, i) => {
@@ -108,7 +108,7 @@ export class KeptWriter {
       .catch((e) => {
         // Put back what did not land, unless a newer change of the same key came meanwhile.
         for (const c of batch) if (!this.pending.has(c.kind + '/' + c.key)) this.pending.set(c.kind + '/' + c.key, c);
-        this.say(e && e.name === 'QuotaExceededError' ? FULL : `Cannot keep new tunes (${(e && e.name) || e}): everything kept before is still there.`);
+        this.say(e && e.name === 'QuotaExceededError' ? FULL : `Cannot keep new tunes or songs (${(e && e.name) || e}): everything kept before is still there.`);
       })
       .finally(() => (this.busy = false));
   }

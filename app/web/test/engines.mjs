@@ -45,8 +45,10 @@ async function startChromium({ autoplay = true } = {}) {
   return {
     name: 'chromium',
     scriptedFingers: false,
+    canInit: true,
     locales: ['en-US', 'ja-JP'],
-    async open(url, { locale = 'en-US', viewport = { width: 1280, height: 720 }, dpr = 1, serviceWorkers = false } = {}) {
+    // init: { fn, arg } run in the page before its own scripts, at every load (not in WebKit's driver).
+    async open(url, { locale = 'en-US', viewport = { width: 1280, height: 720 }, dpr = 1, serviceWorkers = false, init } = {}) {
       const context = await browser.newContext({
         hasTouch: true,
         locale,
@@ -55,6 +57,7 @@ async function startChromium({ autoplay = true } = {}) {
         serviceWorkers: serviceWorkers ? 'allow' : 'block',
       });
       const page = await context.newPage();
+      if (init) await page.addInitScript(init.fn, init.arg);
       const errors = [];
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       page.on('pageerror', (e) => errors.push(e.message));
@@ -107,10 +110,12 @@ async function startFirefox({ language = 'ja-JP' } = {}) {
   return {
     name: 'firefox',
     scriptedFingers: false,
+    canInit: true,
     locales: [language],
-    async open(url, { viewport = { width: 1280, height: 720 }, dpr = 1 } = {}) {
+    async open(url, { viewport = { width: 1280, height: 720 }, dpr = 1, init } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
+      if (init) await page.evaluateOnNewDocument(init.fn, init.arg);
       const errors = [];
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       page.on('pageerror', (e) => errors.push(e.message));

@@ -9,7 +9,7 @@ import { startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const RATE = 48000;
-const FULL = 'Storage is full: new tunes and stickers are not kept; everything kept before is still there.';
+const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let server;

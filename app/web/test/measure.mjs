@@ -14,14 +14,9 @@
 //     navigation to the title taking touches, then entering the piano screen at once or after 3 s on the
 //     title, to its first key sounding.
 // STARKEYS_SITE picks another built site (e.g. an older build to compare); TAPS sets the taps per case.
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { createServer } from '../serve.mjs';
-import { launch, openPage, site, startAudio, tapObject, touch, waitScene, where } from './harness.mjs';
+import { launch, openPage, startAudio, tapObject, touch, waitScene, where } from './harness.mjs';
+import { installProbe, PROBE_URL, startMeasureServer } from './measure-probe.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const PIANO = 'SceneA1';
 const KEY = 'Key_C3'; // the reference plays the same clip (piano/C3)
 const OTHER_KEYS = ['Key_E3', 'Key_G3', 'Key_A3', 'Key_F3'];
@@ -29,77 +24,6 @@ const TAPS = Number(process.env.TAPS ?? 100);
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const pick = (a, b) => a + Math.random() * (b - a);
-
-// Runs in each page before its own scripts: every AudioContext's output to its destination passes through the
-// onset probe, and each pointerdown records its timestamp, its first listener's start and its last's end.
-function installProbe(probeUrl) {
-  const Native = window.AudioContext;
-  const realConnect = AudioNode.prototype.connect;
-  const onset = { ctx: null, node: null, early: [], onsets: [], quiet: false, downs: [] };
-  window.__onset = onset;
-  window.AudioContext = class extends Native {
-    constructor(options) {
-      super(options);
-      onset.ctx = this;
-      this.audioWorklet.addModule(probeUrl).then(() => {
-        const node = new AudioWorkletNode(this, 'onset-probe', {
-          numberOfInputs: 1,
-          numberOfOutputs: 1,
-          outputChannelCount: [2],
-          channelCount: 2,
-          channelCountMode: 'explicit',
-        });
-        node.port.onmessage = (e) => {
-          if (e.data.t === 'onset') onset.onsets.push(e.data);
-          else onset.quiet = e.data.quiet;
-        };
-        realConnect.call(node, this.destination);
-        onset.node = node;
-        for (const n of onset.early.splice(0)) {
-          n.disconnect(this.destination);
-          realConnect.call(n, node);
-        }
-      });
-    }
-  };
-  AudioNode.prototype.connect = function connect(dest, ...rest) {
-    if (onset.ctx && dest === onset.ctx.destination) {
-      if (onset.node) realConnect.call(this, onset.node, ...rest);
-      else {
-        onset.early.push(this);
-        realConnect.call(this, dest, ...rest);
-      }
-      return dest;
-    }
-    return realConnect.call(this, dest, ...rest);
-  };
-  onset.arm = (id) => onset.node.port.postMessage({ t: 'arm', id });
-  window.addEventListener(
-    'pointerdown',
-    (e) => onset.downs.push({ stamp: e.timeStamp, start: performance.now(), end: NaN }),
-    true,
-  );
-  window.addEventListener('pointerdown', () => (onset.downs[onset.downs.length - 1].end = performance.now()));
-}
-
-// The site's server, plus the probe and the reference page under /__measure/ (worklet modules do not go
-// through the browser context's request routing, so they are served for real).
-async function startMeasureServer() {
-  const inner = createServer(site);
-  const siteHandler = inner.listeners('request')[0];
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    if (!url.pathname.startsWith('/__measure/')) return siteHandler(req, res);
-    const file = path.join(here, url.pathname.slice('/__measure/'.length));
-    if (!file.startsWith(here + path.sep) || !fs.existsSync(file)) return res.writeHead(404).end();
-    const type = file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
-    res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(fs.readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
-}
-
-const PROBE_URL = '/__measure/onset-probe.js';
 
 async function openOurs(browser, url) {
   const { page, cdp, errors, context } = await openPage(browser, url, {

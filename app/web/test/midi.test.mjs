@@ -138,6 +138,39 @@ function smallMidiFile() {
   return [...ascii('MThd'), ...u32(6), 0, 0, 0, 1, 0, 96, ...ascii('MTrk'), ...u32(events.length), ...events];
 }
 
+// Put in place before the page's scripts, at every load: Web MIDI with one input plugged in, a grant or a
+// refusal as localStorage 'shim.mode' says, and the browser's remembered permission for MIDI as
+// 'shim.permission' says ('prompt' unless set). Counts this load's requests and permission queries.
+function preloadShim() {
+  if (!location.protocol.startsWith('http')) return; // the blank page a driver opens first keeps no storage
+  const mode = localStorage.getItem('shim.mode') ?? 'grant';
+  const state = localStorage.getItem('shim.permission') ?? 'prompt';
+  const port = { id: 'keys-1', name: 'keys-1', type: 'input', state: 'connected', connection: 'closed', onmidimessage: null };
+  const access = { inputs: new Map([[port.id, port]]), outputs: new Map(), sysexEnabled: false, onstatechange: null };
+  const shim = {
+    asked: 0,
+    queried: 0,
+    send(id, bytes) {
+      port.onmidimessage?.({ data: new Uint8Array(bytes), timeStamp: performance.now(), target: port, currentTarget: port });
+    },
+  };
+  window.midiShim = shim;
+  Object.defineProperty(navigator, 'requestMIDIAccess', {
+    configurable: true,
+    value: async () => {
+      shim.asked++;
+      if (mode === 'refuse') throw new DOMException('MIDI refused', 'NotAllowedError');
+      return access;
+    },
+  });
+  const query = navigator.permissions.query.bind(navigator.permissions);
+  navigator.permissions.query = async (d) => {
+    if (d?.name !== 'midi') return query(d);
+    shim.queried++;
+    return { state, name: 'midi', onchange: null };
+  };
+}
+
 for (const name of selected) {
   describe(name, { concurrency: 1 }, () => {
     let engine;
@@ -231,6 +264,60 @@ for (const name of selected) {
         const red = (await item(tab, 'Key_G3')).picture;
         assert.ok(red === 'red_key' || red.endsWith('red'), `G3 is red for its second note (${red})`);
       });
+    });
+
+    test('a reload takes access again where the browser granted it, and asks nothing where it did not', async (t) => {
+      if (!engine.canInit) {
+        t.skip("WebKit's driver cannot put a stand-in in place before the page's scripts");
+        return;
+      }
+      const tab = await engine.open(url, { init: { fn: preloadShim } });
+      const load = async () => {
+        await tab.goto(url);
+        await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+        await nextFrames(tab, 10); // the start's permission query has had its answer
+      };
+      const shim = () => tab.eval(() => ({ asked: window.midiShim.asked, queried: window.midiShim.queried, devices: window.starkeys.midi().devices.length }));
+      try {
+        await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+        await nextFrames(tab, 10);
+        assert.deepEqual(await shim(), { asked: 0, queried: 0, devices: 0 }, 'a first visit asks nothing');
+        await startAudio(tab);
+        await enter(tab, 'SceneA1');
+        assert.equal(await askFromPanel(tab), 'MIDI オン  MIDI on');
+
+        // The browser keeps the grant: the next visit opens the inputs at once, with no prompt and no touch.
+        await tab.eval(() => localStorage.setItem('shim.permission', 'granted'));
+        await load();
+        await tab.waitFor(() => window.starkeys.midi().devices.length === 1, null, 5000);
+        assert.deepEqual(await shim(), { asked: 1, queried: 1, devices: 1 }, 'access taken again at load');
+        await startAudio(tab);
+        await enter(tab, 'SceneA1');
+        await tab.eval(() => (window.starkeys.echo = true));
+        const since = await workletCount(tab);
+        await send(tab, 'keys-1', [0x90, 50, 100]);
+        await waitRendered(tab, ['piano/D3'], since);
+        await send(tab, 'keys-1', [0x80, 50, 0]);
+
+        // The permission taken back in the browser's settings: the page only looks, and asks nothing.
+        await tab.eval(() => localStorage.setItem('shim.permission', 'denied'));
+        await load();
+        assert.deepEqual(await shim(), { asked: 0, queried: 1, devices: 0 }, 'a denied permission is not asked for');
+
+        // A parent who refused at the prompt: nothing is asked, or even looked up, at the next load.
+        await tab.eval(() => (localStorage.setItem('shim.mode', 'refuse'), localStorage.setItem('shim.permission', 'prompt')));
+        await load();
+        await startAudio(tab);
+        await enter(tab, 'SceneA1');
+        assert.equal(await askFromPanel(tab), 'MIDI 拒否  MIDI refused');
+        await tab.waitFor(() => JSON.parse(localStorage.getItem('starkeys.parents')).midi === undefined, null, 5000); // the refusal clears the choice
+        await load();
+        assert.deepEqual(await shim(), { asked: 0, queried: 0, devices: 0 }, 'a refusal asks nothing at load');
+        const pageErrors = await tab.eval(() => window.starkeys.errors);
+        assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+      } finally {
+        await tab.close();
+      }
     });
 
     test('MIDI refused, or missing from the browser, says so in one line and the toy plays on', async () => {
