@@ -7,6 +7,7 @@ import { smoothEdges } from './clip-edges.js';
 import { askPersist, KeptWriter, loadKept, openKept } from './kept-store.js';
 import { createMidi } from './midi.js';
 import { createSongFile } from './song_file.js';
+import { TakeRenderer } from './take-render.js';
 import { TakeSender } from './take-send.js';
 
 const FONT = "'Noto Sans CJK JP', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
@@ -325,7 +326,6 @@ async function startAudio() {
       probe.lateReports++;
       lateRenders(ctx);
     }
-    if (e.data.t === 'rendered') return sender?.receive(e.data);
     if (probe.worklet.length < 2000) probe.worklet.push({ ...e.data, received: performance.now() });
   };
   // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
@@ -869,7 +869,8 @@ async function boot() {
   const db = await keptDb;
   await loadKept(db, M);
   kept = new KeptWriter(db, M, lengthSlot, put);
-  sender = new TakeSender(M, str, put, (m, transfer) => !!audio && (audio.node.port.postMessage(m, transfer), true));
+  const renderer = new TakeRenderer({ wasm: mixerBytes, wire: wire.command, clips: bank.clips, clipBytes: fetchClip });
+  sender = new TakeSender(M, str, put, renderer);
   const seed = (Math.random() * 0x7fffffff) | 0;
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);

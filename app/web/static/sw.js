@@ -18,6 +18,7 @@ const SHELL = [
   'midi.js',
   'song_file.js',
   'take-send.js',
+  'take-render.js',
   'starkeys.js',
   'starkeys.wasm',
   'worklet.js',

@@ -1,6 +1,7 @@
-// Sending a kept take from the parents' page: its Standard MIDI File (the core's bytes) and its WAV (the
-// worklet's mixer renders the take offline on the clips it holds, as the take sounds) go to the browser's
-// share sheet where it takes files, else they are downloaded. The parents' page then shows one line.
+// Sending a kept take from the parents' page: its Standard MIDI File (the core's bytes) and its WAV (our
+// mixer renders the take at 48 kHz, as it sounds: take-render.js) go to the browser's share sheet where it
+// takes files, else they are downloaded. The parents' page then shows one line.
+import { RENDER_RATE } from './take-render.js';
 
 // A WAV of 32-bit float samples, interleaved stereo: the samples exactly as the mixer rendered them (the
 // same layout as the desktop program's file).
@@ -31,13 +32,12 @@ export function wavFile(samples, rate, channels = 2) {
 }
 
 export class TakeSender {
-  // core: { M, str, put }; post(message) reaches the worklet, or returns false when there is none yet.
-  constructor(M, str, put, post) {
+  // core: { M, str, put }; renderer: a TakeRenderer (take-render.js).
+  constructor(M, str, put, renderer) {
     this.M = M;
     this.str = str;
     this.put = put;
-    this.post = post;
-    this.renders = new Map(); // take key -> resolve of its render
+    this.renderer = renderer;
     this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }] }
   }
 
@@ -48,27 +48,13 @@ export class TakeSender {
     }
   }
 
-  // The worklet's messages: a finished render.
-  receive(m) {
-    if (m.t !== 'rendered') return;
-    const resolve = this.renders.get(m.id);
-    this.renders.delete(m.id);
-    if (resolve) resolve(m);
-  }
-
-  render(key) {
+  // The take's score: the core replays it in a world of its own and keeps every mixer command it makes.
+  score(key) {
     const M = this.M;
     const ptr = M._sk_take_score(this.put(key));
     const n = M.HEAP32[M._sk_string_length() >> 2];
-    if (!n) return Promise.reject(new Error('the take is gone'));
-    const score = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
-    return new Promise((resolve, reject) => {
-      this.renders.set(key, resolve);
-      if (!this.post({ t: 'render', id: key, score }, [score.buffer])) {
-        this.renders.delete(key);
-        reject(new Error('the sound has not started yet'));
-      }
-    });
+    if (!n) throw new Error('the take is gone');
+    return M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
   }
 
   async send(key) {
@@ -77,10 +63,9 @@ export class TakeSender {
     if (!name) throw new Error('the take is gone');
     const at = M._sk_take_midi(this.put(key));
     const midi = M.HEAPU8.slice(at, at + M.HEAP32[M._sk_string_length() >> 2]);
-    const sound = await this.render(key);
-    if (sound.missing) throw new Error('its sounds are still loading, try again');
+    const samples = await this.renderer.render(this.score(key));
     const files = [
-      new File([wavFile(sound.samples, sound.rate)], name + '.wav', { type: 'audio/wav' }),
+      new File([wavFile(samples, RENDER_RATE)], name + '.wav', { type: 'audio/wav' }),
       new File([midi], name + '.mid', { type: 'audio/midi' }),
     ];
     let how = 'download';
