@@ -3,6 +3,7 @@
 #include <string>
 
 #include "design/art/keepsake_pictures.h"
+#include "design/scenes/language_text.h"
 #include "design/scenes/parts.h"
 #include "shell/tune_shelf.h"
 
@@ -26,11 +27,16 @@ KeptPanel& add_kept_panel(Screen& screen) {
   auto& panel = board.add<KeptPanel>();
   panel.board = board;
   panel.look_picture = [](const TakeLook& look) { return keepsake_picture(take_look_picture_name(look)); };
-  screen.text({.name = "KeptTitle",
-               .rect = {.position = {-300, 420}, .size = {900, 60}},
-               .text = "Tunes and stickers kept",
-               .font_size = 40},
-              board);
+  auto& title = screen
+                    .text({.name = "KeptTitle",
+                           .rect = {.position = {-300, 420}, .size = {900, 60}},
+                           .text = "Tunes and stickers kept",
+                           .font_size = 40},
+                          board)
+                    .object()
+                    .add<LanguageText>();
+  title.english = "Tunes and stickers kept";
+  title.japanese = "とっておいた曲とシール";
   const host::Object close = screen.image({.name = "KeptClose",
                                            .rect = {.position = {790, 410}, .size = {kMinButton, kMinButton}},
                                            .picture = "BtnClose"},

@@ -7,6 +7,7 @@
 #include "design/art/parent_art.h"
 #include "shell/adult_gate.h"
 #include "design/scenes/kept_panel_board.h"
+#include "design/scenes/language_text.h"
 #include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
 #include "shell/child_lock.h"
@@ -110,7 +111,9 @@ host::Object parent_panel(Screen& screen) {
                                                .type = host::ImageType::Sliced},
                                               panel);
   screen.wire(open_kept, &kept, &KeptPanel::Open);
-  screen.label(open_kept, "Kept", 34);
+  auto& kept_label = screen.label(open_kept, "Kept", 34).object().add<LanguageText>();
+  kept_label.english = "Kept";
+  kept_label.japanese = "きろく";
   // MIDI keyboards: asked only here, from a parent's press, never when the page loads.
   host::Object midi = screen.image({.name = "ParentMidi",
                                     .rect = {.position = {420, -30}, .size = {200, kMinButton}},

@@ -44,7 +44,7 @@ export class TakeSender {
   // After each core step: the sends a parent asked for.
   tick() {
     for (const key of this.str(this.M._sk_take_sends()).split('\n').filter(Boolean)) {
-      this.send(key).catch((e) => this.say(`Not sent: ${(e && e.message) || e}`));
+      this.send(key).catch((e) => this.M._sk_take_not_sent(this.put(String((e && e.message) || e))));
     }
   }
 
@@ -76,22 +76,20 @@ export class TakeSender {
       } catch (e) {
         if (e && e.name === 'AbortError') {
           this.record(key, 'cancelled', files);
-          return this.say('Not sent: the share was cancelled.');
+          return this.M._sk_take_cancelled();
         }
         // Refused (no permission, too large for the share target): the files are downloaded instead.
       }
     }
     if (how === 'download') for (const file of files) download(file);
     this.record(key, how, files);
-    this.say(how === 'share' ? `Shared ${name}.wav and .mid` : `Saved as ${name}.wav and .mid (downloads)`);
+    // The parents' page words the line in the toy's language.
+    if (how === 'share') this.M._sk_take_shared(this.put(name));
+    else this.M._sk_take_downloaded(this.put(name));
   }
 
   record(key, how, files) {
     if (this.sent.length < 100) this.sent.push({ key, how, files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
-  }
-
-  say(line) {
-    this.M._sk_take_sent(this.put(line));
   }
 }
 
