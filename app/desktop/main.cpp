@@ -336,9 +336,9 @@ int run(const desktop::Options& o, const char* argv0) {
         const std::filesystem::path saved = desktop::send_take(
             *take, [&bank](std::string_view name) { return bank->find(name); }, desktop::music_dir(), why);
         const bool japanese = KeptPanel::japanese(world);
-        kept.set_send_note(saved.empty()
-                               ? KeptPanel::send_line(KeptPanel::SendResult::NotSaved, why, japanese)
-                               : KeptPanel::send_line(KeptPanel::SendResult::Saved, saved.string(), japanese));
+        kept.set_send_note(
+            saved.empty() ? KeptPanel::send_line(KeptPanel::SendResult::NotSaved, why, japanese)
+                          : KeptPanel::send_line(KeptPanel::SendResult::Saved, saved.string(), japanese));
         std::printf("starkeys: %s\n", kept.send_note().c_str());
         std::fflush(stdout);
       }

@@ -148,7 +148,8 @@ TEST(KeptPanelPage, SpeaksJapaneseWhenTheToyDoes) {
   EXPECT_EQ(text_of(h, "KeptLesson1"), "キラキラ星（星のレッスン）：1回、さいごは 2027/01/01 01:30");
   EXPECT_EQ(text_of(h, "KeptLesson2"),
             "キラキラ星（けんばんレッスン・ノーマルモード）：2回、さいごは 2027/01/01 01:31");
-  EXPECT_EQ(text_of(h, "KeptLesson3"), "ジングルベル（けんばんレッスン・簡単モード）：1回、さいごは 2027/01/01 01:31");
+  EXPECT_EQ(text_of(h, "KeptLesson3"),
+            "ジングルベル（けんばんレッスン・簡単モード）：1回、さいごは 2027/01/01 01:31");
   EXPECT_EQ(text_of(h, "KeptStatus"),
             "読めない記録が1件あったので、とばしました（こわれている0件、新しいバージョンのもの0件、"
             "ほかのアプリのもの1件）。");

@@ -8,6 +8,7 @@ import { smoothEdges } from './clip-edges.js';
 export const RENDER_RATE = 48000; // the bank's rate, and the core's audio clock
 const QUANTUM = 128;
 const TAIL_SECONDS = 10; // the longest a take sounds on after its last command
+const SLICE_MS = 8; // the render gives the page back its thread this often (a long take is a minute of sound)
 
 // A decoded clip as the mixer keeps it: interleaved 16-bit samples, exactly `frames` long (decoders may
 // round the end), its edges smoothed. The live page keeps its clips the same way.
@@ -48,17 +49,23 @@ export class TakeRenderer {
     return this.play(x, score);
   }
 
-  play(x, s) {
+  async play(x, s) {
     const { floats, fields: f, kinds } = this.wire;
     const size = 1 + floats;
     const first = s[0];
     const last = s.length > size ? s[s.length - size] : 0;
     const limit = Math.max(first, last) + TAIL_SECONDS * RENDER_RATE;
-    const chunks = [];
+    // Room for the longest it can last; what it does not use is left off the end.
+    const out = new Float32Array((limit - first + QUANTUM) * 2);
+    let written = 0;
     let startAt = 0;
     let i = size;
-    let frame = 0;
-    for (; frame <= limit; frame += QUANTUM) {
+    let slice = performance.now();
+    for (let frame = 0; frame <= limit; frame += QUANTUM) {
+      if (performance.now() - slice > SLICE_MS) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        slice = performance.now();
+      }
       for (; i < s.length && s[i] <= frame; i += size) {
         const c = i + 1;
         const kind = s[c + f.kind];
@@ -74,15 +81,13 @@ export class TakeRenderer {
       }
       if (i >= s.length && frame >= first && x.wm_active_voices() === 0) break;
       const mix = new Float32Array(x.memory.buffer, x.wm_render(), QUANTUM * 2);
-      if (frame + QUANTUM > first) chunks.push(mix.slice(2 * Math.max(0, first - frame)));
+      if (frame + QUANTUM > first) {
+        const part = mix.subarray(2 * Math.max(0, first - frame));
+        out.set(part, written);
+        written += part.length;
+      }
     }
-    const samples = new Float32Array(chunks.reduce((n, c) => n + c.length, 0));
-    let at = 0;
-    for (const chunk of chunks) {
-      samples.set(chunk, at);
-      at += chunk.length;
-    }
-    return samples;
+    return out.subarray(0, written);
   }
 
   // A fresh mixer for each render: nothing of a render before it (a fade, the limiter) carries over.

@@ -4,10 +4,11 @@
 import { RENDER_RATE } from './take-render.js';
 
 // A WAV of 32-bit float samples, interleaved stereo: the samples exactly as the mixer rendered them (the
-// same layout as the desktop program's file).
-export function wavFile(samples, rate, channels = 2) {
-  const bytes = new ArrayBuffer(58 + samples.length * 4);
-  const v = new DataView(bytes);
+// same layout as the desktop program's file). The file is its header and the samples as they are (every
+// browser is little-endian, as the file is), so a minute of sound is not copied again on the page's thread.
+export function wavFile(samples, rate, name, channels = 2) {
+  const header = new ArrayBuffer(58);
+  const v = new DataView(header);
   const text = (at, s) => [...s].forEach((ch, i) => v.setUint8(at + i, ch.charCodeAt(0)));
   text(0, 'RIFF');
   v.setUint32(4, 50 + samples.length * 4, true);
@@ -25,10 +26,7 @@ export function wavFile(samples, rate, channels = 2) {
   v.setUint32(46, samples.length / channels, true);
   text(50, 'data');
   v.setUint32(54, samples.length * 4, true);
-  // The data starts at byte 58, off the 4-byte grid a Float32Array needs: copied as bytes (every browser is
-  // little-endian, as the file is).
-  new Uint8Array(bytes, 58).set(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength));
-  return new Uint8Array(bytes);
+  return new File([header, samples], name, { type: 'audio/wav' });
 }
 
 export class TakeSender {
@@ -38,7 +36,7 @@ export class TakeSender {
     this.str = str;
     this.put = put;
     this.renderer = renderer;
-    this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }] }
+    this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }], renderMs }
   }
 
   // After each core step: the sends a parent asked for.
@@ -63,9 +61,11 @@ export class TakeSender {
     if (!name) throw new Error('the take is gone');
     const at = M._sk_take_midi(this.put(key));
     const midi = M.HEAPU8.slice(at, at + M.HEAP32[M._sk_string_length() >> 2]);
+    const started = performance.now();
     const samples = await this.renderer.render(this.score(key));
+    const renderMs = performance.now() - started;
     const files = [
-      new File([wavFile(samples, RENDER_RATE)], name + '.wav', { type: 'audio/wav' }),
+      wavFile(samples, RENDER_RATE, name + '.wav'),
       new File([midi], name + '.mid', { type: 'audio/midi' }),
     ];
     let how = 'download';
@@ -75,21 +75,22 @@ export class TakeSender {
         how = 'share';
       } catch (e) {
         if (e && e.name === 'AbortError') {
-          this.record(key, 'cancelled', files);
+          this.record(key, 'cancelled', files, renderMs);
           return this.M._sk_take_cancelled();
         }
         // Refused (no permission, too large for the share target): the files are downloaded instead.
       }
     }
     if (how === 'download') for (const file of files) download(file);
-    this.record(key, how, files);
+    this.record(key, how, files, renderMs);
     // The parents' page words the line in the toy's language.
     if (how === 'share') this.M._sk_take_shared(this.put(name));
     else this.M._sk_take_downloaded(this.put(name));
   }
 
-  record(key, how, files) {
-    if (this.sent.length < 100) this.sent.push({ key, how, files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+  record(key, how, files, renderMs) {
+    if (this.sent.length >= 100) return;
+    this.sent.push({ key, how, files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })), renderMs });
   }
 }
 

@@ -167,6 +167,7 @@ async function send(tab, share) {
   });
   const sent = await tab.eval(() => window.starkeys.sent());
   assert.equal(sent.at(-1).how, share ? 'share' : 'download');
+  const renderMs = sent.at(-1).renderMs;
   const files = await tab.eval(async () => {
     window.handedBytes = await Promise.all(window.handedOn.map((f) => f.buffer));
     return window.handedOn.map((f, i) => ({ name: f.name, type: f.type, size: window.handedBytes[i].byteLength }));
@@ -196,7 +197,7 @@ async function send(tab, share) {
   assert.deepEqual([wav.type, mid.type], ['audio/wav', 'audio/midi']);
   const line = await tab.eval(() => window.starkeys.describe().map((d) => d.text ?? '').join('\n'));
   assert.ok(line.includes(wav.name.replace(/\.wav$/, '')), 'the page says where the tune went');
-  return { wav, mid };
+  return { wav, mid, renderMs };
 }
 
 // The WAV as ffprobe and ffmpeg read it: its stream and its samples (interleaved stereo floats).
@@ -310,6 +311,7 @@ describe('send', { concurrency: true }, () => {
           await sleep(1200); // the screen's sounds decoded and the page idle before the play press
           const live = await playBack(tab);
           const here = await send(tab, true);
+          t.diagnostic(`the WAV: ${here.wav.bytes.length} bytes, rendered in ${there.renderMs.toFixed(1)} ms and ${here.renderMs.toFixed(1)} ms`);
           // The render does not depend on the context: the same files, byte for byte.
           assert.equal(here.wav.name, there.wav.name);
           assert.ok(here.wav.bytes.equals(there.wav.bytes), 'the WAV differs with the context rate');
