@@ -869,7 +869,7 @@ async function boot() {
   const db = await keptDb;
   await loadKept(db, M);
   kept = new KeptWriter(db, M, lengthSlot, put);
-  const renderer = new TakeRenderer({ wasm: mixerBytes, wire: wire.command, clips: bank.clips, clipBytes: fetchClip });
+  const renderer = new TakeRenderer({ rate: RATE, wasm: mixerBytes, wire: wire.command, clips: bank.clips, clipBytes: fetchClip });
   sender = new TakeSender(M, str, put, renderer);
   const seed = (Math.random() * 0x7fffffff) | 0;
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.

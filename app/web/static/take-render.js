@@ -1,11 +1,10 @@
-// A kept take rendered for a file at the bank's own rate, 48 kHz, whatever rate the page's audio context
-// runs at: a mixer instance of its own (the worklet's module) on the take's clips decoded at 48 kHz, as the
-// bank holds them, plays the score the core made (its mixer commands, each with the frame before whose
+// A kept take rendered for a file at the bank's own rate (48 kHz), whatever rate the page's audio context
+// runs at: a mixer instance of its own (the worklet's module) on the take's clips decoded at that rate, as
+// the bank holds them, plays the score the core made (its mixer commands, each with the frame before whose
 // render it applies) quantum by quantum as the live mixer plays, from the first note's clip frame 0 until
 // every voice has ended. On a context at 48 kHz the live output and the file are the same samples.
 import { smoothEdges } from './clip-edges.js';
 
-export const RENDER_RATE = 48000; // the bank's rate, and the core's audio clock
 const QUANTUM = 128;
 const TAIL_SECONDS = 10; // the longest a take sounds on after its last command
 const SLICE_MS = 8; // the render gives the page back its thread this often (a long take is a minute of sound)
@@ -23,9 +22,11 @@ export function clipPcm(buffer, channels, frames) {
 }
 
 export class TakeRenderer {
-  // wasm: the mixer module's bytes; wire: the command record's layout and kinds; clips: the bank's clips
-  // (channels, frames at 48 kHz); clipBytes(id): a Promise of one clip's encoded bytes.
-  constructor({ wasm, wire, clips, clipBytes }) {
+  // rate: the bank's (and the core's audio clock's); wasm: the mixer module's bytes; wire: the command
+  // record's layout and kinds; clips: the bank's clips (channels, frames); clipBytes(id): a Promise of one
+  // clip's encoded bytes.
+  constructor({ rate, wasm, wire, clips, clipBytes }) {
+    this.rate = rate;
     this.wasm = wasm;
     this.wire = wire;
     this.clips = clips;
@@ -33,14 +34,14 @@ export class TakeRenderer {
     this.decoder = null;
   }
 
-  // Interleaved stereo float samples at RENDER_RATE. Throws when a clip cannot be had.
+  // Interleaved stereo float samples at the bank's rate. Throws when a clip cannot be had.
   async render(score) {
     const { floats, fields: f, kinds } = this.wire;
     const size = 1 + floats;
     const ids = new Set();
     for (let i = size; i < score.length; i += size) if (score[i + 1 + f.kind] === kinds.play) ids.add(score[i + 1 + f.clip]);
     const [x, pcm] = await Promise.all([this.mixer(), Promise.all([...ids].map((id) => this.decode(id)))]);
-    x.wm_set_rate(RENDER_RATE);
+    x.wm_set_rate(this.rate);
     for (const [k, id] of [...ids].entries()) {
       const ptr = x.wm_clip_alloc(id, this.clips[id].channels, pcm[k].length / this.clips[id].channels);
       if (!ptr) throw new Error(`sound ${this.clips[id].name} has no room`);
@@ -54,7 +55,7 @@ export class TakeRenderer {
     const size = 1 + floats;
     const first = s[0];
     const last = s.length > size ? s[s.length - size] : 0;
-    const limit = Math.max(first, last) + TAIL_SECONDS * RENDER_RATE;
+    const limit = Math.max(first, last) + TAIL_SECONDS * this.rate;
     // Room for the longest it can last; what it does not use is left off the end.
     const out = new Float32Array((limit - first + QUANTUM) * 2);
     let written = 0;
@@ -108,7 +109,7 @@ export class TakeRenderer {
     const clip = this.clips[id];
     if (!clip) throw new Error(`no sound ${id}`);
     // An offline context decodes without a touch and resamples nothing: the bank is at this rate.
-    this.decoder ??= new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: RENDER_RATE });
+    this.decoder ??= new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: this.rate });
     const buffer = await this.decoder.decodeAudioData(await this.clipBytes(id));
     return clipPcm(buffer, clip.channels, clip.frames);
   }

@@ -1,7 +1,6 @@
 // Sending a kept take from the parents' page: its Standard MIDI File (the core's bytes) and its WAV (our
 // mixer renders the take at 48 kHz, as it sounds: take-render.js) go to the browser's share sheet where it
 // takes files, else they are downloaded. The parents' page then shows one line.
-import { RENDER_RATE } from './take-render.js';
 
 // A WAV of 32-bit float samples, interleaved stereo: the samples exactly as the mixer rendered them (the
 // same layout as the desktop program's file). The file is its header and the samples as they are (every
@@ -65,7 +64,7 @@ export class TakeSender {
     const samples = await this.renderer.render(this.score(key));
     const renderMs = performance.now() - started;
     const files = [
-      wavFile(samples, RENDER_RATE, name + '.wav'),
+      wavFile(samples, this.renderer.rate, name + '.wav'),
       new File([midi], name + '.mid', { type: 'audio/midi' }),
     ];
     let how = 'download';
