@@ -160,6 +160,43 @@ TEST(KeptPanelPage, SpeaksJapaneseWhenTheToyDoes) {
   EXPECT_EQ(text_of(h, "KeptLesson3"), "Jingle Bells (key lesson, easy): 1 time, last 2027-01-01 01:31");
 }
 
+// Each take row's line lies between its picture and its send button, so neither covers the date or the
+// notes (the send button once lay over the time).
+TEST(KeptPanelPage, ATakesLineKeepsClearOfItsPictureAndButtons) {
+  host::HeadlessHost h;
+  design::install(h.world(), tones());
+  ASSERT_TRUE(h->load_scene_now("SceneA1"));
+  h.step();
+  KeptTake& take = KeptData::of(h.world()).make_take("piano", 0);
+  take.take.events.push_back({.press = true, .key = "Key_C3", .note = 6, .frame = 0, .clock = 0});
+  const auto* opener = h->find_by_name("ParentButton").get<HoldButton>();
+  ASSERT_NE(opener, nullptr);
+  host::Object parents = opener->panel;
+  parents.set_active(true);
+  h.tap(h->find_by_name("ParentKept"));
+  const auto span = [&h](const std::string& name) {
+    const host::Object o = h->find_by_name(name);
+    const auto* r = o ? o.get<host::LayoutRect>() : nullptr;
+    EXPECT_NE(r, nullptr) << name;
+    if (r == nullptr) {
+      return std::pair<float, float>{0, 0};
+    }
+    const float x = r->anchored_position().x;
+    return std::pair<float, float>{x - r->size.x * r->pivot.x, x + r->size.x * (1 - r->pivot.x)};
+  };
+  const auto picture = span("KeptTakePicture1");
+  const auto text = span("KeptTakeText1");
+  const auto send = span("KeptSend1");
+  const auto del = span("KeptDelete1");
+  EXPECT_LE(picture.second, text.first);
+  EXPECT_LE(text.second, send.first);
+  EXPECT_LE(send.second, del.first);
+  // Room, inside the fitting rule's 92 %, for "2027-01-01 00:46": 7.8 font sizes wide in the page's font.
+  const auto* line = h->find_by_name("KeptTakeText1").get<host::Text>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE((text.second - text.first) * 0.92F, 7.8F * line->font_size);
+}
+
 // The line after a send, in each language: where the files went, or why not.
 TEST(KeptPanelPage, SendLinesInBothLanguages) {
   using R = KeptPanel::SendResult;
