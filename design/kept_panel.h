@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/component.h"
@@ -38,10 +39,17 @@ class KeptPanel : public host::Behaviour<KeptPanel> {
   void send_row(std::size_t row);
 
   bool is_open() const { return open_; }
-  // The lines as shown, for the parent: "Twinkle Twinkle (key lesson, easy): 2 times, last 2026-12-31 21:40".
-  static std::string lesson_line(const Sticker& s);
-  static std::string take_line(const KeptTake& t);
-  static std::string status_line(const KeptData& d);
+  // The lines as shown, for the parent, in English or in Japanese as the toy speaks:
+  // "Twinkle Twinkle (key lesson, easy): 2 times, last 2026-12-31 21:40".
+  static std::string lesson_line(const Sticker& s, bool japanese = false);
+  static std::string take_line(const KeptTake& t, bool japanese = false);
+  static std::string status_line(const KeptData& d, bool japanese = false);
+
+  // What became of a send, as the front end tells it; `detail` is the file name or path, or why not.
+  enum class SendResult { Shared, Downloaded, Saved, Cancelled, NotSent, NotSaved };
+  static std::string send_line(SendResult result, std::string_view detail, bool japanese = false);
+  // Whether the toy speaks Japanese now (the parents' pages follow it as the child's labels do).
+  static bool japanese(const host::World& world);
 
  protected:
   void update() override;

@@ -27,6 +27,7 @@
 #include "app/desktop/thread_cpu.h"
 #include "app/desktop/volume_cap.h"
 #include "design/install.h"
+#include "design/kept_panel.h"
 #include "host/world.h"
 #include "shell/kept_data.h"
 #include "shell/parent_settings.h"
@@ -334,8 +335,10 @@ int run(const desktop::Options& o, const char* argv0) {
         std::string why;
         const std::filesystem::path saved = desktop::send_take(
             *take, [&bank](std::string_view name) { return bank->find(name); }, desktop::music_dir(), why);
-        kept.set_send_note(saved.empty() ? "Not saved: " + why
-                                         : "Saved as " + saved.string() + ".wav and .mid");
+        const bool japanese = KeptPanel::japanese(world);
+        kept.set_send_note(
+            saved.empty() ? KeptPanel::send_line(KeptPanel::SendResult::NotSaved, why, japanese)
+                          : KeptPanel::send_line(KeptPanel::SendResult::Saved, saved.string(), japanese));
         std::printf("starkeys: %s\n", kept.send_note().c_str());
         std::fflush(stdout);
       }

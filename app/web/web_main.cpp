@@ -21,6 +21,7 @@
 
 #include "app/web/wire_format.h"
 #include "design/install.h"
+#include "design/kept_panel.h"
 #include "design/scenes/motion_preference.h"
 #include "design/midi_keys.h"
 #include "host/audio_source.h"
@@ -875,9 +876,18 @@ EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
   return a.score.data();
 }
 
-// The page's line after a send ("Saved as …", or why not), shown on the parents' page (text in scratch).
-EMSCRIPTEN_KEEPALIVE void sk_take_sent(int length) {
-  KeptData::of(app().world).set_send_note(std::string(scratch(length)));
+// What became of a send, for the parents' page's line in the toy's language (in scratch: the file name, or
+// why not).
+static void take_sent(KeptPanel::SendResult result, int length) {
+  host::World& world = app().world;
+  KeptData::of(world).set_send_note(
+      KeptPanel::send_line(result, scratch(length), KeptPanel::japanese(world)));
 }
+EMSCRIPTEN_KEEPALIVE void sk_take_shared(int length) { take_sent(KeptPanel::SendResult::Shared, length); }
+EMSCRIPTEN_KEEPALIVE void sk_take_downloaded(int length) {
+  take_sent(KeptPanel::SendResult::Downloaded, length);
+}
+EMSCRIPTEN_KEEPALIVE void sk_take_cancelled() { take_sent(KeptPanel::SendResult::Cancelled, 0); }
+EMSCRIPTEN_KEEPALIVE void sk_take_not_sent(int length) { take_sent(KeptPanel::SendResult::NotSent, length); }
 
 }  // extern "C"

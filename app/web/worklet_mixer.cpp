@@ -107,7 +107,7 @@ __attribute__((export_name("wm_master_gain"))) void wm_master_gain(float gain) {
   mixer().set_master_gain(gain);
 }
 
-// The context's rate, before the first render (the clips are decoded at it).
+// The mixer's rate, before the first render (the clips are decoded at it).
 __attribute__((export_name("wm_set_rate"))) void wm_set_rate(int rate) { mixer().set_sample_rate(rate); }
 
 // Renders one quantum and returns the interleaved stereo frames.
@@ -117,63 +117,5 @@ __attribute__((export_name("wm_render"))) float* wm_render() {
 }
 
 __attribute__((export_name("wm_active_voices"))) int wm_active_voices() { return mixer().active_voices(); }
-
-// ---- an offline render: a take's score played through a mixer of its own on the same clips, for a file ----
-
-namespace {
-host::Mixer* g_offline = nullptr;
-float g_offline_out[host::kRenderQuantum * 2];
-}  // namespace
-
-// A fresh offline mixer at `rate`, its clock at frame 0.
-__attribute__((export_name("wm_offline_begin"))) void wm_offline_begin(int rate) {
-  mixer();
-  delete g_offline;
-  g_offline = new host::Mixer();
-  g_offline->set_sample_rate(rate);
-}
-
-// Applies one command to the offline mixer (kind as host::MixCommand::Kind; start_at in its frames).
-__attribute__((export_name("wm_offline_apply"))) int wm_offline_apply(int kind, std::uint32_t source,
-                                                                      std::uint32_t id, float volume,
-                                                                      double start_at) {
-  if (g_offline == nullptr || kind < 0 || kind > static_cast<int>(host::MixCommand::Kind::MasterGain)) {
-    return 0;
-  }
-  host::MixCommand c;
-  c.kind = static_cast<host::MixCommand::Kind>(kind);
-  c.source = source;
-  c.volume = volume;
-  if (c.kind == host::MixCommand::Kind::Play) {
-    c.clip = clip_at(id);
-    if (c.clip == nullptr) {
-      return 0;
-    }
-    c.start_at = start_at > 0 ? static_cast<std::uint64_t>(start_at) : 0;
-  }
-  if (c.kind == host::MixCommand::Kind::MasterGain) {
-    g_offline->set_master_gain(volume);
-  } else {
-    g_offline->apply(c);
-  }
-  return 1;
-}
-
-__attribute__((export_name("wm_offline_render"))) float* wm_offline_render() {
-  if (g_offline == nullptr) {
-    return nullptr;
-  }
-  g_offline->render(g_offline_out, host::kRenderQuantum);
-  return g_offline_out;
-}
-
-__attribute__((export_name("wm_offline_voices"))) int wm_offline_voices() {
-  return g_offline != nullptr ? g_offline->active_voices() : 0;
-}
-
-__attribute__((export_name("wm_offline_end"))) void wm_offline_end() {
-  delete g_offline;
-  g_offline = nullptr;
-}
 
 }  // extern "C"

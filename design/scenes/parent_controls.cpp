@@ -8,6 +8,7 @@
 #include "shell/adult_gate.h"
 #include "design/scenes/kept_panel_board.h"
 #include "design/scenes/parent_songs_board.h"
+#include "design/scenes/language_text.h"
 #include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
 #include "shell/child_lock.h"
@@ -111,7 +112,9 @@ host::Object parent_panel(Screen& screen) {
                                                .type = host::ImageType::Sliced},
                                               panel);
   screen.wire(open_kept, &kept, &KeptPanel::Open);
-  screen.label(open_kept, "Kept", 34);
+  auto& kept_label = screen.label(open_kept, "Kept", 34).object().add<LanguageText>();
+  kept_label.english = "Kept";
+  kept_label.japanese = "きろく";
   // The imported songs, each deleted from its own page.
   ParentSongsPage& songs_page = add_parent_songs_page(screen);
   const host::Object open_songs = screen.image({.name = "ParentSongs",
@@ -120,7 +123,9 @@ host::Object parent_panel(Screen& screen) {
                                                 .type = host::ImageType::Sliced},
                                                panel);
   screen.wire(open_songs, &songs_page, &ParentSongsPage::Open);
-  screen.label(open_songs, "My songs", 34);
+  auto& songs_label = screen.label(open_songs, "My songs", 34).object().add<LanguageText>();
+  songs_label.english = "My songs";
+  songs_label.japanese = "マイソング";
   // MIDI keyboards: asked only here, from a parent's press, never when the page loads.
   host::Object midi = screen.image({.name = "ParentMidi",
                                     .rect = {.position = {420, -30}, .size = {200, kMinButton}},

@@ -12,10 +12,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 ./scripts/build-web
 (cd app/web && npm ci --no-audit --no-fund)
 rm -rf build/web/artifacts
-# The files that hold sound to the sample (a take's gaps, a kept song's, the clock across a buffer switch) run after the
-# others, one at a time: with fourteen browser files side by side a step of the page can wait long enough
-# for a scheduled note to start late, which says nothing about the page.
-timed=(app/web/test/clock.test.mjs app/web/test/kept.test.mjs app/web/test/record.test.mjs app/web/test/songs-kept.test.mjs)
+# The files that hold sound to the sample (a take's gaps, a kept song's, the clock across a buffer switch, a
+# sent take's WAV) run after the others, one at a time: with fourteen browser files side by side a step of the
+# page can wait long enough for a scheduled note to start late, which says nothing about the page.
+timed=(app/web/test/clock.test.mjs app/web/test/kept.test.mjs app/web/test/record.test.mjs app/web/test/songs-kept.test.mjs
+  app/web/test/send.test.mjs)
 tests=()
 for f in app/web/test/*.test.mjs; do
   [[ "$f" == */serve.test.mjs || " ${timed[*]} " == *" $f "* ]] || tests+=("$f")

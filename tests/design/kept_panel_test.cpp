@@ -11,6 +11,8 @@
 #include "host/headless.h"
 #include "host/ui.h"
 #include "shell/child_lock.h"
+#include "shell/lang_select.h"
+#include "shell/scene_move.h"
 #include "tests/support/keyboard_scene.h"
 
 namespace {
@@ -98,6 +100,127 @@ TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
 
   h.tap(h->find_by_name("KeptClose"));
   EXPECT_FALSE(h->find_by_name("KeptPanel"));
+}
+
+// When the toy speaks Japanese the parents' page does too, in the words its own labels use (the songs' and
+// voices' Japanese names); the lines follow the toy when it goes back to English.
+TEST(KeptPanelPage, SpeaksJapaneseWhenTheToyDoes) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  host::HeadlessHost h;
+  design::install(h.world(), tones());
+  ASSERT_TRUE(h->load_scene_now("SceneA1"));
+  h.step();
+  SceneMove* state = SceneMove::live(h.world());
+  ASSERT_NE(state, nullptr);
+  state->New_Lang = lang::kJapanese;
+  ASSERT_TRUE(h->load_scene_now("SceneA1"));  // its labels start in Japanese
+  h.step();
+  KeptData& kept = KeptData::of(h.world());
+  std::int64_t now = 1798761600000;  // 2027-01-01 00:00 UTC
+  kept.clock = [&now] { return now; };
+  KeptTake& a = kept.make_take("organ", 0);
+  a.take.events.push_back({.press = true, .key = "Key_C3", .note = 6, .frame = 0, .clock = 0});
+  now += 90 * 60 * 1000;  // 01:30
+  KeptTake& b = kept.make_take("epiano", 0);
+  for (int i = 0; i < 3; ++i) {
+    b.take.events.push_back({.press = true, .key = "Key_D3", .note = 8, .frame = 0, .clock = 0});
+  }
+  kept.lesson_finished(LessonKind::Star, 1);
+  now += 60 * 1000;
+  kept.lesson_finished(LessonKind::KeyNormal, 1);
+  kept.lesson_finished(LessonKind::KeyNormal, 1);
+  kept.lesson_finished(LessonKind::KeyEasy, 3);
+  kept.load_record(kept::KeptKind::Takes, kept::Bytes{1, 2, 3});  // not one of ours
+  (void)kept.take_changes();
+
+  const auto* opener = h->find_by_name("ParentButton").get<HoldButton>();
+  ASSERT_NE(opener, nullptr);
+  host::Object parents = opener->panel;
+  parents.set_active(true);
+  h.step();
+  EXPECT_EQ(text_of(h, "ParentKeptLabel"), "きろく");
+  h.tap(h->find_by_name("ParentKept"));
+  ASSERT_TRUE(h->find_by_name("KeptPanel"));
+  EXPECT_EQ(text_of(h, "KeptTitle"), "とっておいた曲とシール");
+  EXPECT_EQ(text_of(h, "KeptTakeText1"), "2027/01/01 01:30  3音・でんしピアノ");
+  EXPECT_EQ(text_of(h, "KeptTakeText2"), "2027/01/01 00:00  1音・パイプオルガン");
+  EXPECT_EQ(text_of(h, "KeptLesson1"), "キラキラ星（星のレッスン）：1回、さいごは 2027/01/01 01:30");
+  EXPECT_EQ(text_of(h, "KeptLesson2"),
+            "キラキラ星（けんばんレッスン・ノーマルモード）：2回、さいごは 2027/01/01 01:31");
+  EXPECT_EQ(text_of(h, "KeptLesson3"),
+            "ジングルベル（けんばんレッスン・簡単モード）：1回、さいごは 2027/01/01 01:31");
+  EXPECT_EQ(text_of(h, "KeptStatus"),
+            "読めない記録が1件あったので、とばしました（こわれている0件、新しいバージョンのもの0件、"
+            "ほかのアプリのもの1件）。");
+
+  state->New_Lang = lang::kEnglish;
+  h.step();
+  EXPECT_EQ(text_of(h, "KeptTakeText1"), "2027-01-01 01:30  3 notes, epiano");
+  EXPECT_EQ(text_of(h, "KeptLesson3"), "Jingle Bells (key lesson, easy): 1 time, last 2027-01-01 01:31");
+}
+
+// Each take row's line lies between its picture and its send button, so neither covers the date or the
+// notes (the send button once lay over the time).
+TEST(KeptPanelPage, ATakesLineKeepsClearOfItsPictureAndButtons) {
+  host::HeadlessHost h;
+  design::install(h.world(), tones());
+  ASSERT_TRUE(h->load_scene_now("SceneA1"));
+  h.step();
+  KeptTake& take = KeptData::of(h.world()).make_take("piano", 0);
+  take.take.events.push_back({.press = true, .key = "Key_C3", .note = 6, .frame = 0, .clock = 0});
+  const auto* opener = h->find_by_name("ParentButton").get<HoldButton>();
+  ASSERT_NE(opener, nullptr);
+  host::Object parents = opener->panel;
+  parents.set_active(true);
+  h.tap(h->find_by_name("ParentKept"));
+  const auto span = [&h](const std::string& name) {
+    const host::Object o = h->find_by_name(name);
+    const auto* r = o ? o.get<host::LayoutRect>() : nullptr;
+    EXPECT_NE(r, nullptr) << name;
+    if (r == nullptr) {
+      return std::pair<float, float>{0, 0};
+    }
+    const float x = r->anchored_position().x;
+    return std::pair<float, float>{x - r->size.x * r->pivot.x, x + r->size.x * (1 - r->pivot.x)};
+  };
+  const auto picture = span("KeptTakePicture1");
+  const auto text = span("KeptTakeText1");
+  const auto send = span("KeptSend1");
+  const auto del = span("KeptDelete1");
+  EXPECT_LE(picture.second, text.first);
+  EXPECT_LE(text.second, send.first);
+  EXPECT_LE(send.second, del.first);
+  // Room, inside the fitting rule's 92 %, for "2027-01-01 00:46": 7.8 font sizes wide in the page's font.
+  const auto* line = h->find_by_name("KeptTakeText1").get<host::Text>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE((text.second - text.first) * 0.92F, 7.8F * line->font_size);
+}
+
+// The line after a send, in each language: where the files went, or why not.
+TEST(KeptPanelPage, SendLinesInBothLanguages) {
+  using R = KeptPanel::SendResult;
+  struct Case {
+    R result;
+    const char* detail;
+    const char* english;
+    const char* japanese;
+  };
+  const Case cases[] = {
+      {R::Shared, "starkeys-1-red-cat", "Shared starkeys-1-red-cat.wav and .mid",
+       "starkeys-1-red-cat.wav と .mid を送りました"},
+      {R::Downloaded, "starkeys-1-red-cat", "Saved as starkeys-1-red-cat.wav and .mid (downloads)",
+       "starkeys-1-red-cat.wav と .mid をダウンロードに保存しました"},
+      {R::Saved, "/home/family/Music/tune", "Saved as /home/family/Music/tune.wav and .mid",
+       "/home/family/Music/tune.wav と .mid に保存しました"},
+      {R::Cancelled, "", "Not sent: the share was cancelled.", "送るのをやめました。"},
+      {R::NotSent, "the take is gone", "Not sent: the take is gone", "送れませんでした（the take is gone）"},
+      {R::NotSaved, "disk full", "Not saved: disk full", "保存できませんでした（disk full）"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeptPanel::send_line(c.result, c.detail, false), c.english);
+    EXPECT_EQ(KeptPanel::send_line(c.result, c.detail, true), c.japanese);
+  }
 }
 
 }  // namespace

@@ -79,7 +79,6 @@ export class AudioOutput {
       processorOptions: { wasm: this.mixerBytes, command: core.wire.command },
     });
     node.port.onmessage = (e) => {
-      if (e.data.t === 'rendered') return this.app.sender?.receive(e.data);
       signals.emit('worklet', e.data);
       if (e.data.t === 'late') this.lateRenders(ctx);
     };

@@ -15,7 +15,8 @@ import { Parents } from './parents.js';
 import { showNeedsSecureContext } from './secure-notice.js';
 import { report } from './signals.js';
 import { createSongFile } from './song_file.js';
-import { SoundBank } from './sound-bank.js';
+import { RATE, SoundBank } from './sound-bank.js';
+import { TakeRenderer } from './take-render.js';
 import { TakeSender } from './take-send.js';
 import { keepUpToDate } from './updates.js';
 import { View } from './view.js';
@@ -100,7 +101,14 @@ async function boot() {
   const db = await keptDb;
   await loadKept(db, M);
   app.kept = new KeptWriter(db, M, core.lengthSlot, put);
-  app.sender = new TakeSender(M, str, put, (m, transfer) => !!app.audio.live && (app.audio.live.node.port.postMessage(m, transfer), true));
+  const renderer = new TakeRenderer({
+    rate: RATE,
+    wasm: mix,
+    wire: core.wire.command,
+    clips: app.bank.clips,
+    clipBytes: (id) => app.bank.fetchClip(id),
+  });
+  app.sender = new TakeSender(M, str, put, renderer);
   const seed = (Math.random() * 0x7fffffff) | 0;
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);

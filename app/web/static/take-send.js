@@ -1,12 +1,13 @@
-// Sending a kept take from the parents' page: its Standard MIDI File (the core's bytes) and its WAV (the
-// worklet's mixer renders the take offline on the clips it holds, as the take sounds) go to the browser's
-// share sheet where it takes files, else they are downloaded. The parents' page then shows one line.
+// Sending a kept take from the parents' page: its Standard MIDI File (the core's bytes) and its WAV (our
+// mixer renders the take at 48 kHz, as it sounds: take-render.js) go to the browser's share sheet where it
+// takes files, else they are downloaded. The parents' page then shows one line.
 
 // A WAV of 32-bit float samples, interleaved stereo: the samples exactly as the mixer rendered them (the
-// same layout as the desktop program's file).
-export function wavFile(samples, rate, channels = 2) {
-  const bytes = new ArrayBuffer(58 + samples.length * 4);
-  const v = new DataView(bytes);
+// same layout as the desktop program's file). The file is its header and the samples as they are (every
+// browser is little-endian, as the file is), so a minute of sound is not copied again on the page's thread.
+export function wavFile(samples, rate, name, channels = 2) {
+  const header = new ArrayBuffer(58);
+  const v = new DataView(header);
   const text = (at, s) => [...s].forEach((ch, i) => v.setUint8(at + i, ch.charCodeAt(0)));
   text(0, 'RIFF');
   v.setUint32(4, 50 + samples.length * 4, true);
@@ -24,51 +25,33 @@ export function wavFile(samples, rate, channels = 2) {
   v.setUint32(46, samples.length / channels, true);
   text(50, 'data');
   v.setUint32(54, samples.length * 4, true);
-  // The data starts at byte 58, off the 4-byte grid a Float32Array needs: copied as bytes (every browser is
-  // little-endian, as the file is).
-  new Uint8Array(bytes, 58).set(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength));
-  return new Uint8Array(bytes);
+  return new File([header, samples], name, { type: 'audio/wav' });
 }
 
 export class TakeSender {
-  // core: { M, str, put }; post(message) reaches the worklet, or returns false when there is none yet.
-  constructor(M, str, put, post) {
+  // core: { M, str, put }; renderer: a TakeRenderer (take-render.js).
+  constructor(M, str, put, renderer) {
     this.M = M;
     this.str = str;
     this.put = put;
-    this.post = post;
-    this.renders = new Map(); // take key -> resolve of its render
-    this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }] }
+    this.renderer = renderer;
+    this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }], renderMs }
   }
 
   // After each core step: the sends a parent asked for.
   tick() {
     for (const key of this.str(this.M._sk_take_sends()).split('\n').filter(Boolean)) {
-      this.send(key).catch((e) => this.say(`Not sent: ${(e && e.message) || e}`));
+      this.send(key).catch((e) => this.M._sk_take_not_sent(this.put(String((e && e.message) || e))));
     }
   }
 
-  // The worklet's messages: a finished render.
-  receive(m) {
-    if (m.t !== 'rendered') return;
-    const resolve = this.renders.get(m.id);
-    this.renders.delete(m.id);
-    if (resolve) resolve(m);
-  }
-
-  render(key) {
+  // The take's score: the core replays it in a world of its own and keeps every mixer command it makes.
+  score(key) {
     const M = this.M;
     const ptr = M._sk_take_score(this.put(key));
     const n = M.HEAP32[M._sk_string_length() >> 2];
-    if (!n) return Promise.reject(new Error('the take is gone'));
-    const score = M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
-    return new Promise((resolve, reject) => {
-      this.renders.set(key, resolve);
-      if (!this.post({ t: 'render', id: key, score }, [score.buffer])) {
-        this.renders.delete(key);
-        reject(new Error('the sound has not started yet'));
-      }
-    });
+    if (!n) throw new Error('the take is gone');
+    return M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
   }
 
   async send(key) {
@@ -77,10 +60,11 @@ export class TakeSender {
     if (!name) throw new Error('the take is gone');
     const at = M._sk_take_midi(this.put(key));
     const midi = M.HEAPU8.slice(at, at + M.HEAP32[M._sk_string_length() >> 2]);
-    const sound = await this.render(key);
-    if (sound.missing) throw new Error('its sounds are still loading, try again');
+    const started = performance.now();
+    const samples = await this.renderer.render(this.score(key));
+    const renderMs = performance.now() - started;
     const files = [
-      new File([wavFile(sound.samples, sound.rate)], name + '.wav', { type: 'audio/wav' }),
+      wavFile(samples, this.renderer.rate, name + '.wav'),
       new File([midi], name + '.mid', { type: 'audio/midi' }),
     ];
     let how = 'download';
@@ -90,23 +74,22 @@ export class TakeSender {
         how = 'share';
       } catch (e) {
         if (e && e.name === 'AbortError') {
-          this.record(key, 'cancelled', files);
-          return this.say('Not sent: the share was cancelled.');
+          this.record(key, 'cancelled', files, renderMs);
+          return this.M._sk_take_cancelled();
         }
         // Refused (no permission, too large for the share target): the files are downloaded instead.
       }
     }
     if (how === 'download') for (const file of files) download(file);
-    this.record(key, how, files);
-    this.say(how === 'share' ? `Shared ${name}.wav and .mid` : `Saved as ${name}.wav and .mid (downloads)`);
+    this.record(key, how, files, renderMs);
+    // The parents' page words the line in the toy's language.
+    if (how === 'share') this.M._sk_take_shared(this.put(name));
+    else this.M._sk_take_downloaded(this.put(name));
   }
 
-  record(key, how, files) {
-    if (this.sent.length < 100) this.sent.push({ key, how, files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
-  }
-
-  say(line) {
-    this.M._sk_take_sent(this.put(line));
+  record(key, how, files, renderMs) {
+    if (this.sent.length >= 100) return;
+    this.sent.push({ key, how, files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })), renderMs });
   }
 }
 

@@ -96,8 +96,6 @@ class MixerProcessor extends AudioWorkletProcessor {
     } else if (m.t === 'stall') {
       this.stall = m.ms;
       this.stallRenders = m.renders;
-    } else if (m.t === 'render') {
-      this.renderTake(m);
     } else if (m.t === 'evict') {
       for (const id of m.ids) this.evicting.add(id);
     } else if (m.t === 'cmd') {
@@ -145,50 +143,6 @@ class MixerProcessor extends AudioWorkletProcessor {
         }
       }
     }
-  }
-
-  // A take rendered offline for a file: its score (the core's commands, each with the frame before whose
-  // render it applies) played through a mixer of its own on the same clips, quantum by quantum as the live
-  // mixer plays, from the first note's first frame until every voice has ended. The parents' page is silent,
-  // so the audio thread may spend the time at once.
-  renderTake(m) {
-    const { floats, fields: f, kinds } = this.wire;
-    const s = m.score;
-    const size = 1 + floats;
-    const scale = sampleRate / CLOCK_RATE;
-    const frameOf = (at) => Math.round(at * scale);
-    const first = frameOf(s[0]);
-    const last = s.length > size ? frameOf(s[s.length - size]) : 0;
-    const limit = Math.max(first, last) + 10 * sampleRate;
-    this.x.wm_offline_begin(sampleRate);
-    const chunks = [];
-    let missing = 0;
-    let startAt = 0;
-    let i = size;
-    for (let frame = 0; frame <= limit; frame += QUANTUM) {
-      for (; i < s.length && frameOf(s[i]) <= frame; i += size) {
-        const c = i + 1;
-        const kind = s[c + f.kind];
-        if (kind === kinds.startAt) {
-          startAt = Math.round((s[c + f.volume] * 16777216 + s[c + f.clip]) * scale);
-          continue;
-        }
-        if (!this.x.wm_offline_apply(kind, s[c + f.source], s[c + f.clip], s[c + f.volume], startAt) && kind === kinds.play) missing++;
-        startAt = 0;
-      }
-      if (i >= s.length && frame >= first && this.x.wm_offline_voices() === 0) break;
-      const ptr = this.x.wm_offline_render();
-      chunks.push(new Float32Array(this.x.memory.buffer, ptr, QUANTUM * 2).slice());
-    }
-    this.x.wm_offline_end();
-    const skip = Math.min(first, chunks.length * QUANTUM);
-    const samples = new Float32Array(Math.max(0, chunks.length * QUANTUM - skip) * 2);
-    chunks.forEach((chunk, k) => {
-      const at = k * QUANTUM * 2 - skip * 2;
-      if (at >= 0) samples.set(chunk, at);
-      else if (at + chunk.length > 0) samples.set(chunk.subarray(-at), 0);
-    });
-    this.port.postMessage({ t: 'rendered', id: m.id, samples, rate: sampleRate, missing }, [samples.buffer]);
   }
 
   // A stopped voice still reads its clip while it fades out (Mixer::kFadeFrames), so the clip stays until then.

@@ -1,10 +1,14 @@
 // Browser tests of sending a kept take from the parents' page in the built web app (build/web/site), in
-// Chromium, Firefox and WebKit (app/web/test/engines.mjs): a take recorded and played, then sent through a
-// shimmed Web Share API and, with none, as downloads. The WAV starts at the first note's clip frame 0, holds
-// the live output's very sample at its first sound, and sounds at each later note's gap as the take played;
-// the MIDI file's notes and ticks are the take's.
+// Chromium, Firefox and WebKit (app/web/test/engines.mjs). A take recorded and sent at the context's own rate
+// (44.1 kHz here), then, after a reload, played and sent again with the context at 48 kHz: both WAVs are
+// 48 kHz and the same bytes (ffprobe and ffmpeg read them), and at 48 kHz every note's live sample at its
+// first sound is in the file at that very frame. The MIDI file's notes and ticks are the take's.
 // Run by scripts/test.d/60-browser.sh as `node --test`. STARKEYS_ENGINES picks engines.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { startServer } from './harness.mjs';
@@ -64,12 +68,25 @@ async function freshStart(tab) {
   await ready(tab);
 }
 
-// Records the tune on the piano screen, plays it, and returns each note's live report from the worklet:
-// the context frame of its clip's frame 0, the clip frame of its first sound, and the output sample there.
-async function recordAndPlay(tab) {
+// A page whose audio context runs at 48 kHz, as on a device at that rate (set before the first touch).
+const at48k = (tab) =>
+  tab.eval(() => {
+    const Base = window.AudioContext;
+    window.AudioContext = class extends Base {
+      constructor(options) {
+        super({ ...options, sampleRate: 48000 });
+      }
+    };
+  });
+
+async function enterPiano(tab) {
   assert.ok(await tab.eval(() => window.starkeys.load('SceneA1')));
   await tab.waitFor(() => window.starkeys.scene() === 'SceneA1' && !window.starkeys.pending(), null, 20000);
   await tab.eval(() => window.starkeys.afterSteps(2));
+}
+
+// Records the tune on the piano screen and waits until its notes have died away.
+async function record(tab) {
   await tapObject(tab, 'TakeRecord');
   await tab.waitFor(() => window.starkeys.describe().find((d) => d.name === 'TakeRecord')?.picture === 'TakeRecAto');
   for (const [i, key] of KEYS.entries()) {
@@ -78,16 +95,17 @@ async function recordAndPlay(tab) {
   }
   await tapObject(tab, 'TakeRecord');
   await tab.waitFor(() => window.starkeys.keptStore().pending === 0, null, 10000);
-  await sleep(6000); // the recorded notes have died away: the take's playback sounds alone
+  await sleep(6000); // the take's playback sounds alone
+}
+
+// Plays the newest take and returns each note's live report from the worklet: the context frame of its
+// clip's frame 0, the clip frame of its first sound, and the output sample there.
+async function playBack(tab) {
   const since = await tab.eval(() => window.starkeys.worklet.length);
   await tapObject(tab, 'TakePlay');
-  await tab.waitFor(
-    (s) => window.starkeys.worklet.slice(s).filter((m) => m.t === 'first').length >= 4,
-    since,
-    10000,
-  );
+  await tab.waitFor((s) => window.starkeys.worklet.slice(s).filter((m) => m.t === 'first').length >= 4, since, 10000);
   await sleep(3000); // every note has died away, so nothing else sounds in the live reports
-  return tab.eval(
+  const live = await tab.eval(
     (s) =>
       window.starkeys.worklet
         .slice(s)
@@ -95,7 +113,39 @@ async function recordAndPlay(tab) {
         .map((m) => ({ clip: window.starkeys.clipName(m.clip), start: m.start, lead: m.frame + m.offset - m.start, sample: m.sample, voices: m.voices })),
     since,
   );
+  assert.deepEqual(live.map((n) => n.clip), ['piano/C3', 'piano/G3', 'piano/E3', 'piano/C4']);
+  return live;
 }
+
+// What the page hands on is kept in window.handedOn: through a share sheet that takes files, or, with no
+// Web Share, the blobs behind the downloads' links (the page's policy lets no fetch of a blob URL through).
+const catchFiles = (tab, share) =>
+  tab.eval((viaShare) => {
+    window.handedOn = [];
+    if (viaShare) {
+      Object.defineProperty(navigator, 'canShare', { configurable: true, value: (d) => !!d && Array.isArray(d.files) });
+      Object.defineProperty(navigator, 'share', {
+        configurable: true,
+        value: async (d) => {
+          for (const f of d.files) window.handedOn.push({ name: f.name, type: f.type, buffer: f.arrayBuffer() });
+        },
+      });
+      return;
+    }
+    Object.defineProperty(navigator, 'canShare', { configurable: true, value: undefined });
+    Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+    const blobs = new Map();
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const u = make(blob);
+      blobs.set(u, blob);
+      return u;
+    };
+    HTMLAnchorElement.prototype.click = function () {
+      const blob = blobs.get(this.href);
+      window.handedOn.push({ name: this.download, type: blob.type, buffer: blob.arrayBuffer() });
+    };
+  }, share);
 
 // Opens the parents' panel (a held button), its Kept page, and presses the newest take's send button.
 async function pressSend(tab) {
@@ -107,43 +157,76 @@ async function pressSend(tab) {
   await tapObject(tab, 'KeptSend1');
 }
 
-// In the page: the files handed on, each as { name, type, bytes (array) } for the MIDI file and, for the
-// WAV, its header fields and the samples the test asks about, so no large array crosses to the driver.
-const filesOf = (tab, source, frames) =>
-  tab.eval(
-    async ([src, at]) => {
-      const files = await Promise.all(window[src].map(async (f) => ({ name: f.name, type: f.type, buffer: await f.buffer })));
-      return files.map((f) => {
-        const v = new DataView(f.buffer);
-        if (!f.name.endsWith('.wav')) return { name: f.name, type: f.type, bytes: [...new Uint8Array(f.buffer)] };
-        const tag = (o) => String.fromCharCode(...new Uint8Array(f.buffer, o, 4));
-        const samples = new Float32Array(f.buffer.slice(58));
-        let silent = 0;
-        while (silent < samples.length && samples[silent] === 0) silent++;
-        return {
-          name: f.name,
-          type: f.type,
-          riff: tag(0) + tag(8) + tag(12) + tag(38) + tag(50),
-          format: v.getUint16(20, true),
-          channels: v.getUint16(22, true),
-          rate: v.getUint32(24, true),
-          bits: v.getUint16(34, true),
-          dataBytes: v.getUint32(54, true),
-          frames: samples.length / 2,
-          firstSound: Math.floor(silent / 2),
-          peaks: at.map((k) => [-1, 0, 1].map((d) => Math.max(Math.abs(samples[2 * (k + d)]), Math.abs(samples[2 * (k + d) + 1])))),
-          // The loudest sample in the tenth of a second from each note's first sound.
-          loud: at.map((k) => {
-            let m = 0;
-            for (let j = 2 * k; j < Math.min(samples.length, 2 * (k + 4800)); j++) m = Math.max(m, Math.abs(samples[j]));
-            return m;
-          }),
-          finite: samples.every(Number.isFinite),
-        };
-      });
-    },
-    [source, frames],
-  );
+// Sends the newest take and returns the two files handed on, each { name, type, bytes (Buffer) }.
+async function send(tab, share) {
+  await catchFiles(tab, share);
+  await pressSend(tab);
+  await tab.waitFor(() => window.handedOn.length === 2, null, 30000).catch(async (e) => {
+    const status = await tab.eval(() => [window.starkeys.describe().find((d) => d.name === 'KeptStatus')?.text, window.starkeys.errors, window.starkeys.sent()]);
+    throw new Error(`${e.message}; the page says ${JSON.stringify(status)}`);
+  });
+  const sent = await tab.eval(() => window.starkeys.sent());
+  assert.equal(sent.at(-1).how, share ? 'share' : 'download');
+  const renderMs = sent.at(-1).renderMs;
+  const files = await tab.eval(async () => {
+    window.handedBytes = await Promise.all(window.handedOn.map((f) => f.buffer));
+    return window.handedOn.map((f, i) => ({ name: f.name, type: f.type, size: window.handedBytes[i].byteLength }));
+  });
+  const CHUNK = 1 << 20; // base64 a megabyte at a time across the driver
+  for (const [k, file] of files.entries()) {
+    const parts = [];
+    for (let at = 0; at < file.size; at += CHUNK) {
+      const text = await tab.eval(
+        ([i, from, n]) => {
+          const b = new Uint8Array(window.handedBytes[i], from, Math.min(n, window.handedBytes[i].byteLength - from));
+          let s = '';
+          for (let j = 0; j < b.length; j += 8192) s += String.fromCharCode(...b.subarray(j, j + 8192));
+          return btoa(s);
+        },
+        [k, at, CHUNK],
+      );
+      parts.push(Buffer.from(text, 'base64'));
+    }
+    file.bytes = Buffer.concat(parts);
+    assert.equal(file.bytes.length, file.size);
+  }
+  const wav = files.find((f) => f.name.endsWith('.wav'));
+  const mid = files.find((f) => f.name.endsWith('.mid'));
+  assert.match(wav.name, /^starkeys-\d+-\w+-\w+\.wav$/);
+  assert.equal(mid.name, wav.name.replace(/\.wav$/, '.mid'));
+  assert.deepEqual([wav.type, mid.type], ['audio/wav', 'audio/midi']);
+  const line = await tab.eval(() => window.starkeys.describe().map((d) => d.text ?? '').join('\n'));
+  assert.ok(line.includes(wav.name.replace(/\.wav$/, '')), 'the page says where the tune went');
+  return { wav, mid, renderMs };
+}
+
+// The WAV as ffprobe and ffmpeg read it: its stream and its samples (interleaved stereo floats).
+function readWav(bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'starkeys-send-'));
+  try {
+    const file = path.join(dir, 'take.wav');
+    fs.writeFileSync(file, bytes);
+    const probe = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-show_streams', '-of', 'json', file], { encoding: 'utf8' }));
+    const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-f', 'f32le', '-c:a', 'pcm_f32le', '-'], { maxBuffer: 1 << 28 });
+    const samples = new Float32Array(raw.buffer.slice(raw.byteOffset, raw.byteOffset + raw.byteLength));
+    return { stream: probe.streams[0], samples };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const peak = (s, k) => Math.max(Math.abs(s[2 * k]), Math.abs(s[2 * k + 1]));
+const firstSound = (s) => {
+  let k = 0;
+  while (k < s.length && s[k] === 0) k++;
+  return Math.floor(k / 2);
+};
+// The loudest sample in the tenth of a second from frame k.
+const loudAfter = (s, k) => {
+  let m = 0;
+  for (let j = 2 * k; j < Math.min(s.length, 2 * (k + 4800)); j++) m = Math.max(m, Math.abs(s[j]));
+  return m;
+};
 
 // A Standard MIDI File's note-ons and note-offs with their absolute ticks.
 function readMidi(bytes) {
@@ -188,104 +271,80 @@ describe('send', { concurrency: true }, () => {
       before(async () => (engine = await engines[name]()));
       after(async () => engine?.stop());
 
-      async function check(share) {
+      test('a kept take sent at any context rate is the same 48 kHz WAV, sample for sample as it plays at 48 kHz', async (t) => {
         const tab = await engine.open(url, {});
         try {
           await ready(tab);
           await freshStart(tab);
+
+          // At the context's own rate (44.1 kHz in these engines here), downloaded.
           await startAudio(tab);
-          const live = await recordAndPlay(tab);
-          assert.deepEqual(live.map((n) => n.clip), ['piano/C3', 'piano/G3', 'piano/E3', 'piano/C4']);
-          if (share) {
-            // A share sheet that takes files: what it is given is kept.
-            await tab.eval(() => {
-              window.handedOn = [];
-              Object.defineProperty(navigator, 'canShare', { configurable: true, value: (d) => !!d && Array.isArray(d.files) });
-              Object.defineProperty(navigator, 'share', {
-                configurable: true,
-                value: async (d) => {
-                  for (const f of d.files) window.handedOn.push({ name: f.name, type: f.type, buffer: f.arrayBuffer() });
-                },
-              });
-            });
-          } else {
-            // No Web Share: the downloads' links are followed here instead of saved.
-            await tab.eval(() => {
-              window.handedOn = [];
-              Object.defineProperty(navigator, 'canShare', { configurable: true, value: undefined });
-              Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
-              // The page's policy lets no fetch of a blob URL through: the blob behind each URL is kept instead.
-              const blobs = new Map();
-              const make = URL.createObjectURL;
-              URL.createObjectURL = (blob) => {
-                const u = make(blob);
-                blobs.set(u, blob);
-                return u;
-              };
-              HTMLAnchorElement.prototype.click = function () {
-                const blob = blobs.get(this.href);
-                window.handedOn.push({ name: this.download, type: blob.type, buffer: blob.arrayBuffer() });
-              };
-            });
-          }
-          await pressSend(tab);
-          await tab.waitFor(() => window.handedOn.length === 2, null, 20000).catch(async (e) => {
-            const status = await tab.eval(() => [window.starkeys.describe().find((d) => d.name === 'KeptStatus')?.text, window.starkeys.errors, window.starkeys.sent()]);
-            throw new Error(`${e.message}; the page says ${JSON.stringify(status)}`);
-          });
-          const sent = await tab.eval(() => window.starkeys.sent());
-          assert.equal(sent.length, 1);
-          assert.equal(sent[0].how, share ? 'share' : 'download');
-
-          // Each note's first sound in the file: its offset from the first note, as played live, plus its lead.
-          const at = live.map((n) => n.start - live[0].start + n.lead);
-          const [wav, mid] = await filesOf(tab, 'handedOn', at);
-          // The mixer's own rate: the context's, 48 kHz on a device that runs at it (44.1 kHz on some).
           const rate = await tab.eval(() => window.starkeys.sampleRate());
-          assert.match(wav.name, /^starkeys-\d+-\w+-\w+\.wav$/);
-          assert.equal(mid.name, wav.name.replace(/\.wav$/, '.mid'));
-          assert.deepEqual([wav.type, mid.type], ['audio/wav', 'audio/midi']);
+          t.diagnostic(`the context's own rate: ${rate} Hz`);
+          await enterPiano(tab);
+          await record(tab);
+          const liveThere = await playBack(tab);
+          const there = await send(tab, false);
+          const wavThere = readWav(there.wav.bytes);
+          const s = wavThere.samples;
           assert.deepEqual(
-            [wav.riff, wav.format, wav.channels, wav.rate, wav.bits, wav.dataBytes],
-            ['RIFFWAVEfmt factdata', 3, 2, rate, 32, wav.frames * 8],
+            [wavThere.stream.codec_name, wavThere.stream.sample_rate, wavThere.stream.channels],
+            ['pcm_f32le', '48000', 2],
           );
-          assert.ok(wav.finite);
-          // The file starts at the first note's clip frame 0: silent until its lead, sounding there.
-          assert.equal(wav.firstSound, live[0].lead);
-          // The same mixer on the same clips: at the first note's first sound (it sounded alone live) the file
-          // holds the very sample the live output had, to the float. At another rate than the take's clock a
-          // start is rounded to the context's frames, so it may land a frame either side.
-          assert.equal(live[0].voices, 1);
-          assert.ok(wav.peaks[0].includes(live[0].sample), `${wav.peaks[0]} for ${live[0].sample}`);
-          if (rate === 48000) assert.equal(wav.peaks[0][1], live[0].sample);
-          // Every later note sounds where the take played it.
-          for (const [i, m] of wav.loud.entries()) assert.ok(m > 0.01, `note ${i + 1} is silent in the file`);
-          // It lasts until the last note has died away.
-          assert.ok(wav.frames > at[3] + 4800, `${wav.frames} frames`);
+          assert.equal(Number(wavThere.stream.duration_ts), s.length / 2);
+          assert.ok(s.every(Number.isFinite));
+          // Each note sounds at its gap as the take played, the context's frames taken to 48 kHz.
+          const to48 = (frames) => Math.round((frames * 48000) / rate);
+          const lead = firstSound(s);
+          assert.ok(Math.abs(lead - to48(liveThere[0].lead)) <= 1, `the file's first sound at ${lead}`);
+          for (const [i, n] of liveThere.entries()) {
+            assert.ok(loudAfter(s, to48(n.start - liveThere[0].start) + lead) > 0.01, `note ${i + 1} is silent in the file`);
+          }
 
-          const midi = readMidi(mid.bytes);
+          // The page again, its context at 48 kHz: the take kept, played and shared.
+          await tab.goto(url);
+          await ready(tab);
+          await at48k(tab);
+          await startAudio(tab);
+          assert.equal(await tab.eval(() => window.starkeys.sampleRate()), 48000);
+          await enterPiano(tab);
+          await sleep(1200); // the screen's sounds decoded and the page idle before the play press
+          const live = await playBack(tab);
+          const here = await send(tab, true);
+          t.diagnostic(`the WAV: ${here.wav.bytes.length} bytes, rendered in ${there.renderMs.toFixed(1)} ms and ${here.renderMs.toFixed(1)} ms`);
+          // The render does not depend on the context: the same files, byte for byte.
+          assert.equal(here.wav.name, there.wav.name);
+          assert.ok(here.wav.bytes.equals(there.wav.bytes), 'the WAV differs with the context rate');
+          assert.ok(here.mid.bytes.equals(there.mid.bytes), 'the MIDI file differs with the context rate');
+
+          // The file starts at the first note's clip frame 0, and at each note's first sound it holds the
+          // live output's very sample (where the notes overlap, the mix of all of them).
+          assert.equal(firstSound(s), live[0].lead);
+          assert.equal(live[0].voices, 1);
+          const at = live.map((n) => n.start - live[0].start + n.lead);
+          const gaps = live.map((n) => n.start - live[0].start);
+          const found = live.map((n, i) => [-2, -1, 0, 1, 2].find((d) => peak(s, at[i] + d) === n.sample));
+          assert.deepEqual(
+            live.map((n, i) => peak(s, at[i])),
+            live.map((n) => n.sample),
+            `live gaps ${gaps}; each live sample lies in the file that many frames off: ${found}`,
+          );
+          assert.ok(s.length / 2 > at[3] + 4800, `${s.length / 2} frames`);
+
+          const midi = readMidi(here.mid.bytes);
           assert.deepEqual([midi.format, midi.tracks, midi.division, midi.tempo, midi.program], [0, 1, 960, 500000, 0]);
           const ons = midi.notes.filter((n) => n.on);
           assert.deepEqual(ons.map((n) => n.note), NOTES);
-          // 25 frames of the take's 48 kHz clock a tick, rounded to the nearest tick. The live frames are the
-          // context's: at another rate they give the clock to within a frame, so the tick to within one.
-          const ticks = live.map((n) => ((n.start - live[0].start) * 48000) / rate / 25);
-          if (rate === 48000) assert.deepEqual(ons.map((n) => n.tick), ticks.map((t) => Math.floor(t + 0.5)));
-          else ons.forEach((n, i) => assert.ok(Math.abs(n.tick - ticks[i]) <= 1, `tick ${n.tick} for ${ticks[i]}`));
+          // 25 frames of the take's 48 kHz clock a tick, rounded to the nearest.
+          assert.deepEqual(ons.map((n) => n.tick), gaps.map((g) => Math.floor(g / 25 + 0.5)));
           assert.equal(midi.notes.filter((n) => !n.on).length, 4);
 
-          const line = await tab.eval(() => window.starkeys.describe().map((d) => d.text ?? '').join('\n'));
-          assert.ok(line.includes(wav.name.replace(/\.wav$/, '')), 'the page says where the tune went');
           const pageErrors = await tab.eval(() => window.starkeys.errors);
           assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
         } finally {
           await tab.close();
         }
-      }
-
-      test('a kept take shared: the WAV sounds as the take played, the MIDI file holds its notes and ticks', () =>
-        check(true));
-      test('with no Web Share the take is downloaded as the same two files', () => check(false));
+      });
     });
   }
 });
