@@ -118,14 +118,14 @@ std::vector<NavLink> navigation(std::string_view scene) {
   if (self == nullptr) {
     return links;
   }
-  // Every keyboard screen offers the same places: home and the other keyboards; the title leads on to
-  // everything else. (The smaller navigator could reach no further from the electronic piano.)
+  // Every keyboard screen offers the same place, home, so its few buttons stay big; the title's picture
+  // menu leads on to everything else, the other keyboards too.
   const bool keyboard = is_keyboard_screen(scene);
   for (const ScenePlan& target : scene_plans()) {
     if (target.name == scene) {
       continue;
     }
-    if (keyboard && target.name != "TitleScene" && !is_keyboard_screen(target.name)) {
+    if (keyboard && target.name != "TitleScene") {
       continue;
     }
     if (self->navigator == Navigator::SceneC01) {
@@ -177,9 +177,9 @@ struct NavBlock {
             top - size / 2 - static_cast<float>(row) * step};
   }
   // The parents' controls stand apart from the navigation, left of its top row.
-  host::Vec2 parent_controls() const {
+  host::Vec2 parent_controls(float size) const {
     constexpr float kApart = 3 * kButtonGap;
-    return {left - kApart - kParentControlsWidth / 2, kNavRowY};
+    return {left - kApart - parent_controls_width(size) / 2, top - size / 2};
   }
 };
 
@@ -187,8 +187,8 @@ struct NavBlock {
 
 float navigation_left(std::string_view scene, const NavStyle& style) {
   const NavBlock block(static_cast<int>(navigation(scene).size()), style);
-  const host::Vec2 parents = style.parent_controls.value_or(block.parent_controls());
-  return std::min(block.left, parents.x - kParentControlsWidth / 2);
+  const host::Vec2 parents = style.parent_controls.value_or(block.parent_controls(style.parent_size));
+  return std::min(block.left, parents.x - parent_controls_width(style.parent_size) / 2);
 }
 
 void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style) {
@@ -241,7 +241,8 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
     }
     mark_held_by_lock(screen, button);
   }
-  add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls()));
+  add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls(style.parent_size)),
+                      style.parent_size);
 }
 
 // ---- sound ----

@@ -4,6 +4,7 @@
 // templates, the star lesson, the congratulation panel. Each `add_…` builds its piece; the matching
 // `…_clips` names the sound clips it asks for, from the same tables.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ struct NavStyle {
   std::vector<host::Vec2> positions;
   // The centre of the lock button and the parents' panel button side by side; empty: left of the block.
   std::optional<host::Vec2> parent_controls;
+  float parent_size = kMinButton;  // the side of each of the two
   // A picture menu: each button is a card of this (sliced) picture with the place's picture on it;
   // empty: each button is the place's picture itself.
   std::string card;
@@ -106,6 +108,12 @@ inline constexpr float kButtonPitch = kMinButton + kButtonGap;
 inline constexpr float kNavRowY = kCanvasHalfHeight - kEdgeGap - kMinButton / 2;  // centre of the top row
 inline constexpr float kNavRow2Y = kNavRowY - kButtonPitch;  // the navigation block's second row
 inline constexpr float kToolRowY = 150;  // centre of the row of effect buttons and toggles
+// A button a small child finds at a glance: at least 64 CSS px on a phone in landscape (the 1000 units of
+// height span its 390 px) and 96 px on a 1024×768 tablet (the 1778 units of width span its 1024 px), with a
+// little to spare for rounding.
+inline constexpr float kBigButton =
+    whole_units_up(std::max(64.0F * 2 * kCanvasHalfHeight / kPhoneHeightPx, 96.0F * 2 * kCanvasHalfWidth / 1024)) +
+    5;
 // The centre x of the top row's slot `i` from the left edge, for buttons of the smallest size.
 constexpr float left_slot_x(int i) {
   return -kCanvasHalfWidth + kEdgeGap + kMinButton / 2 + static_cast<float>(i) * kButtonPitch;

@@ -179,8 +179,8 @@ TEST(Keyboard, EachKeyTakesPressesOnItsColumn) {
 TEST(Navigation, EveryButtonReachesItsScene) {
   for (const std::string& scene : design::scene_names()) {
     const std::vector<design::NavLink> links = design::navigation(scene);
-    // A keyboard screen leads home and to the other three keyboards; the others reach further.
-    EXPECT_GE(links.size(), design::is_keyboard_screen(scene) ? 4U : 5U) << scene;
+    // A keyboard screen leads home only (the title leads everywhere); the others reach further.
+    EXPECT_GE(links.size(), design::is_keyboard_screen(scene) ? 1U : 5U) << scene;
     for (const design::NavLink& link : links) {
       Toy t;
       ASSERT_TRUE(t.h->load_scene_now(scene));
@@ -244,6 +244,7 @@ TEST(StarLesson, OnlyTheRightKeysBubbleHitsTheStar) {
   Toy t;
   ASSERT_TRUE(t.h->load_scene_now("SceneA1"));
   t.h.step();
+  t.h.tap(t.named("EffectTray"));
   t.h.tap(t.named("ButtonB01"));
   auto* lesson = t.named("LessonA").get<LessonManeger>();
   ASSERT_NE(lesson, nullptr);
