@@ -1,6 +1,7 @@
 #include "design/scenes/button_tray.h"
 
 #include "host/ui.h"
+#include "host/world.h"
 #include "keyboard/take_shelf.h"
 
 namespace design {

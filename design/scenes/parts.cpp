@@ -134,6 +134,13 @@ std::vector<NavLink> navigation(std::string_view scene) {
       }
       continue;
     }
+    // The title reaches the picture book by the smaller navigator's way, which no other screen offers
+    // now that the electronic piano leads only home (the larger navigator's way is on the songs, drums and
+    // lesson screens).
+    if (scene == "TitleScene" && target.name == "SceneB1") {
+      links.push_back({"ONSceneB1", "SceneB1", Navigator::SceneC01});
+      continue;
+    }
     if (target.name == "TitleScene" && !self->lang_toggle) {
       links.push_back({"ONTitle", "TitleScene", Navigator::SceneC01});
       continue;

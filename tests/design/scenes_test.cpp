@@ -196,6 +196,25 @@ TEST(Navigation, EveryButtonReachesItsScene) {
   }
 }
 
+// Whichever screen offers it, each handler of both navigators stays a button somewhere.
+TEST(Navigation, EveryHandlerOfBothNavigatorsIsOfferedBySomeScreen) {
+  std::set<std::string> offered;
+  for (const std::string& scene : design::scene_names()) {
+    for (const design::NavLink& link : design::navigation(scene)) {
+      offered.insert((link.navigator == design::Navigator::SceneC ? "SceneC." : "SceneC01.") + link.object);
+    }
+  }
+  const std::set<std::string> expected{
+      "SceneC.ONTitle",      "SceneC.ONScene1",    "SceneC.ONSceneA1",    "SceneC.ONSceneA2",
+      "SceneC.ONSceneA3",    "SceneC.ONSceneA4",   "SceneC.ONScene2",     "SceneC.ONScene3",
+      "SceneC.ONSceneL1",    "SceneC.ONSceneT1",   "SceneC.ONSceneB1",    "SceneC01.ONTitle",
+      "SceneC01.ONScene1",   "SceneC01.ONSceneA2", "SceneC01.ONSceneA3",  "SceneC01.ONSceneA4",
+      "SceneC01.ONSceneB1"};
+  for (const std::string& h : expected) {
+    EXPECT_TRUE(offered.count(h) == 1) << h << " is on no screen";
+  }
+}
+
 // The clip names a scene reports are exactly those its builder asks for.
 TEST(SceneClips, ListTheClipsTheBuilderAsksFor) {
   auto asked = std::make_shared<std::set<std::string>>();
