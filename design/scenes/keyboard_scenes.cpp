@@ -59,7 +59,7 @@ const KeyboardVariant* find_variant(std::string_view scene) {
 
 // The two rows of big buttons.
 constexpr float kPitch = kBigButton + kButtonGap;
-constexpr float kTopY = kCanvasHalfHeight - kEdgeGap - kBigButton / 2;
+constexpr float kTopY = kBigTopRowY;
 constexpr float kLowY = keys::kTop + 24 + kBigButton / 2;  // a finger's gap above the keys
 // The band between them, where the effect tray's board and the tune shelf's row open.
 constexpr float kBandY = ((kLowY + kBigButton / 2) + (kTopY - kBigButton / 2)) / 2;
@@ -227,14 +227,6 @@ TakeShelf& add_take_buttons(Screen& screen, std::string_view voice) {
                          .row_left = {kBandLeft, kBandY}});
 }
 
-// The way home at the top right, the parents' controls left of it.
-NavStyle top_row_navigation() {
-  NavStyle style{.size = kBigButton, .parent_size = kBigButton};
-  const float home_left = kCanvasHalfWidth - kEdgeGap - kBigButton;
-  style.parent_controls = host::Vec2{home_left - 3 * kButtonGap - parent_controls_width(kBigButton) / 2, kTopY};
-  return style;
-}
-
 }  // namespace
 
 void build_keyboard(Screen& screen, std::string_view scene) {
@@ -278,7 +270,7 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   // switch translates (empty here: no songs play on a keyboard screen).
   // Between the two buttons that open the top row and the parents' controls.
   const float title_left = slot_x(2) - kBigButton / 2;
-  const float title_width = navigation_left(scene, top_row_navigation()) - kButtonGap - title_left;
+  const float title_width = navigation_left(scene, home_at_top_right()) - kButtonGap - title_left;
   const float title_x = title_left + title_width / 2;
   host::Text& instrument = screen.text({.name = "SoundText",
                                         .rect = {.position = {title_x, kTopY + 30}, .size = {title_width, 80}},
@@ -323,7 +315,7 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   const host::Object panel =
       add_congratulation(screen, {.position = kCornerCongratulationAt, .size = kCornerCongratulationSize});
   add_star_lesson(screen, panel);
-  add_navigation(screen, scene, top_row_navigation());
+  add_navigation(screen, scene, home_at_top_right());
 }
 
 std::vector<std::string> keyboard_clips(std::string_view scene) {

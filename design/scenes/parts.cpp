@@ -112,20 +112,22 @@ bool is_keyboard_screen(std::string_view scene) {
   return scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4";
 }
 
+bool leads_only_home(std::string_view scene) { return is_keyboard_screen(scene) || scene == "Scene2"; }
+
 std::vector<NavLink> navigation(std::string_view scene) {
   std::vector<NavLink> links;
   const ScenePlan* self = find_plan(scene);
   if (self == nullptr) {
     return links;
   }
-  // Every keyboard screen offers the same place, home, so its few buttons stay big; the title's picture
-  // menu leads on to everything else, the other keyboards too.
-  const bool keyboard = is_keyboard_screen(scene);
+  // Every keyboard screen and the songs offer the same place, home, so their few buttons stay big; the
+  // title's picture menu leads on to everything else, the other keyboards too.
+  const bool home_only = leads_only_home(scene);
   for (const ScenePlan& target : scene_plans()) {
     if (target.name == scene) {
       continue;
     }
-    if (keyboard && target.name != "TitleScene") {
+    if (home_only && target.name != "TitleScene") {
       continue;
     }
     if (self->navigator == Navigator::SceneC01) {
@@ -196,6 +198,14 @@ float navigation_left(std::string_view scene, const NavStyle& style) {
   const NavBlock block(static_cast<int>(navigation(scene).size()), style);
   const host::Vec2 parents = style.parent_controls.value_or(block.parent_controls(style.parent_size));
   return std::min(block.left, parents.x - parent_controls_width(style.parent_size) / 2);
+}
+
+NavStyle home_at_top_right() {
+  NavStyle style{.size = kBigButton, .parent_size = kBigButton};
+  const float home_left = kCanvasHalfWidth - kEdgeGap - kBigButton;
+  style.parent_controls =
+      host::Vec2{home_left - 3 * kButtonGap - parent_controls_width(kBigButton) / 2, kBigTopRowY};
+  return style;
 }
 
 void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style) {

@@ -39,6 +39,8 @@ const std::vector<ScenePlan>& scene_plans();
 const ScenePlan* find_plan(std::string_view scene);
 
 bool is_keyboard_screen(std::string_view scene);
+// A screen of few big buttons whose only way off is home: the keyboards and the songs.
+bool leads_only_home(std::string_view scene);
 
 // The navigation buttons of a scene: every other screen its navigator reaches. On a SceneC screen without
 // a "Lang" toggle the way home is SceneC01's ONTitle, since SceneC's would find no toggle to carry.
@@ -58,6 +60,9 @@ struct NavStyle {
   // empty: each button is the place's picture itself.
   std::string card;
 };
+
+// The way home as a big button at the top right, the parents' two controls as big left of it.
+NavStyle home_at_top_right();
 
 // Adds the navigator(s), the navigation buttons (held by the child lock) and the parents' controls. Call it
 // last, so the buttons lie on top.
@@ -114,6 +119,7 @@ inline constexpr float kToolRowY = 150;  // centre of the row of effect buttons 
 inline constexpr float kBigButton =
     whole_units_up(std::max(64.0F * 2 * kCanvasHalfHeight / kPhoneHeightPx, 96.0F * 2 * kCanvasHalfWidth / 1024)) +
     5;
+inline constexpr float kBigTopRowY = kCanvasHalfHeight - kEdgeGap - kBigButton / 2;  // a row of them at the top
 // The centre x of the top row's slot `i` from the left edge, for buttons of the smallest size.
 constexpr float left_slot_x(int i) {
   return -kCanvasHalfWidth + kEdgeGap + kMinButton / 2 + static_cast<float>(i) * kButtonPitch;

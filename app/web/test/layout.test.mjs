@@ -102,8 +102,9 @@ function textFaults(drawn, shape) {
   return faults;
 }
 
-// The smallest contrast between a label's colour and the face pixels drawn beside its text, left and right
-// of the middle (clear of the glyphs and of the rim).
+// The contrast between a label's colour and the face drawn behind it: of the face pixels in bands above
+// and below its text (clear of the glyphs, whatever the engine's font, and of the pill's round ends), the
+// worst but for the last tenth (the anti-aliased edge of the rim).
 function labelContrast(name) {
   const s = window.starkeys;
   const label = s.describe().find((d) => d.name === name);
@@ -117,17 +118,17 @@ function labelContrast(name) {
   const lin = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
   const luminance = ([r, g2, b2]) => 0.2126 * lin(r) + 0.7152 * lin(g2) + 0.0722 * lin(b2);
   const text = luminance(label.color);
-  let worst = Infinity;
-  for (const [f0, f1] of [[0.08, 0.15], [0.85, 0.92]]) {
-    const px = g.getImageData(Math.round(x0 + (x1 - x0) * f0), Math.round(y0 + (y1 - y0) * 0.3),
-      Math.max(1, Math.round((x1 - x0) * (f1 - f0))), Math.max(1, Math.round((y1 - y0) * 0.4))).data;
+  const ratios = [];
+  for (const [f0, f1] of [[0.15, 0.22], [0.78, 0.85]]) {
+    const px = g.getImageData(Math.round(x0 + (x1 - x0) * 0.3), Math.round(y0 + (y1 - y0) * f0),
+      Math.max(1, Math.round((x1 - x0) * 0.4)), Math.max(1, Math.round((y1 - y0) * (f1 - f0)))).data;
     for (let i = 0; i < px.length; i += 4) {
       const face = luminance([px[i] / 255, px[i + 1] / 255, px[i + 2] / 255]);
-      const ratio = (Math.max(face, text) + 0.05) / (Math.min(face, text) + 0.05);
-      worst = Math.min(worst, ratio);
+      ratios.push((Math.max(face, text) + 0.05) / (Math.min(face, text) + 0.05));
     }
   }
-  return { worst, text: label.text, color: label.color };
+  ratios.sort((p, q) => p - q);
+  return { worst: ratios[Math.floor(ratios.length / 10)], text: label.text, color: label.color };
 }
 
 // The share of the screen under the celebration (the glow, the card and its burst, each at least faintly
@@ -188,6 +189,7 @@ for (const name of selected) {
             assert.ok(side(b) >= shape.button, `${scene} ${n} on the tray: ${side(b).toFixed(1)} px`);
           }
           faults.push(...textFaults(await items(tab), shape).map((f) => `${scene} (tray open): ${f}`));
+          if (scene === 'SceneA4') saveArtifact(`tray-open-${scene}-${shape.width}x${shape.height}-${name}.png`, await tab.screenshot());
           await tapObject(tab, 'EffectTray');
           assert.equal((await items(tab)).filter((d) => onTray.includes(d.name)).length, 0, `${scene}: the tray closed`);
         }
@@ -235,10 +237,12 @@ for (const name of selected) {
         }
         assert.ok(await tab.eval(shown), 'the congratulation shows');
         await steps(tab, 10); // the glow opens in a third of a second
+        const since = await tab.eval(() => window.starkeys.steps);
         const first = celebrationShare(await items(tab), shape);
-        saveArtifact(`celebration-${shape.width}x${shape.height}-${name}.png`, await tab.screenshot());
-        await steps(tab, 45); // 1.5 s of the page's own steps
+        // 1.5 s of the page's own steps (30 a second) after the first look, however slow the driver is.
+        await tab.waitFor((n) => window.starkeys.steps >= n, since + 45, 20000);
         const later = celebrationShare(await items(tab), shape);
+        saveArtifact(`celebration-${shape.width}x${shape.height}-${name}.png`, await tab.screenshot());
         assert.ok(first >= MIN_CELEBRATION, `covers ${(first * 100).toFixed(0)} %`);
         assert.ok(later >= MIN_CELEBRATION, `1.5 s later covers ${(later * 100).toFixed(0)} %`);
         assert.deepEqual(await tab.errors(), []);
