@@ -112,7 +112,9 @@ bool is_keyboard_screen(std::string_view scene) {
   return scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4";
 }
 
-bool leads_only_home(std::string_view scene) { return is_keyboard_screen(scene) || scene == "Scene2"; }
+bool leads_only_home(std::string_view scene) {
+  return is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" || scene == "SceneT1";
+}
 
 std::vector<NavLink> navigation(std::string_view scene) {
   std::vector<NavLink> links;
@@ -120,8 +122,9 @@ std::vector<NavLink> navigation(std::string_view scene) {
   if (self == nullptr) {
     return links;
   }
-  // Every keyboard screen and the songs offer the same place, home, so their few buttons stay big; the
-  // title's picture menu leads on to everything else, the other keyboards too.
+  // The keyboards, the songs and the lessons offer the same place, home, so their buttons are few; the
+  // title's picture menu leads on to everything else. (The drums and the picture book keep the longer
+  // rows, so that both navigators' every way stays on some screen.)
   const bool home_only = leads_only_home(scene);
   for (const ScenePlan& target : scene_plans()) {
     if (target.name == scene) {

@@ -39,7 +39,7 @@ const std::vector<ScenePlan>& scene_plans();
 const ScenePlan* find_plan(std::string_view scene);
 
 bool is_keyboard_screen(std::string_view scene);
-// A screen of few big buttons whose only way off is home: the keyboards and the songs.
+// A screen of few buttons whose only way off is home: the keyboards, the songs and the lessons.
 bool leads_only_home(std::string_view scene);
 
 // The navigation buttons of a scene: every other screen its navigator reaches. On a SceneC screen without

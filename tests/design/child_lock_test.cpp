@@ -336,8 +336,8 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
     t.through_gate("LockButton");
     ASSERT_TRUE(parent::settings(t.h.world()).locked);
     const std::vector<host::Object> held = t.held_buttons();
-    // A keyboard screen and the songs lead only home; it and the language toggle are held.
-    EXPECT_GE(held.size(), scene == "SceneA1" || scene == "Scene2" ? 2U : 5U);
+    // A keyboard screen, the songs and the lessons lead only home; it (and a language toggle) are held.
+    EXPECT_GE(held.size(), scene == "SceneA1" || scene == "Scene2" ? 2U : scene == "SceneL1" ? 1U : 5U);
     const std::int32_t lang = SceneMove::live(t.h.world())->New_Lang;
     std::vector<std::string> pictures;  // a language toggle shows its language
     pictures.reserve(held.size());

@@ -179,9 +179,11 @@ TEST(Keyboard, EachKeyTakesPressesOnItsColumn) {
 TEST(Navigation, EveryButtonReachesItsScene) {
   for (const std::string& scene : design::scene_names()) {
     const std::vector<design::NavLink> links = design::navigation(scene);
-    // A keyboard screen and the songs lead home only (the title leads everywhere); the others further.
-    const bool keyboard_or_songs = design::is_keyboard_screen(scene) || scene == "Scene2";
-    EXPECT_GE(links.size(), keyboard_or_songs ? 1U : 5U) << scene;
+    // The keyboards, the songs and the lessons lead home only (the title leads everywhere); the others
+    // further.
+    const bool home_only = design::is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" ||
+                           scene == "SceneT1";
+    EXPECT_GE(links.size(), home_only ? 1U : 5U) << scene;
     for (const design::NavLink& link : links) {
       Toy t;
       ASSERT_TRUE(t.h->load_scene_now(scene));
