@@ -122,17 +122,17 @@ constexpr std::array<EffectButton, 7> kEffectButtons{{
 // The tray: its button in the low row and its board, closed, over the band; `count` buttons fit the board.
 ButtonTray& add_effect_tray(Screen& screen, int count) {
   // No effect (kind 0) is what a fresh spawner throws: the tray shows that choice to begin with.
-  host::Object button = screen.image(
-      {.name = "EffectTray",
-       .rect = {.position = {slot_x(kTraySlot), kLowY}, .size = {kBigButton, kBigButton}},
-       .picture = std::string(kEffectButtons[0].pictures) + "Ato"});
+  host::Object button =
+      screen.image({.name = "EffectTray",
+                    .rect = {.position = {slot_x(kTraySlot), kLowY}, .size = {kBigButton, kBigButton}},
+                    .picture = std::string(kEffectButtons[0].pictures) + "Ato"});
   const float width = static_cast<float>(count) * kPitch + kButtonGap;
-  host::Object board = screen.image({.name = "EffectTrayBoard",
-                                     .rect = {.position = {kBandLeft + width / 2, kBandY},
-                                              .size = {width, kBigButton + 2 * kButtonGap}},
-                                     .picture = "Panel",
-                                     .type = host::ImageType::Sliced,
-                                     .active = false});
+  host::Object board = screen.image(
+      {.name = "EffectTrayBoard",
+       .rect = {.position = {kBandLeft + width / 2, kBandY}, .size = {width, kBigButton + 2 * kButtonGap}},
+       .picture = "Panel",
+       .type = host::ImageType::Sliced,
+       .active = false});
   auto& tray = button.add<ButtonTray>();
   tray.button = button;
   tray.board = board;
@@ -164,11 +164,11 @@ void add_effect_buttons(Screen& screen, ButtonTray& tray) {
     const std::string ato = std::string(b.pictures) + "Ato";
     // No effect (kind 0) is what a fresh spawner throws, so "ButtonA00" starts on; a toggle flips it off.
     const bool starts_on = i == 0;
-    host::Object o = screen.image({.name = std::string(b.name),
-                                   .rect = {.position = on_board(tray, static_cast<int>(i)),
-                                            .size = {kBigButton, kBigButton}},
-                                   .picture = starts_on ? ato : mae},
-                                  tray.board);
+    host::Object o = screen.image(
+        {.name = std::string(b.name),
+         .rect = {.position = on_board(tray, static_cast<int>(i)), .size = {kBigButton, kBigButton}},
+         .picture = starts_on ? ato : mae},
+        tray.board);
     auto& button = o.add<ButtonA>();
     button.spriteMae = Screen::picture(starts_on ? ato : mae);
     button.spriteAto = Screen::picture(starts_on ? mae : ato);
@@ -189,10 +189,9 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
   screen.image({.tag = "DoremiMoji", .rect = {.size = {1600, 96}}, .picture = "MojiE", .raycast = false},
                panel);
 
-  host::Object o =
-      screen.image({.name = "ActiveDoremiPanel",
-                    .rect = {.position = {slot_x(1), kTopY}, .size = {kBigButton, kBigButton}},
-                    .picture = shown ? "DoremiAto" : "DoremiMae"});
+  host::Object o = screen.image({.name = "ActiveDoremiPanel",
+                                 .rect = {.position = {slot_x(1), kTopY}, .size = {kBigButton, kBigButton}},
+                                 .picture = shown ? "DoremiAto" : "DoremiMae"});
   auto& b = o.add<DoemiOnBut>();
   b.DoremiPanel = panel;
   b.spriteMae = Screen::picture(shown ? "DoremiMae" : "DoremiAto");
@@ -206,8 +205,9 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
 // The record and play buttons of a child's own tune, on the note player's voice, and the tune shelf.
 TakeShelf& add_take_buttons(Screen& screen, std::string_view voice) {
   auto button = [&](std::string name, int slot, std::string_view picture) {
-    host::Object o = screen.image(
-        {.name = std::move(name), .rect = {.position = {slot_x(slot), kLowY}, .size = {kBigButton, kBigButton}}});
+    host::Object o =
+        screen.image({.name = std::move(name),
+                      .rect = {.position = {slot_x(slot), kLowY}, .size = {kBigButton, kBigButton}}});
     o.get<host::Image>()->picture = take_button_picture(picture);
     return o;
   };
@@ -221,10 +221,9 @@ TakeShelf& add_take_buttons(Screen& screen, std::string_view voice) {
   recorder.play_button = button("TakePlay", kPlaySlot, "TakePlayMae");
   screen.wire(recorder.record_button, &recorder, &TuneRecorder::toggle_recording);
   screen.wire(recorder.play_button, &recorder, &TuneRecorder::toggle_playback);
-  return add_take_shelf(screen, recorder,
-                        {.button = {slot_x(kShelfSlot), kLowY},
-                         .button_size = kBigButton,
-                         .row_left = {kBandLeft, kBandY}});
+  return add_take_shelf(
+      screen, recorder,
+      {.button = {slot_x(kShelfSlot), kLowY}, .button_size = kBigButton, .row_left = {kBandLeft, kBandY}});
 }
 
 }  // namespace
@@ -272,19 +271,20 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   const float title_left = slot_x(2) - kBigButton / 2;
   const float title_width = navigation_left(scene, home_at_top_right()) - kButtonGap - title_left;
   const float title_x = title_left + title_width / 2;
-  host::Text& instrument = screen.text({.name = "SoundText",
-                                        .rect = {.position = {title_x, kTopY + 30}, .size = {title_width, 80}},
-                                        .text = std::string(instrument_name(v->instrument).english),
-                                        .color = kInk,
-                                        .font_size = 52});
+  host::Text& instrument =
+      screen.text({.name = "SoundText",
+                   .rect = {.position = {title_x, kTopY + 30}, .size = {title_width, 80}},
+                   .text = std::string(instrument_name(v->instrument).english),
+                   .color = kInk,
+                   .font_size = 52});
   add_title_component(instrument.object(), v->instrument, instrument);
   host::Text& song = screen.text({.name = "BgmText",
                                   .rect = {.position = {title_x, kTopY - 45}, .size = {title_width, 50}},
                                   .font_size = 30});
 
-  DoremiBut& toggle = add_language_toggle(
-      screen, "Lang", {.position = {slot_x(0), kTopY}, .size = {kBigButton, kBigButton}},
-      language_switch(v->instrument));
+  DoremiBut& toggle =
+      add_language_toggle(screen, "Lang", {.position = {slot_x(0), kTopY}, .size = {kBigButton, kBigButton}},
+                          language_switch(v->instrument));
   toggle.DoremiPanel = doremi_panel;
   toggle.SoundText = &instrument;
   toggle.BgmText = &song;
@@ -297,10 +297,11 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   tray.shelf = &shelf;
   add_effect_buttons(screen, tray);
   if (v->auto_play) {
-    host::Object o = screen.image({.name = "Aoto_kira",
-                                   .rect = {.position = on_board(tray, on_tray - 1), .size = {kBigButton, kBigButton}},
-                                   .picture = "BtnAutoMae"},
-                                  tray.board);
+    host::Object o =
+        screen.image({.name = "Aoto_kira",
+                      .rect = {.position = on_board(tray, on_tray - 1), .size = {kBigButton, kBigButton}},
+                      .picture = "BtnAutoMae"},
+                     tray.board);
     auto& phrase = o.add<AOTO_BGM>();
     phrase.C3 = SoundManager::Note::C3;
     phrase.G3 = SoundManager::Note::G3;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "design/art/parent_art.h"
-#include "shell/adult_gate.h"
 #include "design/scenes/kept_panel_board.h"
 #include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
+#include "shell/adult_gate.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
 #include "shell/rest_time.h"
@@ -26,13 +26,12 @@ HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const c
   host::Object b = screen.image(
       {.name = name, .rect = {.position = at, .size = {side, side}}, .picture = picture}, parent);
   auto& hold = b.add<HoldButton>();
-  hold.hint =
-      screen.image({.name = std::string(name) + "Hint",
-                    .rect = {.position = {hint_x, -side * 0.6F - kHintSize.y / 2}, .size = kHintSize},
-                    .picture = "HoldHint",
-                    .raycast = false,
-                    .active = false},
-                   b);
+  hold.hint = screen.image({.name = std::string(name) + "Hint",
+                            .rect = {.position = {hint_x, -side * 0.6F - kHintSize.y / 2}, .size = kHintSize},
+                            .picture = "HoldHint",
+                            .raycast = false,
+                            .active = false},
+                           b);
   host::Object ring = screen.image({.name = std::string(name) + "Ring",
                                     .rect = {.size = {side * 1.25F, side * 1.25F}},
                                     .raycast = false,

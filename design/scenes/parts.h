@@ -116,10 +116,11 @@ inline constexpr float kToolRowY = 150;  // centre of the row of effect buttons 
 // A button a small child finds at a glance: at least 64 CSS px on a phone in landscape (the 1000 units of
 // height span its 390 px) and 96 px on a 1024×768 tablet (the 1778 units of width span its 1024 px), with a
 // little to spare for rounding.
-inline constexpr float kBigButton =
-    whole_units_up(std::max(64.0F * 2 * kCanvasHalfHeight / kPhoneHeightPx, 96.0F * 2 * kCanvasHalfWidth / 1024)) +
-    5;
-inline constexpr float kBigTopRowY = kCanvasHalfHeight - kEdgeGap - kBigButton / 2;  // a row of them at the top
+inline constexpr float kBigButton = whole_units_up(std::max(64.0F * 2 * kCanvasHalfHeight / kPhoneHeightPx,
+                                                            96.0F * 2 * kCanvasHalfWidth / 1024)) +
+                                    5;
+// The centre of a row of them along the top.
+inline constexpr float kBigTopRowY = kCanvasHalfHeight - kEdgeGap - kBigButton / 2;
 // The centre x of the top row's slot `i` from the left edge, for buttons of the smallest size.
 constexpr float left_slot_x(int i) {
   return -kCanvasHalfWidth + kEdgeGap + kMinButton / 2 + static_cast<float>(i) * kButtonPitch;

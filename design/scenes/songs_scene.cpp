@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "design/scenes/my_songs.h"
 #include "design/scenes/language_toggle.h"
+#include "design/scenes/my_songs.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "design/scenes/sound_lamp.h"
@@ -88,10 +88,11 @@ void build_songs(Screen& screen) {
 
   const float texts_width = navigation_left("Scene2", home_at_top_right()) - kButtonGap - kTextsLeft;
   const float texts_x = kTextsLeft + texts_width / 2;
-  host::Text& title = screen.text({.name = "Bgmtitle",
-                                   .rect = {.position = {texts_x, kBigTopRowY - 40}, .size = {texts_width, 70}},
-                                   .color = kInk,
-                                   .font_size = 46});
+  host::Text& title =
+      screen.text({.name = "Bgmtitle",
+                   .rect = {.position = {texts_x, kBigTopRowY - 40}, .size = {texts_width, 70}},
+                   .color = kInk,
+                   .font_size = 46});
 
   // Two song players, each with its own record of which button is on. The song buttons reach theirs
   // through their reference and as the first live song player; the tune button reaches its own through
@@ -170,11 +171,12 @@ void build_songs(Screen& screen) {
                 .picture = "MojiE",
                 .raycast = false});
 
-  host::Text& caption = screen.text({.name = "SoundText",
-                                     .rect = {.position = {texts_x, kBigTopRowY + 45}, .size = {texts_width, 60}},
-                                     .text = std::string(instrument_name(Instrument::GrandPiano).english),
-                                     .color = kInk,
-                                     .font_size = 44});
+  host::Text& caption =
+      screen.text({.name = "SoundText",
+                   .rect = {.position = {texts_x, kBigTopRowY + 45}, .size = {texts_width, 60}},
+                   .text = std::string(instrument_name(Instrument::GrandPiano).english),
+                   .color = kInk,
+                   .font_size = 44});
   // The melodies are played on the grand piano, which is what the caption names.
   caption.object().add<Gakki4>().SoundText = &caption;
 

@@ -12,8 +12,9 @@
 namespace design {
 
 TakeShelf& add_take_shelf(Screen& screen, TuneRecorder& recorder, const TakeShelfPlace& place) {
-  host::Object button = screen.image(
-      {.name = "TakeShelf", .rect = {.position = place.button, .size = {place.button_size, place.button_size}}});
+  host::Object button =
+      screen.image({.name = "TakeShelf",
+                    .rect = {.position = place.button, .size = {place.button_size, place.button_size}}});
   button.get<host::Image>()->picture = keepsake_picture("TakeShelfMae");
   auto& shelf = button.add<TakeShelf>();
   shelf.shelf_button = button;

@@ -48,11 +48,15 @@ struct Screen {
   std::vector<const char*> on_tray;
 };
 const Screen kScreens[] = {
-    {"SceneA1", {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down"}},
-    {"SceneA2", {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down"}},
-    {"SceneA3", {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down"}},
+    {"SceneA1",
+     {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down"}},
+    {"SceneA2",
+     {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down"}},
+    {"SceneA3",
+     {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down"}},
     {"SceneA4",
-     {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down", "Aoto_kira"}},
+     {"ButtonA00", "ButtonA01", "ButtonA02", "ButtonA03", "ButtonA04", "ButtonB01", "ButtonB02Down",
+      "Aoto_kira"}},
 };
 
 // Closed, no press reaches a button of the tray where it lies when open; open, each is what a press at its

@@ -181,8 +181,8 @@ TEST(Navigation, EveryButtonReachesItsScene) {
     const std::vector<design::NavLink> links = design::navigation(scene);
     // The keyboards, the songs and the lessons lead home only (the title leads everywhere); the others
     // further.
-    const bool home_only = design::is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" ||
-                           scene == "SceneT1";
+    const bool home_only =
+        design::is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" || scene == "SceneT1";
     EXPECT_GE(links.size(), home_only ? 1U : 5U) << scene;
     for (const design::NavLink& link : links) {
       Toy t;
@@ -207,12 +207,12 @@ TEST(Navigation, EveryHandlerOfBothNavigatorsIsOfferedBySomeScreen) {
       offered.insert((link.navigator == design::Navigator::SceneC ? "SceneC." : "SceneC01.") + link.object);
     }
   }
-  const std::set<std::string> expected{
-      "SceneC.ONTitle",      "SceneC.ONScene1",    "SceneC.ONSceneA1",    "SceneC.ONSceneA2",
-      "SceneC.ONSceneA3",    "SceneC.ONSceneA4",   "SceneC.ONScene2",     "SceneC.ONScene3",
-      "SceneC.ONSceneL1",    "SceneC.ONSceneT1",   "SceneC.ONSceneB1",    "SceneC01.ONTitle",
-      "SceneC01.ONScene1",   "SceneC01.ONSceneA2", "SceneC01.ONSceneA3",  "SceneC01.ONSceneA4",
-      "SceneC01.ONSceneB1"};
+  const std::set<std::string> expected{"SceneC.ONTitle",     "SceneC.ONScene1",    "SceneC.ONSceneA1",
+                                       "SceneC.ONSceneA2",   "SceneC.ONSceneA3",   "SceneC.ONSceneA4",
+                                       "SceneC.ONScene2",    "SceneC.ONScene3",    "SceneC.ONSceneL1",
+                                       "SceneC.ONSceneT1",   "SceneC.ONSceneB1",   "SceneC01.ONTitle",
+                                       "SceneC01.ONScene1",  "SceneC01.ONSceneA2", "SceneC01.ONSceneA3",
+                                       "SceneC01.ONSceneA4", "SceneC01.ONSceneB1"};
   for (const std::string& h : expected) {
     EXPECT_TRUE(offered.count(h) == 1) << h << " is on no screen";
   }
