@@ -1,16 +1,18 @@
 // The four free-play keyboard screens. One builder; what sets the screens apart is the table below.
 //
 // Layout (canvas units): the 23 keys fill the lower half (y -490 … -50); the do-re-mi letters lie on the
-// white keys' lower ends; the effect and star-lesson buttons are the row above the keys on the left
-// (y 150), the auto-play button and the record and play buttons (bigger than the rest) follow them; the
-// language toggle, the do-re-mi button and the instrument title open the top row, the parents' controls
-// and the navigation block (two rows at the top right) close it. The congratulation card shows in the
-// corner under the block and right of the record and play buttons, clear of the stars (which hang at
-// y 300 over keys G2 … A3).
+// white keys' lower ends. Nine big buttons besides the keys: the top row holds the language toggle, the
+// do-re-mi button, the instrument's title, the parents' two controls and the way home; the row just above
+// the keys holds the effect tray's button, the record and play buttons of a child's own tune and the tune
+// shelf. The effect buttons (and the auto-play button on the screen that has it) lie on the tray's board,
+// which opens over the band between the two rows; the stars of a star lesson hang in that band too
+// (y 300 over keys G2 … A3). The congratulation card shows at the right above the keys, clear of the
+// buttons.
 
 #include <array>
 
 #include "design/art/take_buttons.h"
+#include "design/scenes/button_tray.h"
 #include "design/scenes/language_toggle.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
@@ -54,6 +56,20 @@ const KeyboardVariant* find_variant(std::string_view scene) {
   }
   return nullptr;
 }
+
+// The two rows of big buttons.
+constexpr float kPitch = kBigButton + kButtonGap;
+constexpr float kTopY = kBigTopRowY;
+constexpr float kLowY = keys::kTop + 24 + kBigButton / 2;  // a finger's gap above the keys
+// The band between them, where the effect tray's board and the tune shelf's row open.
+constexpr float kBandY = ((kLowY + kBigButton / 2) + (kTopY - kBigButton / 2)) / 2;
+constexpr float kBandLeft = -kCanvasHalfWidth + kEdgeGap;
+// The centre x of slot `i` of a row, from the left edge.
+constexpr float slot_x(int i) {
+  return -kCanvasHalfWidth + kEdgeGap + kBigButton / 2 + static_cast<float>(i) * kPitch;
+}
+// The low row, from the left.
+enum LowSlot { kTraySlot = 0, kRecordSlot, kPlaySlot, kShelfSlot };
 
 void add_title_component(host::Object o, Instrument which, host::Text& text) {
   switch (which) {
@@ -102,24 +118,62 @@ constexpr std::array<EffectButton, 7> kEffectButtons{{
     {"ButtonB01", "ButtonB01", &ButtonA::ButtonB01Down},
     {"ButtonB02Down", "ButtonB02", &ButtonA::ButtonB02Down},
 }};
-// The effect buttons and, on the screen that has it, the auto-play button after them.
-constexpr int kEffectSlots = static_cast<int>(kEffectButtons.size()) + 1;
 
-void add_effect_buttons(Screen& screen) {
+// The tray: its button in the low row and its board, closed, over the band; `count` buttons fit the board.
+ButtonTray& add_effect_tray(Screen& screen, int count) {
+  // No effect (kind 0) is what a fresh spawner throws: the tray shows that choice to begin with.
+  host::Object button =
+      screen.image({.name = "EffectTray",
+                    .rect = {.position = {slot_x(kTraySlot), kLowY}, .size = {kBigButton, kBigButton}},
+                    .picture = std::string(kEffectButtons[0].pictures) + "Ato"});
+  const float width = static_cast<float>(count) * kPitch + kButtonGap;
+  host::Object board = screen.image(
+      {.name = "EffectTrayBoard",
+       .rect = {.position = {kBandLeft + width / 2, kBandY}, .size = {width, kBigButton + 2 * kButtonGap}},
+       .picture = "Panel",
+       .type = host::ImageType::Sliced,
+       .active = false});
+  auto& tray = button.add<ButtonTray>();
+  tray.button = button;
+  tray.board = board;
+  screen.wire(button, &tray, &ButtonTray::Toggle);
+  // A press on the board between the buttons closes it, so nothing under it is pressed by mistake.
+  screen.wire(board, &tray, &ButtonTray::Toggle);
+  return tray;
+}
+
+// Place `i` of the tray's board, in the board's own units.
+host::Vec2 on_board(const ButtonTray& tray, int i) {
+  const host::LayoutRect* r = tray.board.get<host::LayoutRect>();
+  const float left = -r->size.x / 2;
+  return {left + kButtonGap + kBigButton / 2 + static_cast<float>(i) * kPitch, 0};
+}
+
+// A button on the tray closes it once its own handlers acted; `shows`: the tray then shows its picture.
+void close_after(Screen& screen, ButtonTray& tray, host::Object o, bool shows = true) {
+  auto& choice = o.add<TrayChoice>();
+  choice.tray = &tray;
+  choice.shows = shows;
+  screen.wire(o, &choice, &TrayChoice::Chosen);
+}
+
+void add_effect_buttons(Screen& screen, ButtonTray& tray) {
   for (std::size_t i = 0; i < kEffectButtons.size(); ++i) {
     const EffectButton& b = kEffectButtons[i];
     const std::string mae = std::string(b.pictures) + "Mae";
     const std::string ato = std::string(b.pictures) + "Ato";
     // No effect (kind 0) is what a fresh spawner throws, so "ButtonA00" starts on; a toggle flips it off.
     const bool starts_on = i == 0;
-    host::Object o = screen.image({.name = std::string(b.name),
-                                   .rect = {.position = {left_slot_x(static_cast<int>(i)), kToolRowY},
-                                            .size = {kMinButton, kMinButton}},
-                                   .picture = starts_on ? ato : mae});
+    host::Object o = screen.image(
+        {.name = std::string(b.name),
+         .rect = {.position = on_board(tray, static_cast<int>(i)), .size = {kBigButton, kBigButton}},
+         .picture = starts_on ? ato : mae},
+        tray.board);
     auto& button = o.add<ButtonA>();
     button.spriteMae = Screen::picture(starts_on ? ato : mae);
     button.spriteAto = Screen::picture(starts_on ? mae : ato);
     screen.wire(o, &button, b.handler);
+    close_after(screen, tray, o);
   }
 }
 
@@ -135,10 +189,9 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
   screen.image({.tag = "DoremiMoji", .rect = {.size = {1600, 96}}, .picture = "MojiE", .raycast = false},
                panel);
 
-  host::Object o =
-      screen.image({.name = "ActiveDoremiPanel",
-                    .rect = {.position = {left_slot_x(1), kNavRowY}, .size = {kNavButton, kNavButton}},
-                    .picture = shown ? "DoremiAto" : "DoremiMae"});
+  host::Object o = screen.image({.name = "ActiveDoremiPanel",
+                                 .rect = {.position = {slot_x(1), kTopY}, .size = {kBigButton, kBigButton}},
+                                 .picture = shown ? "DoremiAto" : "DoremiMae"});
   auto& b = o.add<DoemiOnBut>();
   b.DoremiPanel = panel;
   b.spriteMae = Screen::picture(shown ? "DoremiMae" : "DoremiAto");
@@ -149,12 +202,12 @@ host::Object add_doremi_panel(Screen& screen, const KeyRowDef& keys) {
   return panel;
 }
 
-// The record and play buttons of a child's own tune, on the note player's voice.
-void add_take_buttons(Screen& screen, std::string_view voice) {
-  constexpr float kSize = 140;
-  auto button = [&](std::string name, float x, std::string_view picture) {
+// The record and play buttons of a child's own tune, on the note player's voice, and the tune shelf.
+TakeShelf& add_take_buttons(Screen& screen, std::string_view voice) {
+  auto button = [&](std::string name, int slot, std::string_view picture) {
     host::Object o =
-        screen.image({.name = std::move(name), .rect = {.position = {x, kToolRowY}, .size = {kSize, kSize}}});
+        screen.image({.name = std::move(name),
+                      .rect = {.position = {slot_x(slot), kLowY}, .size = {kBigButton, kBigButton}}});
     o.get<host::Image>()->picture = take_button_picture(picture);
     return o;
   };
@@ -164,13 +217,13 @@ void add_take_buttons(Screen& screen, std::string_view voice) {
   recorder.record_on = take_button_picture("TakeRecAto");
   recorder.play_idle = take_button_picture("TakePlayMae");
   recorder.play_on = take_button_picture("TakePlayAto");
-  // After the effect buttons and the auto-play button's slot.
-  const float first = left_slot_x(kEffectSlots) - kMinButton / 2 + kSize / 2;
-  recorder.record_button = button("TakeRecord", first, "TakeRecMae");
-  recorder.play_button = button("TakePlay", first + kSize + kButtonGap, "TakePlayMae");
+  recorder.record_button = button("TakeRecord", kRecordSlot, "TakeRecMae");
+  recorder.play_button = button("TakePlay", kPlaySlot, "TakePlayMae");
   screen.wire(recorder.record_button, &recorder, &TuneRecorder::toggle_recording);
   screen.wire(recorder.play_button, &recorder, &TuneRecorder::toggle_playback);
-  add_take_shelf(screen, recorder);
+  return add_take_shelf(
+      screen, recorder,
+      {.button = {slot_x(kShelfSlot), kLowY}, .button_size = kBigButton, .row_left = {kBandLeft, kBandY}});
 }
 
 }  // namespace
@@ -215,33 +268,40 @@ void build_keyboard(Screen& screen, std::string_view scene) {
   // Titles: the instrument (set in the display language at start) and the song title the language
   // switch translates (empty here: no songs play on a keyboard screen).
   // Between the two buttons that open the top row and the parents' controls.
-  const float title_left = left_slot_x(2) - kMinButton / 2;
-  const float title_width = navigation_left(scene) - kButtonGap - title_left;
+  const float title_left = slot_x(2) - kBigButton / 2;
+  const float title_width = navigation_left(scene, home_at_top_right()) - kButtonGap - title_left;
   const float title_x = title_left + title_width / 2;
-  host::Text& instrument = screen.text({.name = "SoundText",
-                                        .rect = {.position = {title_x, kNavRowY}, .size = {title_width, 80}},
-                                        .text = std::string(instrument_name(v->instrument).english),
-                                        .color = kInk,
-                                        .font_size = 52});
+  host::Text& instrument =
+      screen.text({.name = "SoundText",
+                   .rect = {.position = {title_x, kTopY + 30}, .size = {title_width, 80}},
+                   .text = std::string(instrument_name(v->instrument).english),
+                   .color = kInk,
+                   .font_size = 52});
   add_title_component(instrument.object(), v->instrument, instrument);
   host::Text& song = screen.text({.name = "BgmText",
-                                  .rect = {.position = {title_x, kNavRowY - 70}, .size = {title_width, 50}},
+                                  .rect = {.position = {title_x, kTopY - 45}, .size = {title_width, 50}},
                                   .font_size = 30});
 
-  DoremiBut& toggle = add_language_toggle(
-      screen, "Lang", {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
-      language_switch(v->instrument));
+  DoremiBut& toggle =
+      add_language_toggle(screen, "Lang", {.position = {slot_x(0), kTopY}, .size = {kBigButton, kBigButton}},
+                          language_switch(v->instrument));
   toggle.DoremiPanel = doremi_panel;
   toggle.SoundText = &instrument;
   toggle.BgmText = &song;
   give_letters_of_the_language_switched_to(toggle);
 
-  add_effect_buttons(screen);
+  TakeShelf& shelf = add_take_buttons(screen, v->voice);
+
+  const int on_tray = static_cast<int>(kEffectButtons.size()) + (v->auto_play ? 1 : 0);
+  ButtonTray& tray = add_effect_tray(screen, on_tray);
+  tray.shelf = &shelf;
+  add_effect_buttons(screen, tray);
   if (v->auto_play) {
-    host::Object o = screen.image(
-        {.name = "Aoto_kira",
-         .rect = {.position = {left_slot_x(kEffectSlots - 1), kToolRowY}, .size = {kMinButton, kMinButton}},
-         .picture = "BtnAutoMae"});
+    host::Object o =
+        screen.image({.name = "Aoto_kira",
+                      .rect = {.position = on_board(tray, on_tray - 1), .size = {kBigButton, kBigButton}},
+                      .picture = "BtnAutoMae"},
+                     tray.board);
     auto& phrase = o.add<AOTO_BGM>();
     phrase.C3 = SoundManager::Note::C3;
     phrase.G3 = SoundManager::Note::G3;
@@ -250,14 +310,13 @@ void build_keyboard(Screen& screen, std::string_view scene) {
     phrase.E3 = SoundManager::Note::E3;
     phrase.D3 = SoundManager::Note::D3;
     screen.wire(o, &phrase, &AOTO_BGM::Aoto_kira);
+    close_after(screen, tray, o, false);  // a tune that plays once, not a choice that stays
   }
-
-  add_take_buttons(screen, v->voice);
 
   const host::Object panel =
       add_congratulation(screen, {.position = kCornerCongratulationAt, .size = kCornerCongratulationSize});
   add_star_lesson(screen, panel);
-  add_navigation(screen, scene);
+  add_navigation(screen, scene, home_at_top_right());
 }
 
 std::vector<std::string> keyboard_clips(std::string_view scene) {

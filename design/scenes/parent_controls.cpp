@@ -5,12 +5,12 @@
 #include <string>
 
 #include "design/art/parent_art.h"
-#include "shell/adult_gate.h"
 #include "design/scenes/kept_panel_board.h"
 #include "design/scenes/parent_songs_board.h"
 #include "design/scenes/language_text.h"
 #include "design/scenes/touch_answers.h"
 #include "host/audio_source.h"
+#include "shell/adult_gate.h"
 #include "shell/child_lock.h"
 #include "shell/parent_panel.h"
 #include "shell/rest_time.h"
@@ -18,26 +18,24 @@
 namespace design {
 namespace {
 
-// As small as a button may be, and plain: they are for adults, and act only when held.
-constexpr float kControl = kMinButton;
-constexpr float kControlGap = kParentControlsWidth - 2 * kControl;
+// Plain: they are for adults, and act only when held. By default as small as a button may be.
+constexpr float kControlGap = kParentControlsWidth - 2 * kMinButton;
 constexpr host::Vec2 kHintSize{kParentControlsWidth, kParentControlsWidth / 2};
 
 // The hint lies under the pair of controls, `hint_x` from this button's centre.
 HoldButton& hold_button(Screen& screen, const char* name, host::Vec2 at, const char* picture, float hint_x,
-                        host::Object parent = {}) {
+                        float side, host::Object parent = {}) {
   host::Object b = screen.image(
-      {.name = name, .rect = {.position = at, .size = {kControl, kControl}}, .picture = picture}, parent);
+      {.name = name, .rect = {.position = at, .size = {side, side}}, .picture = picture}, parent);
   auto& hold = b.add<HoldButton>();
-  hold.hint =
-      screen.image({.name = std::string(name) + "Hint",
-                    .rect = {.position = {hint_x, -kControl * 0.6F - kHintSize.y / 2}, .size = kHintSize},
-                    .picture = "HoldHint",
-                    .raycast = false,
-                    .active = false},
-                   b);
+  hold.hint = screen.image({.name = std::string(name) + "Hint",
+                            .rect = {.position = {hint_x, -side * 0.6F - kHintSize.y / 2}, .size = kHintSize},
+                            .picture = "HoldHint",
+                            .raycast = false,
+                            .active = false},
+                           b);
   host::Object ring = screen.image({.name = std::string(name) + "Ring",
-                                    .rect = {.size = {kControl * 1.25F, kControl * 1.25F}},
+                                    .rect = {.size = {side * 1.25F, side * 1.25F}},
                                     .raycast = false,
                                     .active = false},
                                    b);
@@ -191,7 +189,7 @@ AdultGate& adult_gate(Screen& screen) {
 
 // The rest at the end of the play time: a group that counts play on every screen, and under it the "time to
 // rest" picture over the whole screen with a held button where the lock is, the way to the gate.
-HoldButton& rest_screen(Screen& screen, host::Vec2 lock_at, float hint_x) {
+HoldButton& rest_screen(Screen& screen, host::Vec2 lock_at, float hint_x, float size) {
   host::Object timer = screen.group("PlayTime");
   auto& rest_time = timer.add<RestTime>();
   host::Object rest = screen.image({.name = "RestScreen",
@@ -205,7 +203,7 @@ HoldButton& rest_screen(Screen& screen, host::Vec2 lock_at, float hint_x) {
                 .picture = "TimeToRest",
                 .raycast = false},
                rest);
-  HoldButton& hold = hold_button(screen, "RestButton", lock_at, "LockClosed", hint_x, rest);
+  HoldButton& hold = hold_button(screen, "RestButton", lock_at, "LockClosed", hint_x, size, rest);
   hold.action = HoldButton::Action::EndRest;
   return hold;
 }
@@ -232,19 +230,20 @@ void mark_held_by_lock(Screen& screen, host::Object button) {
                                button);
 }
 
-void add_parent_controls(Screen& screen, host::Vec2 centre) {
+void add_parent_controls(Screen& screen, host::Vec2 centre, float size) {
   const host::Object panel = parent_panel(screen);
-  const float offset = (kControl + kControlGap) / 2;
-  HoldButton& lock = hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen", -offset);
+  const float offset = (size + kControlGap) / 2;
+  HoldButton& lock =
+      hold_button(screen, "LockButton", {centre.x + offset, centre.y}, "LockOpen", -offset, size);
   lock.action = HoldButton::Action::ToggleLock;
   lock.face = lock.object().get<host::Image>();
   lock.unlocked = Screen::picture("LockOpen");
   lock.locked = Screen::picture("LockClosed");
   HoldButton& parents =
-      hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent", offset);
+      hold_button(screen, "ParentButton", {centre.x - offset, centre.y}, "BtnParent", offset, size);
   parents.action = HoldButton::Action::TogglePanel;
   parents.panel = panel;
-  HoldButton& rest = rest_screen(screen, {centre.x + offset, centre.y}, -offset);
+  HoldButton& rest = rest_screen(screen, {centre.x + offset, centre.y}, -offset, size);
   AdultGate& gate = adult_gate(screen);  // last, so it covers everything while open
   gate.panel = panel;
   lock.gate = &gate;

@@ -17,11 +17,12 @@ inline constexpr const char* kNudgeClip = "nudge";
 // press makes it wiggle and give a soft sound.
 void mark_held_by_lock(Screen& screen, host::Object button);
 
-// The width of the two controls side by side.
-inline constexpr float kParentControlsWidth = 2 * kMinButton + 10;
+// The width of the two controls side by side, with buttons of `size`.
+constexpr float parent_controls_width(float size) { return 2 * size + 10; }
+inline constexpr float kParentControlsWidth = parent_controls_width(kMinButton);
 
-// The lock button right of `centre`, the panel button left of it, and the panel (hidden until its button
-// is held). Call it after everything else, so they lie on top.
-void add_parent_controls(Screen& screen, host::Vec2 centre);
+// The lock button right of `centre`, the panel button left of it, each `size` square, and the panel
+// (hidden until its button is held). Call it after everything else, so they lie on top.
+void add_parent_controls(Screen& screen, host::Vec2 centre, float size = kMinButton);
 
 }  // namespace design

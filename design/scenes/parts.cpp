@@ -112,26 +112,38 @@ bool is_keyboard_screen(std::string_view scene) {
   return scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4";
 }
 
+bool leads_only_home(std::string_view scene) {
+  return is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" || scene == "SceneT1";
+}
+
 std::vector<NavLink> navigation(std::string_view scene) {
   std::vector<NavLink> links;
   const ScenePlan* self = find_plan(scene);
   if (self == nullptr) {
     return links;
   }
-  // Every keyboard screen offers the same places: home and the other keyboards; the title leads on to
-  // everything else. (The smaller navigator could reach no further from the electronic piano.)
-  const bool keyboard = is_keyboard_screen(scene);
+  // The keyboards, the songs and the lessons offer the same place, home, so their buttons are few; the
+  // title's picture menu leads on to everything else. (The drums and the picture book keep the longer
+  // rows, so that both navigators' every way stays on some screen.)
+  const bool home_only = leads_only_home(scene);
   for (const ScenePlan& target : scene_plans()) {
     if (target.name == scene) {
       continue;
     }
-    if (keyboard && target.name != "TitleScene" && !is_keyboard_screen(target.name)) {
+    if (home_only && target.name != "TitleScene") {
       continue;
     }
     if (self->navigator == Navigator::SceneC01) {
       if (const auto* h = scene_c01_handler_to(target.name)) {
         links.push_back({std::string(h->name), std::string(target.name), Navigator::SceneC01});
       }
+      continue;
+    }
+    // The title reaches the picture book by the smaller navigator's way, which no other screen offers
+    // now that the electronic piano leads only home (the larger navigator's way is on the songs, drums and
+    // lesson screens).
+    if (scene == "TitleScene" && target.name == "SceneB1") {
+      links.push_back({"ONSceneB1", "SceneB1", Navigator::SceneC01});
       continue;
     }
     if (target.name == "TitleScene" && !self->lang_toggle) {
@@ -177,9 +189,9 @@ struct NavBlock {
             top - size / 2 - static_cast<float>(row) * step};
   }
   // The parents' controls stand apart from the navigation, left of its top row.
-  host::Vec2 parent_controls() const {
+  host::Vec2 parent_controls(float size) const {
     constexpr float kApart = 3 * kButtonGap;
-    return {left - kApart - kParentControlsWidth / 2, kNavRowY};
+    return {left - kApart - parent_controls_width(size) / 2, top - size / 2};
   }
 };
 
@@ -187,8 +199,16 @@ struct NavBlock {
 
 float navigation_left(std::string_view scene, const NavStyle& style) {
   const NavBlock block(static_cast<int>(navigation(scene).size()), style);
-  const host::Vec2 parents = style.parent_controls.value_or(block.parent_controls());
-  return std::min(block.left, parents.x - kParentControlsWidth / 2);
+  const host::Vec2 parents = style.parent_controls.value_or(block.parent_controls(style.parent_size));
+  return std::min(block.left, parents.x - parent_controls_width(style.parent_size) / 2);
+}
+
+NavStyle home_at_top_right() {
+  NavStyle style{.size = kBigButton, .parent_size = kBigButton};
+  const float home_left = kCanvasHalfWidth - kEdgeGap - kBigButton;
+  style.parent_controls =
+      host::Vec2{home_left - 3 * kButtonGap - parent_controls_width(kBigButton) / 2, kBigTopRowY};
+  return style;
 }
 
 void add_navigation(Screen& screen, std::string_view scene, const NavStyle& style) {
@@ -241,7 +261,8 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
     }
     mark_held_by_lock(screen, button);
   }
-  add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls()));
+  add_parent_controls(screen, style.parent_controls.value_or(block.parent_controls(style.parent_size)),
+                      style.parent_size);
 }
 
 // ---- sound ----

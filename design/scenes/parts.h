@@ -4,6 +4,7 @@
 // templates, the star lesson, the congratulation panel. Each `add_…` builds its piece; the matching
 // `…_clips` names the sound clips it asks for, from the same tables.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ const std::vector<ScenePlan>& scene_plans();
 const ScenePlan* find_plan(std::string_view scene);
 
 bool is_keyboard_screen(std::string_view scene);
+// A screen of few buttons whose only way off is home: the keyboards, the songs and the lessons.
+bool leads_only_home(std::string_view scene);
 
 // The navigation buttons of a scene: every other screen its navigator reaches. On a SceneC screen without
 // a "Lang" toggle the way home is SceneC01's ONTitle, since SceneC's would find no toggle to carry.
@@ -52,10 +55,14 @@ struct NavStyle {
   std::vector<host::Vec2> positions;
   // The centre of the lock button and the parents' panel button side by side; empty: left of the block.
   std::optional<host::Vec2> parent_controls;
+  float parent_size = kMinButton;  // the side of each of the two
   // A picture menu: each button is a card of this (sliced) picture with the place's picture on it;
   // empty: each button is the place's picture itself.
   std::string card;
 };
+
+// The way home as a big button at the top right, the parents' two controls as big left of it.
+NavStyle home_at_top_right();
 
 // Adds the navigator(s), the navigation buttons (held by the child lock) and the parents' controls. Call it
 // last, so the buttons lie on top.
@@ -106,6 +113,14 @@ inline constexpr float kButtonPitch = kMinButton + kButtonGap;
 inline constexpr float kNavRowY = kCanvasHalfHeight - kEdgeGap - kMinButton / 2;  // centre of the top row
 inline constexpr float kNavRow2Y = kNavRowY - kButtonPitch;  // the navigation block's second row
 inline constexpr float kToolRowY = 150;  // centre of the row of effect buttons and toggles
+// A button a small child finds at a glance: at least 64 CSS px on a phone in landscape (the 1000 units of
+// height span its 390 px) and 96 px on a 1024×768 tablet (the 1778 units of width span its 1024 px), with a
+// little to spare for rounding.
+inline constexpr float kBigButton = whole_units_up(std::max(64.0F * 2 * kCanvasHalfHeight / kPhoneHeightPx,
+                                                            96.0F * 2 * kCanvasHalfWidth / 1024)) +
+                                    5;
+// The centre of a row of them along the top.
+inline constexpr float kBigTopRowY = kCanvasHalfHeight - kEdgeGap - kBigButton / 2;
 // The centre x of the top row's slot `i` from the left edge, for buttons of the smallest size.
 constexpr float left_slot_x(int i) {
   return -kCanvasHalfWidth + kEdgeGap + kMinButton / 2 + static_cast<float>(i) * kButtonPitch;

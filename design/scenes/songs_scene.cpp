@@ -1,17 +1,16 @@
 // The song screen: 24 song buttons (eight songs, each as melody, accompaniment and full song), the
 // title of the playing track, and four buttons that play short tunes preset on their own sources.
 //
-// Layout (canvas units): the language toggle top left, the parents' controls and the navigation in one
-// row top right (the song buttons leave no room for a second one); below them the instrument caption on
-// the left of the title line; the three rows of song buttons (melodies, accompaniments, full songs) with one
-// column per song, each song's picture on its three buttons, and a big sign at the start of each row
-// (one note, two notes, both); the preset-tune buttons below; the do-re-mi
-// letters along the bottom. Song buttons are 150 units and tune buttons 130, 12 to 50 apart.
+// Layout (canvas units): one top row of big buttons, the language toggle at the left, the parents' controls
+// and the way home at the right, the instrument caption and the playing track's title between them; the
+// three rows of big song buttons (melodies, accompaniments, full songs) with one column per song, each
+// song's picture on its three buttons, and a big sign at the start of each row (one note, two notes,
+// both); the preset-tune buttons below; the do-re-mi letters along the bottom.
 
 #include <array>
 
-#include "design/scenes/my_songs.h"
 #include "design/scenes/language_toggle.h"
+#include "design/scenes/my_songs.h"
 #include "design/scenes/parts.h"
 #include "design/scenes/scenes.h"
 #include "design/scenes/sound_lamp.h"
@@ -53,19 +52,20 @@ struct SongRow {
   std::string_view sign;  // the big sign at the row's start: melody, accompaniment, whole song
 };
 constexpr std::array<SongRow, 3> kSongRows{{
-    {'E', 0, 200, "RowMelody"},
-    {'F', 8, 38, "RowAccompaniment"},
-    {'G', 16, -124, "RowSong"},
+    {'E', 0, 220, "RowMelody"},
+    {'F', 8, 36, "RowAccompaniment"},
+    {'G', 16, -148, "RowSong"},
 }};
-// The song columns leave room on the left for the rows' signs.
-constexpr float kSongPitch = 184;
-constexpr float kSongsCentre = 70;
-constexpr float kSignX = -780;
-constexpr float kSongButton = 150;
-constexpr float kTuneRowY = -292;
+constexpr float kSongButton = kBigButton;
+constexpr float kSongPitch = kSongButton + 14;
+// The rows' signs in the first column, the songs' columns right of them.
+constexpr float kSignX = -kCanvasHalfWidth + kEdgeGap + kSongButton / 2;
+constexpr float kSongsCentre = kSignX + kSongButton / 2 + kButtonGap + kSongButton / 2 + 3.5F * kSongPitch;
+constexpr float kTuneRowY = -326;
+constexpr float kTuneButton = 124;
 
-// Where the title of the playing track begins: the instrument caption lies left of it.
-constexpr float kTitleLeft = -440;
+// The texts of the top row: between the language toggle and the parents' controls.
+constexpr float kTextsLeft = kSignX + kSongButton / 2 + kButtonGap;
 
 // The buttons that play the tune preset on their own audio source. Their tags are not watched by the
 // song player, which only flips the 24 song buttons back.
@@ -86,10 +86,13 @@ void build_songs(Screen& screen) {
                 .picture = "Back",
                 .raycast = false});
 
-  host::Text& title = screen.text({.name = "Bgmtitle",
-                                   .rect = {.position = {kTitleLeft + 650, 320}, .size = {1300, 80}},
-                                   .color = kInk,
-                                   .font_size = 48});
+  const float texts_width = navigation_left("Scene2", home_at_top_right()) - kButtonGap - kTextsLeft;
+  const float texts_x = kTextsLeft + texts_width / 2;
+  host::Text& title =
+      screen.text({.name = "Bgmtitle",
+                   .rect = {.position = {texts_x, kBigTopRowY - 40}, .size = {texts_width, 70}},
+                   .color = kInk,
+                   .font_size = 46});
 
   // Two song players, each with its own record of which button is on. The song buttons reach theirs
   // through their reference and as the first live song player; the tune button reaches its own through
@@ -135,7 +138,7 @@ void build_songs(Screen& screen) {
   // would leave the record named after it with MusicOn 0, a state in which the MusicButton02 does
   // nothing.)
   const std::vector<float> tunes = row_centred(4, 200);
-  const host::Vec2 tune_size{130, 130};
+  const host::Vec2 tune_size{kTuneButton, kTuneButton};
   host::Object toggle_tune = tune_button(screen,
                                          {.tag = "ButM02",
                                           .rect = {.position = {tunes[1], kTuneRowY}, .size = tune_size},
@@ -168,26 +171,27 @@ void build_songs(Screen& screen) {
                 .picture = "MojiE",
                 .raycast = false});
 
-  host::Text& caption = screen.text({.name = "SoundText",
-                                     .rect = {.position = {kTitleLeft - 220, 320}, .size = {420, 70}},
-                                     .text = std::string(instrument_name(Instrument::GrandPiano).english),
-                                     .color = kInk,
-                                     .font_size = 44});
+  host::Text& caption =
+      screen.text({.name = "SoundText",
+                   .rect = {.position = {texts_x, kBigTopRowY + 45}, .size = {texts_width, 60}},
+                   .text = std::string(instrument_name(Instrument::GrandPiano).english),
+                   .color = kInk,
+                   .font_size = 44});
   // The melodies are played on the grand piano, which is what the caption names.
   caption.object().add<Gakki4>().SoundText = &caption;
 
   DoremiBut& toggle = add_language_toggle(
-      screen, "Lang", {.position = {left_slot_x(0), kNavRowY}, .size = {kNavButton, kNavButton}},
+      screen, "Lang", {.position = {kSignX, kBigTopRowY}, .size = {kBigButton, kBigButton}},
       &DoremiBut::LanguChange4);
   toggle.SoundText = &caption;
   toggle.BgmText = &title;
   give_letters_of_the_language_switched_to(toggle);
 
   // Over the three rows of song buttons; opened from the tune row's right end.
-  add_my_songs(screen, MySongsUse::Play, {.position = {0, 38}, .size = {1740, 480}},
-               {.position = {tunes[3] + 330, kTuneRowY}, .size = {330, 130}});
+  add_my_songs(screen, MySongsUse::Play, {.position = {0, 36}, .size = {1740, 480}},
+               {.position = {tunes[3] + 330, kTuneRowY}, .size = {330, kTuneButton}});
 
-  add_navigation(screen, "Scene2", {.columns = 9});
+  add_navigation(screen, "Scene2", home_at_top_right());
 }
 
 std::vector<std::string> songs_clips() {

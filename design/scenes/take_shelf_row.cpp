@@ -11,11 +11,10 @@
 
 namespace design {
 
-void add_take_shelf(Screen& screen, TuneRecorder& recorder) {
-  const float button_x = left_slot_x(0);
+TakeShelf& add_take_shelf(Screen& screen, TuneRecorder& recorder, const TakeShelfPlace& place) {
   host::Object button =
       screen.image({.name = "TakeShelf",
-                    .rect = {.position = {button_x, kTakeShelfRowY}, .size = {kMinButton, kMinButton}}});
+                    .rect = {.position = place.button, .size = {place.button_size, place.button_size}}});
   button.get<host::Image>()->picture = keepsake_picture("TakeShelfMae");
   auto& shelf = button.add<TakeShelf>();
   shelf.shelf_button = button;
@@ -25,14 +24,13 @@ void add_take_shelf(Screen& screen, TuneRecorder& recorder) {
   shelf.look_picture = [](const TakeLook& look) { return keepsake_picture(take_look_picture_name(look)); };
   screen.wire(button, &shelf, &TakeShelf::Toggle);
 
-  // The row: a board right of the button, over whatever lies there while it shows (a press on the board
-  // between the pictures closes it, so nothing under it is pressed by mistake).
+  // The row: a board over whatever lies there while it shows (a press on the board between the pictures
+  // closes it, so nothing under it is pressed by mistake).
   constexpr auto kSlots = static_cast<float>(TuneShelf::kMaxTakes);
   const float pitch = kTakeShelfSlot + kButtonGap;
-  const float left = button_x + kMinButton / 2 + kButtonGap;
   const float width = kSlots * pitch;
   shelf.row = screen.image({.name = "TakeShelfRow",
-                            .rect = {.position = {left + width / 2, kTakeShelfRowY},
+                            .rect = {.position = {place.row_left.x + width / 2, place.row_left.y},
                                      .size = {width, kTakeShelfSlot + 2 * kButtonGap}}});
   shelf.row.get<host::Image>()->picture = keepsake_picture("TakeShelfBoard");
   screen.wire(shelf.row, &shelf, &TakeShelf::Toggle);
@@ -48,6 +46,7 @@ void add_take_shelf(Screen& screen, TuneRecorder& recorder) {
     shelf.slots.push_back(slot);
   }
   shelf.row.set_active(false);
+  return shelf;
 }
 
 }  // namespace design

@@ -336,7 +336,8 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
     t.through_gate("LockButton");
     ASSERT_TRUE(parent::settings(t.h.world()).locked);
     const std::vector<host::Object> held = t.held_buttons();
-    EXPECT_GE(held.size(), 5U);
+    // A keyboard screen, the songs and the lessons lead only home; it (and a language toggle) are held.
+    EXPECT_GE(held.size(), scene == "SceneA1" || scene == "Scene2" ? 2U : scene == "SceneL1" ? 1U : 5U);
     const std::int32_t lang = SceneMove::live(t.h.world())->New_Lang;
     std::vector<std::string> pictures;  // a language toggle shows its language
     pictures.reserve(held.size());
@@ -361,6 +362,7 @@ TEST(ChildLock, LockedScreensKeepTheirButtonsAndStillPlay) {
   t.h.clear_sounds();
   t.h.tap(t.h->find_by_tag("Key_C3"));
   EXPECT_EQ(t.h.clips_started(), std::vector<std::string>{"piano/C3"});
+  t.h.tap(t.named("EffectTray"));
   EXPECT_TRUE(t.h.press(t.named("ButtonA02"))) << "the effect choice";
   t.h.release();
 

@@ -179,8 +179,11 @@ TEST(Keyboard, EachKeyTakesPressesOnItsColumn) {
 TEST(Navigation, EveryButtonReachesItsScene) {
   for (const std::string& scene : design::scene_names()) {
     const std::vector<design::NavLink> links = design::navigation(scene);
-    // A keyboard screen leads home and to the other three keyboards; the others reach further.
-    EXPECT_GE(links.size(), design::is_keyboard_screen(scene) ? 4U : 5U) << scene;
+    // The keyboards, the songs and the lessons lead home only (the title leads everywhere); the others
+    // further.
+    const bool home_only =
+        design::is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" || scene == "SceneT1";
+    EXPECT_GE(links.size(), home_only ? 1U : 5U) << scene;
     for (const design::NavLink& link : links) {
       Toy t;
       ASSERT_TRUE(t.h->load_scene_now(scene));
@@ -193,6 +196,25 @@ TEST(Navigation, EveryButtonReachesItsScene) {
       t.h.tap(button);
       EXPECT_EQ(t.h->scene_name(), link.scene) << scene << " " << link.object;
     }
+  }
+}
+
+// Whichever screen offers it, each handler of both navigators stays a button somewhere.
+TEST(Navigation, EveryHandlerOfBothNavigatorsIsOfferedBySomeScreen) {
+  std::set<std::string> offered;
+  for (const std::string& scene : design::scene_names()) {
+    for (const design::NavLink& link : design::navigation(scene)) {
+      offered.insert((link.navigator == design::Navigator::SceneC ? "SceneC." : "SceneC01.") + link.object);
+    }
+  }
+  const std::set<std::string> expected{"SceneC.ONTitle",     "SceneC.ONScene1",    "SceneC.ONSceneA1",
+                                       "SceneC.ONSceneA2",   "SceneC.ONSceneA3",   "SceneC.ONSceneA4",
+                                       "SceneC.ONScene2",    "SceneC.ONScene3",    "SceneC.ONSceneL1",
+                                       "SceneC.ONSceneT1",   "SceneC.ONSceneB1",   "SceneC01.ONTitle",
+                                       "SceneC01.ONScene1",  "SceneC01.ONSceneA2", "SceneC01.ONSceneA3",
+                                       "SceneC01.ONSceneA4", "SceneC01.ONSceneB1"};
+  for (const std::string& h : expected) {
+    EXPECT_TRUE(offered.count(h) == 1) << h << " is on no screen";
   }
 }
 
@@ -244,6 +266,7 @@ TEST(StarLesson, OnlyTheRightKeysBubbleHitsTheStar) {
   Toy t;
   ASSERT_TRUE(t.h->load_scene_now("SceneA1"));
   t.h.step();
+  t.h.tap(t.named("EffectTray"));
   t.h.tap(t.named("ButtonB01"));
   auto* lesson = t.named("LessonA").get<LessonManeger>();
   ASSERT_NE(lesson, nullptr);

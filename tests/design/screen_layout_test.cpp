@@ -373,22 +373,14 @@ TEST(ScreenLayout, TheTitleIsAPictureMenuOfBigCards) {
   }
 }
 
-// Every keyboard screen leads to the same places: home and the other three keyboards.
+// Every keyboard screen leads to the same place, home (the title's picture menu leads on to everything).
 TEST(ScreenLayout, KeyboardScreensOfferTheSamePlaces) {
   for (const std::string scene : {"SceneA1", "SceneA2", "SceneA3", "SceneA4"}) {
     std::vector<std::string> places;
     for (const design::NavLink& l : design::navigation(scene)) {
       places.push_back(l.scene);
     }
-    std::vector<std::string> expected;
-    for (const std::string other : {"TitleScene", "SceneA1", "SceneA2", "SceneA3", "SceneA4"}) {
-      if (other != scene) {
-        expected.push_back(other);
-      }
-    }
-    std::sort(places.begin(), places.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(places, expected) << scene;
+    EXPECT_EQ(places, std::vector<std::string>{"TitleScene"}) << scene;
     // And a press on each button loads its place.
     for (const design::NavLink& l : design::navigation(scene)) {
       Toy toy(scene, kShapes[1]);

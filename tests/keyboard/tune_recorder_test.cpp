@@ -332,8 +332,11 @@ TEST(TakeRecording, SceneChangeEndsTheTakeThere) {
   t.h.step(3);
   t.press("D3", 5);
   t.h.step();
-  t.tap("ONSceneA4");
+  t.tap("ONTitle");  // a keyboard screen leads home; the title on to the grand piano
   t.release(5);
+  t.h.step();
+  ASSERT_EQ(t.h->scene_name(), "TitleScene");
+  t.tap("ONSceneA4");
   t.h.step();
   ASSERT_EQ(t.h->scene_name(), "SceneA4");
   EXPECT_EQ(t.record_picture(), "TakeRecMae");
@@ -435,6 +438,7 @@ TEST(TakePlayback, PlayedBackNotesThrowTheCurrentEffect) {
   t.release();
   t.h.step();
   t.tap("TakeRecord");
+  t.tap("EffectTray");
   t.tap("ButtonA02");  // the beam
   ASSERT_EQ(t.h->find_component<BulleteGenerator>()->BulletType, 2);
   t.tap("TakePlay");

@@ -392,9 +392,24 @@ describe('browsers', { concurrency: true }, () => {
                 const keys = targets.filter((t) => t.name.startsWith('Key_'));
                 const buttons = targets.filter((t) => !t.name.startsWith('Key_'));
                 assert.equal(keys.length, scene === 'SceneA1' ? 23 : 0, `${scene}: its keys`);
-                assert.ok(buttons.length >= 10, `${scene}: its buttons`);
+                assert.ok(buttons.length >= 9, `${scene}: its buttons`);
                 const reached = await tab.eval((points) => points.map((p) => window.starkeys.hit(p.x, p.y)), buttons);
                 assert.deepEqual(reached, buttons.map((b) => b.name), `${scene} at ${shape.name}: where presses on the buttons go`);
+                if (scene === 'SceneA1') {
+                  // The effect buttons on the open tray take their own presses too (its board takes those between them).
+                  await tapObject(tab, 'EffectTray');
+                  await nextFrames(tab, 2);
+                  const onTray = await tab.eval(() => {
+                    const s = window.starkeys;
+                    return s.describe().filter((d) => /^Button[AB]0/.test(d.name))
+                      .map((d) => ({ name: d.name, ...s.toCss((d.box[0] + d.box[2]) / 2, (d.box[1] + d.box[3]) / 2) }));
+                  });
+                  assert.equal(onTray.length, 7, `${scene} at ${shape.name}: the effect buttons on the open tray`);
+                  const hits = await tab.eval((points) => points.map((p) => window.starkeys.hit(p.x, p.y)), onTray);
+                  assert.deepEqual(hits, onTray.map((b) => b.name), `${scene} at ${shape.name}: presses on the tray`);
+                  await tapObject(tab, 'EffectTray');
+                  await nextFrames(tab, 2);
+                }
                 for (const key of keys) {
                   await tab.touchStart([{ x: key.x, y: key.y, id: 7 }]);
                   assert.deepEqual(await tab.eval(() => window.starkeys.held()), [key.name], `${scene} at ${shape.name}: press on ${key.name}`);

@@ -138,6 +138,13 @@ test(`the page monkey: ${EVENTS} events, seed ${SEED}`, async () => {
         await liftAll();
       }
       if (!fingers.size) {
+        // A take playing back lights its keys by itself: the keys must be let go once it has ended.
+        const playing = () => window.starkeys.describe().some((d) => d.name === 'TakePlay' && d.picture === 'TakePlayAto');
+        const ended = () => !window.starkeys.describe().some((d) => d.name === 'TakePlay' && d.picture === 'TakePlayAto');
+        if (await page.evaluate(playing)) {
+          const over = await page.waitForFunction(ended, null, { timeout: 30000, polling: 100 }).then(() => true, () => false);
+          if (!over) findings.push(`event ${i}: a take still plays after 30 s`);
+        }
         await page.evaluate(() => window.starkeys.afterSteps(2));
         const stuck = await pressedKeys(page);
         counts.checks++;

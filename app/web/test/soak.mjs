@@ -10,7 +10,8 @@ import { startServer } from './harness.mjs';
 const minutes = Number(process.argv[2] ?? process.env.SOAK_MINUTES ?? 30);
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const SCREENS = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4', 'DDramu'];
-const EFFECTS = ['ButtonA01', 'ButtonA02', 'ButtonA03', 'ButtonA04'];
+// The effect tray's button opens its board; the effect buttons on it are drawn (and picked) while it is open.
+const EFFECTS = ['EffectTray', 'ButtonA01', 'ButtonA02', 'ButtonA03', 'ButtonA04'];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function sample(tab, at) {
