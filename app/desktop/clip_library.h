@@ -27,8 +27,8 @@ class ClipLibrary {
   // Longer than this, a clip is read when played and held only while in use.
   static constexpr std::size_t kLongFrames = 4 * static_cast<std::size_t>(host::kMixRate);
   // Short clips no one holds are kept up to this many bytes of samples, the most recently asked for first
-  // (about one keyboard screen's notes).
-  static constexpr std::size_t kSpareBytes = 6U << 20;
+  // (the drums, the effects and the answers a few screens share; a keyboard's notes are read again).
+  static constexpr std::size_t kSpareBytes = 2U << 20;
 
   ClipLibrary(app::ClipLoader loader, int device_rate, std::size_t spare_bytes = kSpareBytes);
 
