@@ -52,6 +52,13 @@ host::ClipRef ClipLibrary::read(std::string_view name) { return state_->read(nam
 
 void ClipLibrary::prefetch(const std::vector<std::string>& names) {
   State& s = *state_;
+  // The spare clips the next screen does not ask for go first, so that they and its own are never all
+  // held at once (the screen being left still holds its clips until the new one is built).
+  std::erase_if(s.kept, [&](const auto& entry) {
+    const host::ClipRef& clip = entry.second.clip;
+    return !clip->pcm.empty() && clip.use_count() == 1 &&
+           std::find(names.begin(), names.end(), entry.first) == names.end();
+  });
   std::vector<std::string> wanted;
   for (const std::string& name : names) {
     const app::ManifestEntry* entry = s.loader.entry(name);

@@ -38,7 +38,7 @@ class ClipLibrary {
   // The clip of that name with its samples, read now unless it is kept or still in use; null as for find.
   host::ClipRef read(std::string_view name);
   // Reads the short clips among `names` that are not kept yet, several at a time (a screen about to open
-  // asks for them next, one by one).
+  // asks for them next, one by one), after letting go of the unheld clips it does not name.
   void prefetch(const std::vector<std::string>& names);
   // Lets go of the short clips no one holds beyond the budget, the least recently asked for first.
   void let_go_unused();

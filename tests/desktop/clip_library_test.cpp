@@ -162,6 +162,21 @@ TEST_F(LibraryBank, PrefetchReadsTheShortClipsAheadAndNothingElse) {
   }
 }
 
+// Before a screen's clips are read, the spare ones it does not name go; held ones and named ones stay.
+TEST_F(LibraryBank, PrefetchFirstLetsGoOfSpareClipsTheNextScreenDoesNotName) {
+  desktop::ClipLibrary bank = library(48000);
+  const host::ClipRef held = bank.find("piano/C3");
+  (void)bank.find("piano/D3");
+  (void)bank.find("piano/E3");
+  bank.let_go_unused();
+  EXPECT_EQ(bank.kept_bytes(), 3U * 9600U) << "within the spare";
+  bank.prefetch({"piano/E3"});
+  EXPECT_EQ(bank.kept_bytes(), 2U * 9600U) << "C3 is held, E3 named; D3 went";
+  EXPECT_EQ(bank.loads(), 3U);
+  (void)bank.find("piano/D3");
+  EXPECT_EQ(bank.loads(), 4U);
+}
+
 TEST_F(LibraryBank, AMissingOrBrokenClipIsSilentNotFatal) {
   desktop::ClipLibrary bank = library(48000);
   EXPECT_EQ(bank.find("nothing"), nullptr);
