@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@ inline constexpr int kRenderQuantum = 128;  // frames per mixer render call in t
 
 // Immutable PCM, shared by handles. Samples are interleaved 16-bit, as the bank stores them: half the memory
 // of floats, and the mixer scales them to [-1, 1) as it mixes.
+struct AudioClip;
+using ClipRef = std::shared_ptr<const AudioClip>;
+
 struct AudioClip {
   static constexpr float kScale = 1.0F / 32768.0F;  // a sample's value as a float: pcm * kScale
 
@@ -22,6 +26,11 @@ struct AudioClip {
   std::vector<std::int16_t> pcm;
   // Length of a clip whose samples live elsewhere (a browser audio thread): used when pcm is empty.
   std::size_t external_frames = 0;
+  // Set on a clip whose samples are read only when it is played (a song track: megabytes that a screen
+  // names but may never play). Such a clip has no pcm, its length in external_frames; this returns the
+  // clip with its samples (same length), or null when they cannot be read. The audio system calls it at
+  // each play and keeps what it returns only while the voice may sound.
+  std::function<ClipRef()> read_on_play;
 
   std::size_t frames() const {
     if (pcm.empty()) {
@@ -33,8 +42,6 @@ struct AudioClip {
   // Interleaved sample i as a float in [-1, 1).
   float sample(std::size_t i) const { return static_cast<float>(pcm[i]) * kScale; }
 };
-
-using ClipRef = std::shared_ptr<const AudioClip>;
 
 // The nearest 16-bit sample to x * 32768, clamped to the 16-bit range; NaN reads as 0.
 std::int16_t to_pcm16(float x);

@@ -34,18 +34,23 @@ bool AudioSystem::play(std::uint32_t source, const ClipRef& clip, float volume, 
   if (!clip || clip->frames() == 0) {
     return false;
   }
-  const std::uint64_t until = std::max(output_->clock(), start_at) + clip->frames() + kHoldMargin;
+  // A clip read on play: its samples are held (below) only while its voice may sound.
+  const ClipRef body = clip->pcm.empty() && clip->read_on_play ? clip->read_on_play() : clip;
+  if (!body || body->frames() == 0) {
+    return false;
+  }
+  const std::uint64_t until = std::max(output_->clock(), start_at) + body->frames() + kHoldMargin;
   const auto same = std::find_if(held_.begin(), held_.end(),
-                                 [&](const Held& h) { return h.source == source && h.clip == clip; });
+                                 [&](const Held& h) { return h.source == source && h.clip == body; });
   if (same != held_.end()) {
     same->until = std::max(same->until, until);
   } else {
-    held_.push_back({clip, source, until});
+    held_.push_back({body, source, until});
   }
   MixCommand c;
   c.kind = MixCommand::Kind::Play;
   c.source = source;
-  c.clip = clip.get();
+  c.clip = body.get();
   c.volume = volume * input_volume_;
   c.start_at = start_at;
   return output_->push(c);

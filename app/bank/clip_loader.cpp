@@ -58,11 +58,8 @@ host::ClipRef ClipLoader::load(std::string_view name, std::string& error) const 
     error = where + wav_path.string() + ": leads outside the bank folder";
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes;
-  std::optional<WavPcm16> wav;
-  if (read_regular_file(wav_path, bytes, error, BankLimits{}.clip_file_bytes)) {
-    wav = decode_wav_pcm16(bytes, wav_path.string(), error);
-  }
+  // Read in place: a song track costs its size once, not once for the file and once for its samples.
+  std::optional<WavPcm16> wav = read_wav_pcm16(wav_path, error, BankLimits{}.clip_file_bytes);
   if (!wav) {
     error.insert(0, where);
     return nullptr;

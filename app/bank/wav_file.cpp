@@ -1,7 +1,9 @@
 #include "app/bank/wav_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -195,8 +197,12 @@ std::optional<WavData> read_wav(const std::filesystem::path& path, std::string& 
   return decode_wav(bytes, path.string(), error);
 }
 
-bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                       std::string& error, std::uintmax_t max_bytes) {
+namespace {
+
+// The checks of read_regular_file around one read of the whole file into `place(size)`.
+template <typename Place>
+bool read_regular(const std::filesystem::path& path, std::string& error, std::uintmax_t max_bytes,
+                  Place&& place) {
   // Only a regular file has a size to trust: a folder, a device (/dev/zero) or a pipe is refused before any
   // read, and the buffer is sized from the file, never from what its contents declare.
   std::error_code ec;
@@ -224,14 +230,61 @@ bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8
     error = path.string() + ": cannot open file";
     return false;
   }
-  bytes.assign(static_cast<std::size_t>(size), 0);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  char* to = place(static_cast<std::size_t>(size));
+  file.read(to, static_cast<std::streamsize>(size));
   if (static_cast<std::uintmax_t>(file.gcount()) != size ||
       file.peek() != std::ifstream::traits_type::eof()) {
     error = path.string() + ": changed size while being read";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                       std::string& error, std::uintmax_t max_bytes) {
+  return read_regular(path, error, max_bytes, [&](std::size_t size) {
+    bytes.assign(size, 0);
+    return reinterpret_cast<char*>(bytes.data());
+  });
+}
+
+std::optional<WavPcm16> read_wav_pcm16(const std::filesystem::path& path, std::string& error,
+                                       std::uintmax_t max_bytes) {
+  std::vector<std::int16_t> buffer;
+  std::size_t size = 0;
+  if (!read_regular(path, error, max_bytes, [&](std::size_t n) {
+        size = n;
+        buffer.assign((n + 1) / 2, 0);
+        return reinterpret_cast<char*>(buffer.data());
+      })) {
+    return std::nullopt;
+  }
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(buffer.data()), size);
+  std::span<const std::uint8_t> data;
+  const std::optional<WavData> format = parse_wav(bytes, path.string(), error, data);
+  if (!format) {
+    return std::nullopt;
+  }
+  // The samples move to the front of the same buffer: each is read before anything is written over it, as
+  // the data chunk starts after the headers.
+  const std::size_t count = data.size() / 2;
+  const std::uint8_t* from = data.data();
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memmove(buffer.data(), from, count * 2);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      buffer[i] =
+          static_cast<std::int16_t>(static_cast<std::uint16_t>(from[2 * i] | (from[2 * i + 1] << 8U)));
+    }
+  }
+  buffer.resize(count);
+  WavPcm16 wav;
+  wav.channels = format->channels;
+  wav.sample_rate = format->sample_rate;
+  wav.pcm = std::move(buffer);
+  return wav;
 }
 
 }  // namespace app

@@ -49,6 +49,12 @@ bool read_regular_file(const std::filesystem::path& path, std::vector<std::uint8
                        std::string& error,
                        std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
 
+// Reads a 16-bit PCM WAV file as decode_wav_pcm16 decodes its bytes (the same checks as read_regular_file,
+// the same faults), in one buffer the size of the file: the samples are moved to its front rather than
+// copied out of a second one, so a long clip costs its size once while it is read.
+std::optional<WavPcm16> read_wav_pcm16(const std::filesystem::path& path, std::string& error,
+                                       std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
+
 // Decodes WAV bytes already in memory (no file access); `what` names the source in error messages.
 std::optional<WavData> decode_wav(std::span<const std::uint8_t> bytes, const std::string& what,
                                   std::string& error);

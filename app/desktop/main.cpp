@@ -19,6 +19,7 @@
 #include "app/desktop/kept_files.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/options.h"
+#include "app/desktop/picture_warmup.h"
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/song_files.h"
@@ -218,10 +219,12 @@ int run(const desktop::Options& o, const char* argv0) {
   desktop::MidiInput midi(world);
   std::printf("starkeys: %s\n", midi.open().c_str());
   Uint32 last_port_check = SDL_GetTicks();
-  desktop::TestScript::Context context{world, view,  sdl.window,         probe,
-                                       audio, *bank, o.frame_locked_fps, &render, &midi};
+  desktop::TestScript::Context context{world,   view, sdl.window, probe, audio, *bank, o.frame_locked_fps,
+                                       &render, &midi};
 
   desktop::Input input(world, view);
+  std::optional<desktop::PictureWarmup> warmup;
+  bool warmup_told = false;
   bool screenshot_pending = false;
   bool running = true;
   bool ready = false;
@@ -260,7 +263,13 @@ int run(const desktop::Options& o, const char* argv0) {
           cursor = true;
         }
       }
+      const Clock::time_point handled_from = Clock::now();
       input.handle(e);
+      // A press may read a sound from the disk (a song track): timed for the figures a script run prints.
+      if (script && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
+        std::printf("starkeys: press on %s handled in %.1f ms\n", world.scene_name().c_str(),
+                    std::chrono::duration<double, std::milli>(Clock::now() - handled_from).count());
+      }
     }
   };
 
@@ -321,9 +330,19 @@ int run(const desktop::Options& o, const char* argv0) {
       next_frame = now + period;  // fell behind: no burst of catch-up frames
     }
     // A screen's first step builds it: timed for the figures a script run prints.
-    const bool entering = script && world.pending_scene().has_value();
+    const bool changing = world.pending_scene().has_value();
+    const bool entering = script && changing;
     const Clock::time_point step_start = Clock::now();
+    if (changing) {
+      bank->prefetch(design::scene_clips(*world.pending_scene()));  // read side by side, not one by one
+    }
     world.step(dt);
+    if (changing) {
+      // The screen that closed lets go of its sounds (beyond a few kept for a quick way back), and what
+      // it left behind goes back to the system rather than to the heap's free lists.
+      bank->let_go_unused();
+      malloc_trim(0);
+    }
     if (entering) {
       std::printf("starkeys: entered %s in %.1f ms\n", world.scene_name().c_str(),
                   std::chrono::duration<double, std::milli>(Clock::now() - step_start).count());
@@ -354,11 +373,18 @@ int run(const desktop::Options& o, const char* argv0) {
     }
     if (!ready) {
       ready = true;
+      warmup.emplace();  // the title takes clicks: the other screens' pictures are drawn behind it
       const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
       const desktop::Resident memory = desktop::resident_memory();
       std::printf(
           "starkeys: title ready in %.0f ms, %zu clips loaded, resident memory %.0f MB (peak %.0f MB)\n", ms,
           bank->loads(), memory.now_mb, memory.peak_mb);
+      std::fflush(stdout);
+    }
+    if (warmup && !warmup_told && warmup->done()) {
+      warmup_told = true;
+      std::printf("starkeys: %zu pictures drawn ahead, done %.0f ms after the start\n", warmup->drawn(),
+                  std::chrono::duration<double, std::milli>(Clock::now() - launched).count());
       std::fflush(stdout);
     }
     if (o.fullscreen && cursor && SDL_GetTicks() - last_motion > kCursorIdleMs) {

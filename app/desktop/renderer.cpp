@@ -2,6 +2,8 @@
 
 #include "app/desktop/draw_change.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr SDL_Color kBars{0x10, 0x18, 0x38, 255};  // around the 16:9 view, as on the web page
 constexpr std::size_t kMaxTextTextures = 512;
+// Pictures let go at once of at least this many bytes are handed back to the system (the heap would keep
+// them for later allocations).
+constexpr std::size_t kTrimBytes = 1 << 20;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
 
@@ -62,7 +67,7 @@ Renderer::~Renderer() {
     SDL_DestroyTexture(canvas_);
   }
   for (auto& entry : textures_) {
-    SDL_DestroyTexture(entry.second);
+    SDL_DestroyTexture(entry.second.texture);
   }
   for (auto& entry : texts_) {
     SDL_DestroyTexture(entry.second.texture);
@@ -80,7 +85,7 @@ void Renderer::clear_background() {
 SDL_Texture* Renderer::texture_for(const std::shared_ptr<const host::Texture>& texture) {
   const auto it = textures_.find(texture.get());
   if (it != textures_.end()) {
-    return it->second;
+    return it->second.texture;
   }
   SDL_Texture* t = nullptr;
   const std::size_t row = static_cast<std::size_t>(texture->width) * 4;
@@ -100,9 +105,36 @@ SDL_Texture* Renderer::texture_for(const std::shared_ptr<const host::Texture>& t
     SDL_UpdateTexture(t, nullptr, flipped.data(), static_cast<int>(row));
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
-  textures_.emplace(texture.get(), t);
-  kept_.push_back(texture);
+  textures_.emplace(texture.get(), Uploaded{texture, t, frame_});
   return t;
+}
+
+void Renderer::mark_used(const host::DrawList& list) {
+  for (const host::DrawItem& item : list) {
+    if (item.picture && item.picture->texture) {
+      if (const auto it = textures_.find(item.picture->texture.get()); it != textures_.end()) {
+        it->second.used = frame_;
+      }
+    }
+  }
+}
+
+void Renderer::drop_unused() {
+  std::size_t bytes = 0;
+  for (auto e = textures_.begin(); e != textures_.end();) {
+    if (e->second.used != frame_) {
+      bytes += e->second.source->rgba.size();
+      if (e->second.texture != nullptr) {
+        SDL_DestroyTexture(e->second.texture);
+      }
+      e = textures_.erase(e);
+    } else {
+      ++e;
+    }
+  }
+  if (bytes >= kTrimBytes) {
+    malloc_trim(0);
+  }
 }
 
 void Renderer::quad(SDL_Texture* texture, const host::Affine& t, float x0, float y0, float x1, float y1,
@@ -325,6 +357,8 @@ void Renderer::draw(const host::DrawList& list) {
     SDL_RenderSetClipRect(renderer_, &box);
     draw_items(list);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    mark_used(list);
+    drop_unused();
     return;
   }
   const std::optional<SDL_Rect> changed = changed_region(list);
@@ -344,6 +378,10 @@ void Renderer::draw(const host::DrawList& list) {
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  mark_used(list);  // drawn or not, what the list holds is on the canvas
+  if (!changed) {
+    drop_unused();
+  }
   drawn_ = list;
   drawn_view_ = view_;
   canvas_holds_list_ = true;

@@ -40,7 +40,8 @@ View fit_view(SDL_Window* window);
 // Draws the host's draw list: pictures as textures uploaded once, with their tint, transform and nine-slice
 // border; texts with SDL_ttf in Noto Sans CJK, fitted to their rectangles; plain rectangles in their colour.
 // Frames are drawn into a canvas texture that keeps them; when only some pictures moved or changed (a car
-// crossing the title), only the box around where they were and where they are is drawn again.
+// crossing the title), only the box around where they were and where they are is drawn again. Only the
+// pictures of what is shown are kept uploaded.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, TTF_Font* font);
@@ -80,8 +81,17 @@ class Renderer {
   SDL_Renderer* renderer_;
   TextLayout layout_;  // owns the font's current glyph size
   View view_;
-  std::unordered_map<const host::Texture*, SDL_Texture*> textures_;
-  std::vector<std::shared_ptr<const host::Texture>> kept_;  // keeps the keys above from being reused
+  // Pictures uploaded, each with the frame whose list last held it. A whole-frame draw (a screen change,
+  // things appearing or going) lets go of those its list does not hold: the window keeps only the pictures
+  // of what it shows, and one coming back is uploaded again (a copy, far cheaper than drawing it).
+  struct Uploaded {
+    std::shared_ptr<const host::Texture> source;  // keeps the key from being reused
+    SDL_Texture* texture = nullptr;
+    std::uint64_t used = 0;
+  };
+  void mark_used(const host::DrawList& list);
+  void drop_unused();
+  std::unordered_map<const host::Texture*, Uploaded> textures_;
   std::unordered_map<std::string, TextTexture> texts_;
   std::uint64_t frame_ = 0;
   SDL_Texture* canvas_ = nullptr;

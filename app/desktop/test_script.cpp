@@ -22,10 +22,10 @@ struct Arity {
   std::size_t args;
 };
 constexpr Arity kCommands[] = {
-    {"wait-scene", 1},     {"click", 1}, {"touch", 2},       {"slide", 2},      {"lift", 1},
-    {"expect-pressed", 2}, {"quiet", 0}, {"expect-note", 1}, {"screenshot", 1}, {"frames", 1},
-    {"measure", 2},        {"quit", 0},  {"cpu", 2},         {"go", 1},         {"midi", 3},
-    {"midi-unplug", 0},    {"measure-midi", 2}};
+    {"wait-scene", 1},     {"click", 1},        {"touch", 2},       {"slide", 2},      {"lift", 1},
+    {"expect-pressed", 2}, {"quiet", 0},        {"expect-note", 1}, {"screenshot", 1}, {"frames", 1},
+    {"measure", 2},        {"quit", 0},         {"cpu", 2},         {"go", 1},         {"midi", 3},
+    {"midi-unplug", 0},    {"measure-midi", 2}, {"memory", 1}};
 
 int number(const std::string& s) { return std::atoi(s.c_str()); }
 
@@ -250,7 +250,7 @@ bool TestScript::run(const Command& c, Context& ctx) {
     return waited > kWaitMs ? fail(c, "the output never fell silent") : false;
   }
   if (c.verb == "expect-note") {
-    const host::ClipRef clip = ctx.bank.find(c.args[0]);
+    const host::ClipRef clip = ctx.bank.read(c.args[0]);
     if (!clip || clip->pcm.empty()) {
       return fail(c, "no clip " + c.args[0] + " in the bank");
     }
@@ -372,6 +372,13 @@ bool TestScript::run(const Command& c, Context& ctx) {
     std::printf("cpu: %s: %s over %.1f s, %llu frames drawn\n", c.args[1].c_str(),
                 cpu_summary(cpu_before_, thread_cpu(), took).c_str(), took,
                 static_cast<unsigned long long>(drawn));
+    std::fflush(stdout);
+    return true;
+  }
+  if (c.verb == "memory") {
+    const Resident memory = resident_memory();
+    std::printf("memory: %s: resident %.0f MB (peak %.0f MB)\n", c.args[0].c_str(), memory.now_mb,
+                memory.peak_mb);
     std::fflush(stdout);
     return true;
   }

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/desktop/clip_library.h"
 #include "app/desktop/audio_device.h"
+#include "app/desktop/clip_library.h"
 #include "app/desktop/latency_probe.h"
-#include "app/desktop/render_thread.h"
 #include "app/desktop/midi_input.h"
+#include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/thread_cpu.h"
 #include "host/world.h"
@@ -34,8 +34,9 @@ namespace desktop {
 //   screenshot FILE        save the next drawn frame as PNG
 //   frames N               let N frames pass
 //   measure NAME N         N presses on NAME: press to first sample at the output, median and worst
-//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for it
-//   cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
+//   go NAME                load the scene NAME straight away (as a button leading there would) and wait for
+//   it cpu SECONDS LABEL      each thread's CPU over SECONDS (from /proc), and the frames drawn meanwhile
+//   memory LABEL           resident memory now and its peak so far
 //   midi B1 B2 B3          a MIDI message (hex bytes, "90 30 64") from the test feed's device, through the
 //                          same queue as the sequencer's; its press holds pointer -(1 + channel * 128 + note)
 //   midi-unplug            the test feed's device goes away

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/bank/clip_loader.h"
 #include "app/bank/wav_file.h"
 
 namespace {
@@ -135,6 +137,30 @@ TEST_P(BadHeader, IsRejectedNamingTheFile) {
   EXPECT_NE(error.find("manifest.tsv:2: "), std::string::npos) << error;
   EXPECT_NE(error.find("bad.wav"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+
+  // The clip loader reads a file in place, by another path: the same faults, the same words.
+  error.clear();
+  const std::optional<app::ClipLoader> loader = app::ClipLoader::open(dir_, error);
+  ASSERT_TRUE(loader) << error;
+  EXPECT_EQ(loader->load("bad", error), nullptr);
+  EXPECT_NE(error.find("manifest.tsv:2: "), std::string::npos) << error;
+  EXPECT_NE(error.find("bad.wav"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+// Read in place, the samples come out as stored, after a chunk of odd size (padded) before the data.
+TEST_F(BankDir, AFileReadInPlaceKeepsItsSamples) {
+  std::vector<std::uint8_t> bytes = app::encode_wav(2, 48000, std::vector<float>{0.5F, -0.25F, 1.0F, -1.0F});
+  const std::vector<std::uint8_t> list{'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+  put32(bytes, 4, static_cast<unsigned>(bytes.size() - 8));
+  write_bytes("odd.wav", bytes);
+  std::string error;
+  const std::optional<app::WavPcm16> wav = app::read_wav_pcm16(dir_ / "odd.wav", error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->channels, 2);
+  EXPECT_EQ(wav->sample_rate, 48000);
+  EXPECT_EQ(wav->pcm, (std::vector<std::int16_t>{16384, -8192, 32767, -32768}));
 }
 
 // Header layout written by encode_wav: RIFF@0 size@4 WAVE@8 "fmt "@12 size@16 format@20 channels@22 rate@24
@@ -228,6 +254,8 @@ TEST(ReadWav, RefusesWhatIsNoRegularFile) {
     SCOPED_TRACE(path);
     std::string error;
     EXPECT_FALSE(app::read_wav(path, error));
+    EXPECT_EQ(error, std::string(path) + ": not a regular file");
+    EXPECT_FALSE(app::read_wav_pcm16(path, error));
     EXPECT_EQ(error, std::string(path) + ": not a regular file");
   }
 }

@@ -197,6 +197,58 @@ TEST(AudioSource, APlayedClipLivesUntilItsVoiceEndsAndNoLonger) {
   EXPECT_TRUE(watched.expired());
 }
 
+// A clip read on play: the source plays exactly the samples read for it, the read samples live only while
+// they sound, a later play reads them again, and a read that fails drops the sound.
+TEST(AudioSource, AClipReadOnPlaySoundsItsSamplesOnlyWhileItPlays) {
+  std::weak_ptr<const host::AudioClip> body;
+  int reads = 0;
+  bool readable = true;
+  auto song = std::make_shared<host::AudioClip>();
+  song->name = "song";
+  song->external_frames = 24000;  // 0.5 s, the length the read returns
+  song->read_on_play = [&]() -> host::ClipRef {
+    if (!readable) {
+      return nullptr;
+    }
+    if (host::ClipRef held = body.lock()) {
+      return held;
+    }
+    ++reads;
+    host::ClipRef fresh = host::make_tone("song", 0.5, 440);
+    body = fresh;
+    return fresh;
+  };
+
+  SourceScene read_on_play;
+  SourceScene direct;
+  read_on_play.h.capture_audio(true);
+  direct.h.capture_audio(true);
+  read_on_play.source->play_one_shot(song);
+  direct.source->play_one_shot(host::make_tone("song", 0.5, 440));
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(read_on_play.source->is_playing());
+  read_on_play.h.step(20);
+  direct.h.step(20);
+  ASSERT_FALSE(read_on_play.h.captured_audio().empty());
+  EXPECT_EQ(read_on_play.h.captured_audio(), direct.h.captured_audio()) << "the read samples, unchanged";
+  EXPECT_FALSE(read_on_play.source->is_playing()) << "over after its 0.5 s, as the length said";
+  read_on_play.h.step(50);  // past the hold's margin
+  EXPECT_TRUE(body.expired()) << "the samples are freed once they have sounded";
+  EXPECT_TRUE(song->pcm.empty()) << "the handle itself never holds them";
+
+  read_on_play.source->play_one_shot(song);
+  read_on_play.source->play_one_shot(song);
+  EXPECT_EQ(reads, 2) << "read again after they were freed, once for two plays at a time";
+  read_on_play.h.step(70);
+
+  readable = false;
+  read_on_play.h.clear_sounds();
+  read_on_play.source->play_one_shot(song);
+  EXPECT_FALSE(read_on_play.source->is_playing());
+  ASSERT_EQ(read_on_play.h.sounds().size(), 1U);
+  EXPECT_EQ(read_on_play.h.sounds()[0].kind, host::SoundEvent::Kind::Dropped);
+}
+
 }  // namespace
 
 namespace {
