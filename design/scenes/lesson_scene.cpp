@@ -91,7 +91,7 @@ void build_lesson(Screen& screen) {
                  .picture = "BtnNormal"},
                 &mode, &ModeBut::nomalLbutdoun);
   const float mode_left = left_slot_x(4) - kMinButton / 2;
-  const float mode_width = navigation_left("SceneL1") - kButtonGap - mode_left;
+  const float mode_width = navigation_left(scene_table::kKeyLesson) - kButtonGap - mode_left;
   mode.MLTmode =
       &screen.text({.name = "MLTmode",
                     .rect = {.position = {mode_left + mode_width / 2, kNavRowY}, .size = {mode_width, 70}},
@@ -196,7 +196,7 @@ void build_lesson(Screen& screen) {
     key->omedeP = panel;
   }
 
-  add_navigation(screen, "SceneL1");
+  add_navigation(screen, scene_table::kKeyLesson);
 }
 
 std::vector<std::string> lesson_clips() { return note_player_and_congratulation_clips("piano"); }

@@ -187,7 +187,7 @@ void build_songs(Screen& screen) {
   add_my_songs(screen, MySongsUse::Play, {.position = {0, 38}, .size = {1740, 480}},
                {.position = {tunes[3] + 330, kTuneRowY}, .size = {330, 130}});
 
-  add_navigation(screen, "Scene2", {.columns = 9});
+  add_navigation(screen, scene_table::kSongs, {.columns = 9});
 }
 
 std::vector<std::string> songs_clips() {

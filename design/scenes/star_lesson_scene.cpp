@@ -53,7 +53,7 @@ void build_star_lesson(Screen& screen) {
 
   add_held_marks(screen, row);
   const float title_left = left_slot_x(1) - kMinButton / 2;
-  const float title_width = std::min(560.0F, navigation_left("SceneT1") - kButtonGap - title_left);
+  const float title_width = std::min(560.0F, navigation_left(scene_table::kStarLesson) - kButtonGap - title_left);
   host::Text& title =
       screen.text({.name = "title",
                    .rect = {.position = {title_left + title_width / 2, kNavRowY}, .size = {title_width, 80}},
@@ -106,7 +106,7 @@ void build_star_lesson(Screen& screen) {
   }
 
   add_star_lesson(screen, panel);
-  add_navigation(screen, "SceneT1");
+  add_navigation(screen, scene_table::kStarLesson);
 }
 
 std::vector<std::string> star_lesson_clips() { return note_player_and_congratulation_clips("piano"); }

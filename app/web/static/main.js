@@ -270,12 +270,12 @@ async function loadScene(scene, from = 0) {
 // The keyboard screens, the piano first (the title's first button): their sounds are fetched while the title
 // shows, and the piano's decoded as soon as sound runs, so the first key on entering it sounds at once. The
 // other keyboards' clips are only fetched: decoding all four voices would hold tens of megabytes of PCM.
-const KEYBOARD_SCENES = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4'];
+const keyboardScenes = () => str(M._sk_keyboard_scenes()).split('\n').filter(Boolean);
 
 // One screen after another: on a slow network four packs at once would each take four times as long.
 async function prefetchKeyboards() {
   const known = new Set(str(M._sk_scene_names()).split('\n'));
-  for (const scene of KEYBOARD_SCENES) {
+  for (const scene of keyboardScenes()) {
     if (!known.has(scene)) continue;
     // A failure is tried again on entering the screen.
     await Promise.all(sceneClips(scene).map((id) => fetchClip(id).catch(() => {})));
@@ -283,8 +283,9 @@ async function prefetchKeyboards() {
 }
 
 function predecodePiano() {
-  if (!str(M._sk_scene_names()).split('\n').includes(KEYBOARD_SCENES[0])) return;
-  for (const id of sceneClips(KEYBOARD_SCENES[0])) readyClip(id).catch(() => {});
+  const [piano] = keyboardScenes();
+  if (!str(M._sk_scene_names()).split('\n').includes(piano)) return;
+  for (const id of sceneClips(piano)) readyClip(id).catch(() => {});
 }
 
 // ---- audio: the worklet with its own mixer instance ----
