@@ -12,6 +12,7 @@
 #include "design/toolkit.h"
 #include "keyboard/sound_manager.h"
 #include "shell/parent_settings.h"
+#include "shell/scene_table.h"
 
 namespace design {
 
@@ -25,24 +26,41 @@ struct SceneEntry {
 
 std::vector<std::string> no_clips(std::string_view /*scene*/) { return {}; }
 
-// Every scene, its builder and the clips that builder asks for.
+// The builder of each kind of screen and the clips it asks for.
+SceneEntry entry_for(const scene_table::Scene& scene) {
+  using scene_table::Role;
+  switch (scene.role) {
+    case Role::Title:
+      return {scene.name, [](Screen& s, std::string_view) { scenes::build_title(s); }, no_clips};
+    case Role::Keyboard:
+      return {scene.name, scenes::build_keyboard, scenes::keyboard_clips};
+    case Role::Songs:
+      return {scene.name, [](Screen& s, std::string_view) { scenes::build_songs(s); },
+              [](std::string_view) { return scenes::songs_clips(); }};
+    case Role::Drums:
+      return {scene.name, [](Screen& s, std::string_view) { scenes::build_drums(s); },
+              [](std::string_view) { return scenes::drums_clips(); }};
+    case Role::KeyLesson:
+      return {scene.name, [](Screen& s, std::string_view) { scenes::build_lesson(s); },
+              [](std::string_view) { return scenes::lesson_clips(); }};
+    case Role::StarLesson:
+      return {scene.name, [](Screen& s, std::string_view) { scenes::build_star_lesson(s); },
+              [](std::string_view) { return scenes::star_lesson_clips(); }};
+    case Role::PictureBook:
+      return {scene.name, [](Screen& s, std::string_view) { scenes::build_picture_book(s); }, no_clips};
+  }
+  return {scene.name, nullptr, no_clips};
+}
+
+// Every scene of the scene table, its builder and the clips that builder asks for.
 const std::vector<SceneEntry>& entries() {
-  static const std::vector<SceneEntry> table{
-      {"TitleScene", [](Screen& s, std::string_view) { scenes::build_title(s); }, no_clips},
-      {"SceneA1", scenes::build_keyboard, scenes::keyboard_clips},
-      {"SceneA2", scenes::build_keyboard, scenes::keyboard_clips},
-      {"SceneA3", scenes::build_keyboard, scenes::keyboard_clips},
-      {"SceneA4", scenes::build_keyboard, scenes::keyboard_clips},
-      {"Scene2", [](Screen& s, std::string_view) { scenes::build_songs(s); },
-       [](std::string_view) { return scenes::songs_clips(); }},
-      {"DDramu", [](Screen& s, std::string_view) { scenes::build_drums(s); },
-       [](std::string_view) { return scenes::drums_clips(); }},
-      {"SceneL1", [](Screen& s, std::string_view) { scenes::build_lesson(s); },
-       [](std::string_view) { return scenes::lesson_clips(); }},
-      {"SceneT1", [](Screen& s, std::string_view) { scenes::build_star_lesson(s); },
-       [](std::string_view) { return scenes::star_lesson_clips(); }},
-      {"SceneB1", [](Screen& s, std::string_view) { scenes::build_picture_book(s); }, no_clips},
-  };
+  static const std::vector<SceneEntry> table = [] {
+    std::vector<SceneEntry> all;
+    for (const scene_table::Scene& scene : scene_table::kScenes) {
+      all.push_back(entry_for(scene));
+    }
+    return all;
+  }();
   return table;
 }
 

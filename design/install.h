@@ -9,6 +9,7 @@
 
 #include "host/audio_clip.h"
 #include "host/world.h"
+#include "shell/scene_table.h"
 
 namespace design {
 
@@ -16,10 +17,10 @@ namespace design {
 // everything else ("omedeS", "hakusyu", "Snare", "BgmA01", "doramuA", "preset_song1").
 using ClipSource = std::function<host::ClipRef(std::string_view name)>;
 
-inline constexpr std::string_view kFirstScene = "TitleScene";
+inline constexpr std::string_view kFirstScene = scene_table::kFirst;
 
-// Registers the named key pictures and the ten scenes ("TitleScene", "SceneA1" … "SceneA4", "Scene2",
-// "DDramu", "SceneL1", "SceneT1", "SceneB1"). Each scene asks `clips` for its sounds when it is built.
+// Registers the named key pictures and the ten scenes of the scene table (shell/scene_table.h). Each scene
+// asks `clips` for its sounds when it is built.
 // The World's presses pass the child lock's filter from now on.
 void install(host::World& world, ClipSource clips);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "design/scenes/scenes.h"
 #include "host/audio_clip.h"
 #include "host/headless.h"
 #include "keyboard/tune_recorder.h"
@@ -11,14 +12,6 @@
 namespace design {
 
 namespace {
-
-// The keyboard screen of each voice.
-std::string scene_of(const std::string& voice) {
-  if (voice == "epiano") return "SceneA2";
-  if (voice == "organ") return "SceneA3";
-  if (voice == "grand") return "SceneA4";
-  return "SceneA1";
-}
 
 constexpr double kMaxTail = 10.0;
 
@@ -31,7 +24,7 @@ TakeSound render_take(const KeptTake& take, const ClipSource& clips) {
   install(h.world(), clips);
   KeptData::of(h.world()).load_record(kept::KeptKind::Takes,
                                       kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(take)));
-  if (!h->load_scene_now(scene_of(take.take.voice))) {
+  if (!h->load_scene_now(std::string(scenes::keyboard_scene_of_voice(take.take.voice)))) {
     return sound;
   }
   h.step();

@@ -1,3 +1,4 @@
+// A drum button on its own: plays one drum sound.
 #pragma once
 
 #include "host/audio_clip.h"

@@ -1,3 +1,4 @@
+// The drum screen: nine pads to hit and the player of their sounds.
 #pragma once
 
 #include <cstdint>

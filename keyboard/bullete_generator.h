@@ -1,3 +1,4 @@
+// The effect spawner: each key press throws a picture effect up from its key.
 #pragma once
 
 #include <cstdint>

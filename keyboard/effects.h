@@ -1,3 +1,4 @@
+// The picture effects a key press throws: shots, bubbles, beams and spinning lights.
 #pragma once
 
 #include <cstdint>

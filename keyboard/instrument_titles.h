@@ -1,3 +1,4 @@
+// The instrument names on the keyboard screens: piano, electronic piano, pipe organ, grand piano.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// A key of the free-play keyboard: sounds its note and shows itself pressed while held.
 #pragma once
 
 #include <array>

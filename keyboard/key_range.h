@@ -1,3 +1,4 @@
+// The keyboard's range, G2 to F4, and how a note from outside it is folded in.
 #pragma once
 
 // The keyboard's range in MIDI note numbers (middle C = 60 = C4): G2 to F4, and how a note from outside

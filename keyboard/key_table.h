@@ -1,3 +1,4 @@
+// The names of the 23 keys and which of them look alike.
 #pragma once
 
 #include <span>

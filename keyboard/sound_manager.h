@@ -1,3 +1,4 @@
+// The note player: plays each key's sound on the screen's instrument.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The tune shelf button of a keyboard screen: opens the child's kept tunes to play one again.
 #pragma once
 
 #include <cstddef>

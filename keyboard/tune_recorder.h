@@ -1,3 +1,4 @@
+// The record and play buttons: keep a child's own tune and play it back.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The effect buttons of the lesson menu: pick the picture effect the keys throw, or a star lesson.
 #pragma once
 
 #include <cstdint>

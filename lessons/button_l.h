@@ -1,3 +1,4 @@
+// The star lesson menu: picks the song of a star lesson.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Leftover markers of the lesson screens; they do nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A "my song" button of the key lesson: teaches a parent's own song.
 #pragma once
 
 // A "my song" button of the key lesson: chooses the parents' imported song at its place as the lesson's

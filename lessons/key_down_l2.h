@@ -1,3 +1,4 @@
+// A key of the normal lesson: only the key the song needs plays, and the next one lights red.
 #pragma once
 
 #include <string>

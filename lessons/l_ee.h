@@ -1,3 +1,4 @@
+// The easy-lesson pad: any touch plays the song's next note.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The star lesson's keeper: puts a star above the next key and cheers at the end.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The eight lesson songs: the key of every step.
 #pragma once
 
 #include <array>

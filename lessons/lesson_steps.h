@@ -1,3 +1,4 @@
+// The lesson's steps: which key comes next, shown in red.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The key lesson's mode and song buttons: pick easy or normal and a song, and light its first key.
 #pragma once
 
 #include "host/component.h"

@@ -1,3 +1,4 @@
+// The well-done panel: a picture and applause at the end of a lesson.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The reward stars of the star lesson: hit one with a key's effect and it spins away.
 #pragma once
 
 #include <cstdint>

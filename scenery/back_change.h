@@ -1,3 +1,4 @@
+// Picture changers: each press shows the next picture (one of them steps through the credits).
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The colour buttons: each press paints the background the next colour.
 #pragma once
 
 #include <array>

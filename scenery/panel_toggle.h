@@ -1,3 +1,4 @@
+// A button that opens and closes a panel over the screen.
 #pragma once
 
 // A button that opens and closes a panel laid over part of a screen (the parents' songs over a screen's

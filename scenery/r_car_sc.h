@@ -1,3 +1,4 @@
+// The moving car on the title: drives across and comes back in another lane.
 #pragma once
 
 #include <cstdint>

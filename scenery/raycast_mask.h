@@ -1,3 +1,4 @@
+// Lets a picture take touches only where it is drawn, not on its clear corners.
 #pragma once
 
 #include "host/camera.h"

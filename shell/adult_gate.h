@@ -1,3 +1,4 @@
+// The grown-ups' gate: after the long hold, tap the numbers named in words (a small child cannot read them).
 #pragma once
 
 #include <array>

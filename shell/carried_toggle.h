@@ -1,3 +1,4 @@
+// What a change of screen carries along: the language a child picked and whether the do-re-mi letters show.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The child lock: while it is on, the buttons that leave a screen or change the language do nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A parent's song from a MIDI file, as notes on the toy's keys.
 #pragma once
 
 // A parent's song made from a MIDI file: its melody as keys of the toy's keyboard, timed in seconds.

@@ -1,3 +1,4 @@
+// The parents' own songs for this run: up to eight, played on the songs screen and taught by the key lesson.
 #pragma once
 
 // The parents' own songs, imported from MIDI files and kept with the family's other data (KeptData), at

@@ -1,3 +1,4 @@
+// How the family's kept things (a child's tunes, stickers) are written as bytes and read back safely.
 #pragma once
 
 // The byte codec of kept family data (a child's tunes, stickers): little-endian integers, variable-length

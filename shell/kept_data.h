@@ -1,3 +1,4 @@
+// What the family keeps between visits: the child's tunes and stickers.
 #pragma once
 
 // What the family keeps across visits, for one run: the tune shelf, the sticker book, the parents'

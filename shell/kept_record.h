@@ -1,3 +1,4 @@
+// The record format of kept things, the same on the web page and the desktop program.
 #pragma once
 
 // The record format of kept family data, the same in every front end's store: a record is one kept

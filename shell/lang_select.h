@@ -1,3 +1,4 @@
+// The display language: the labels in Japanese or English.
 #pragma once
 
 #include <cstdint>

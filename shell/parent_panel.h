@@ -1,3 +1,4 @@
+// The parents' panel: the volume cap, the play-time limit, MIDI keyboards and song files.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// What a parent sets for the whole run: the child lock, the volume cap and the play-time limit.
 #pragma once
 
 #include <array>

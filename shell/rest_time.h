@@ -1,3 +1,4 @@
+// Rest time: once the play time a parent set is over, the sound fades and a sleeping star covers the screen.
 #pragma once
 
 #include "host/component.h"

@@ -1,3 +1,4 @@
+// The app state: remembers the language, the do-re-mi letters and the lesson from screen to screen.
 #pragma once
 
 #include <cstdint>

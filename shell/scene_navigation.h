@@ -1,7 +1,9 @@
+// The screen changers: what a button that leads to another screen does.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/component.h"
 #include "host/object.h"
@@ -52,9 +54,10 @@ class SceneC : public host::Behaviour<SceneC> {
 
   // Takes the toggle's values from the object tagged `from_tag` and loads `scene` with `handler`
   // registered for the load; does nothing when the toggle is missing.
-  void carry_and_load(const char* from_tag, const char* to_tag, const char* scene,
+  void carry_and_load(const char* from_tag, const char* to_tag, std::string_view scene,
                       void (*handler)(const Carried&, const host::SceneLoaded&));
-  void load(const char* handler, const char* scene);
+  // Logs the handler's name and loads the scene the scene table gives it.
+  void load(void (SceneC::*go)());
 };
 
 // The small navigator: plain scene loads only.
@@ -71,5 +74,5 @@ class SceneC01 : public host::Behaviour<SceneC01> {
   void start() override;
 
  private:
-  void load(const char* handler, const char* scene);
+  void load(void (SceneC01::*go)());
 };

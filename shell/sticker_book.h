@@ -1,3 +1,4 @@
+// The sticker book: a sticker for each lesson a child finished, kept across visits.
 #pragma once
 
 // The sticker book: one sticker for each lesson a child finished (a key lesson in easy or normal mode, a

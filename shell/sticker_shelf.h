@@ -1,3 +1,4 @@
+// The sticker shelf on the title: shows a child which lessons are done.
 #pragma once
 
 #include <cstddef>

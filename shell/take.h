@@ -1,3 +1,4 @@
+// A child's recorded tune: the keys pressed and when.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A child's tune as a MIDI file a parent can send.
 #pragma once
 
 // A kept take as a Standard MIDI File, for a parent to send: format 0, one track, 960 ticks a quarter note

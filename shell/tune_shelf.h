@@ -1,3 +1,4 @@
+// The tune shelf: a child's recorded tunes kept across visits, each with a picture to tell it by.
 #pragma once
 
 // The tune shelf: a child's own recorded tunes kept across visits, newest first, each with a picture (a

@@ -1,3 +1,4 @@
+// Adding a parent's song: a MIDI file becomes a song for this run, or one line says why not.
 #pragma once
 
 // What a parent's "add a song" does with a MIDI file: the file becomes a song kept with the family's data

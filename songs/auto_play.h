@@ -1,3 +1,4 @@
+// The auto-play button: the opening of a song plays by itself on the keys.
 #pragma once
 
 #include "host/audio_source.h"

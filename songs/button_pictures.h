@@ -1,3 +1,4 @@
+// The on and off pictures the song and language buttons share.
 #pragma once
 
 #include "host/object.h"

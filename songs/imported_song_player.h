@@ -1,3 +1,4 @@
+// The parents' songs on the songs screen: plays a parent's song on the piano and shows its title.
 #pragma once
 
 // The parents' songs on the songs screen: plays an imported song's melody on the piano, each note at its

@@ -1,3 +1,4 @@
+// The language button of an instrument screen: its labels and do-re-mi letters in Japanese or English.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The MIDI file reader: the notes of a parent's MIDI file.
 #pragma once
 
 // The MIDI file reader: a parent's Standard MIDI File (format 0 or 1) as the notes of each track, in

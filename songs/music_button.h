@@ -1,3 +1,4 @@
+// The song buttons: a press plays a song, and the button stays lit while it plays.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The song player: plays a song once and shows its title.
 #pragma once
 
 #include <cstdint>

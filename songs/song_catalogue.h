@@ -1,3 +1,4 @@
+// The eight children's songs and their titles in Japanese and English.
 #pragma once
 
 #include <cstdint>

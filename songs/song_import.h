@@ -1,3 +1,4 @@
+// Making a song from a parent's MIDI file: its tune, moved to fit the toy's keys.
 #pragma once
 
 // A parent's song from a MIDI file: the melody of one track (the one picked, or the one with the most

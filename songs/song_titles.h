@@ -1,3 +1,4 @@
+// The titles shown while a song plays, in both languages.
 #pragma once
 
 #include <array>

@@ -12,6 +12,7 @@
 #include "design/install.h"
 #include "host/headless.h"
 #include "shell/scene_navigation.h"
+#include "shell/scene_table.h"
 
 namespace app {
 
@@ -20,15 +21,8 @@ namespace {
 constexpr int kFingers = 10;
 constexpr int kMostPointers = 64;  // a replay file may name any pointer below this
 
-using NavigatorHandler = void (SceneC::*)();
-using SmallNavigatorHandler = void (SceneC01::*)();
-constexpr std::array<NavigatorHandler, 11> kSceneC{&SceneC::ONTitle,   &SceneC::ONScene1,  &SceneC::ONScene2,
-                                                   &SceneC::ONScene3,  &SceneC::ONSceneA1, &SceneC::ONSceneA2,
-                                                   &SceneC::ONSceneA3, &SceneC::ONSceneA4, &SceneC::ONSceneB1,
-                                                   &SceneC::ONSceneL1, &SceneC::ONSceneT1};
-constexpr std::array<SmallNavigatorHandler, 6> kSceneC01{&SceneC01::ONTitle,   &SceneC01::ONScene1,
-                                                         &SceneC01::ONSceneA2, &SceneC01::ONSceneA3,
-                                                         &SceneC01::ONSceneA4, &SceneC01::ONSceneB1};
+using scene_table::kSceneC01Routes;
+using scene_table::kSceneCRoutes;
 
 // One run of the toy with its checks: events go in, the first failed check comes out.
 class Run {
@@ -105,9 +99,9 @@ class Run {
   void navigate(int handler) {
     const auto h = static_cast<std::size_t>(handler);
     if (auto* nav = h_->find_component<SceneC>()) {
-      (nav->*kSceneC[h % kSceneC.size()])();
+      (nav->*kSceneCRoutes[h % kSceneCRoutes.size()].go)();
     } else if (auto* small = h_->find_component<SceneC01>()) {
-      (small->*kSceneC01[h % kSceneC01.size()])();
+      (small->*kSceneC01Routes[h % kSceneC01Routes.size()].go)();
     }
   }
 
@@ -190,16 +184,22 @@ class EventMaker {
       // Two visits in three go to a lesson screen (the key lesson most), where a step, a mode and a song are
       // held.
       e.count = dice_.range(0, 3) < 2 ? (dice_.range(0, 3) < 2 ? kLessonKeys : kLessonStars)
-                                      : dice_.range(0, static_cast<int>(kSceneC.size()));
+                                      : dice_.range(0, static_cast<int>(kSceneCRoutes.size()));
     }
     return e;
   }
 
  private:
-  static constexpr int kLessonKeys = 9;    // SceneC::ONSceneL1
-  static constexpr int kLessonStars = 10;  // SceneC::ONSceneT1
+  // SceneC's handlers (as the navigate event numbers them) that lead to the two lessons.
+  static constexpr int kLessonKeys =
+      static_cast<int>(scene_table::scene_c_route_index(scene_table::Role::KeyLesson).value());
+  static constexpr int kLessonStars =
+      static_cast<int>(scene_table::scene_c_route_index(scene_table::Role::StarLesson).value());
 
-  static bool is_lesson(const std::string& scene) { return scene == "SceneL1" || scene == "SceneT1"; }
+  static bool is_lesson(const std::string& scene) {
+    return scene_table::has_role(scene, scene_table::Role::KeyLesson) ||
+           scene_table::has_role(scene, scene_table::Role::StarLesson);
+  }
 
   struct Step {
     enum class Kind { PressTarget, TapButton, PressAgain, Release, Frames, ReleaseAll };

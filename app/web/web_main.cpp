@@ -23,6 +23,7 @@
 #include "design/install.h"
 #include "design/kept_panel.h"
 #include "design/scenes/motion_preference.h"
+#include "design/scenes/scenes.h"
 #include "design/midi_keys.h"
 #include "host/audio_source.h"
 #include "host/audio_system.h"
@@ -34,6 +35,7 @@
 #include "shell/kept_data.h"
 #include "shell/parent_settings.h"
 #include "shell/scene_move.h"
+#include "shell/scene_table.h"
 #include "shell/take_midi.h"
 #include "songs/add_song.h"
 
@@ -215,13 +217,6 @@ const KeptTake* take_by_key(std::string_view key) {
   return nullptr;
 }
 
-std::string voice_scene(const std::string& voice) {
-  if (voice == "epiano") return "SceneA2";
-  if (voice == "organ") return "SceneA3";
-  if (voice == "grand") return "SceneA4";
-  return "SceneA1";
-}
-
 }  // namespace
 
 extern "C" {
@@ -282,6 +277,18 @@ EMSCRIPTEN_KEEPALIVE const char* sk_scene_names() {
   for (const std::string& name : design::scene_names()) {
     out += name;
     out += '\n';
+  }
+  return put_string(std::move(out), sk_string_length());
+}
+
+// The keyboard screens, the piano first, one a line (string result).
+EMSCRIPTEN_KEEPALIVE const char* sk_keyboard_scenes() {
+  std::string out;
+  for (const scene_table::Scene& scene : scene_table::kScenes) {
+    if (scene.role == scene_table::Role::Keyboard) {
+      out += scene.name;
+      out += '\n';
+    }
   }
   return put_string(std::move(out), sk_string_length());
 }
@@ -840,7 +847,7 @@ EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
   });
   KeptData::of(world).load_record(kept::KeptKind::Takes,
                                   kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(*take)));
-  if (!world.load_scene_now(voice_scene(take->take.voice))) {
+  if (!world.load_scene_now(std::string(design::scenes::keyboard_scene_of_voice(take->take.voice)))) {
     return a.score.data();
   }
   constexpr double kStep = 1.0 / 30.0;

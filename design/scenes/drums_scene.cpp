@@ -97,7 +97,7 @@ void build_drums(Screen& screen) {
   drum.doramu = screen.clip(kDrumButtonClip);
   screen.wire(button, &drum, &doramuA::OnClickD);
 
-  add_navigation(screen, "DDramu");
+  add_navigation(screen, scene_table::kDrums);
 }
 
 std::vector<std::string> drums_clips() {

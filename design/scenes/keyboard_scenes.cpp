@@ -24,6 +24,7 @@
 #include "lessons/button_a.h"
 #include "lessons/lesson_maneger.h"
 #include "shell/scene_move.h"
+#include "shell/scene_table.h"
 #include "songs/auto_play.h"
 #include "songs/label_language.h"
 
@@ -42,10 +43,10 @@ struct KeyboardVariant {
 };
 
 constexpr std::array<KeyboardVariant, 4> kVariants{{
-    {"SceneA1", "piano", Keys::Named, Instrument::Piano, false},
-    {"SceneA2", "epiano", Keys::Designer, Instrument::ElectronicPiano, false},
-    {"SceneA3", "organ", Keys::Designer, Instrument::PipeOrgan, false},
-    {"SceneA4", "grand", Keys::Designer, Instrument::GrandPiano, true},
+    {scene_table::kPiano, "piano", Keys::Named, Instrument::Piano, false},
+    {scene_table::kElectronicPiano, "epiano", Keys::Designer, Instrument::ElectronicPiano, false},
+    {scene_table::kOrgan, "organ", Keys::Designer, Instrument::PipeOrgan, false},
+    {scene_table::kGrandPiano, "grand", Keys::Designer, Instrument::GrandPiano, true},
 }};
 
 const KeyboardVariant* find_variant(std::string_view scene) {
@@ -227,6 +228,15 @@ TakeShelf& add_take_buttons(Screen& screen, std::string_view voice) {
 }
 
 }  // namespace
+
+std::string_view keyboard_scene_of_voice(std::string_view voice) {
+  for (const auto& v : kVariants) {
+    if (v.voice == voice) {
+      return v.scene;
+    }
+  }
+  return kVariants[0].scene;
+}
 
 void build_keyboard(Screen& screen, std::string_view scene) {
   const KeyboardVariant* v = find_variant(scene);

@@ -16,6 +16,7 @@
 #include "lessons/lesson_songs.h"
 #include "lessons/mode_but.h"
 #include "songs/label_language.h"
+#include "shell/scene_table.h"
 
 namespace design::scenes {
 
@@ -91,7 +92,7 @@ void build_lesson(Screen& screen) {
                  .picture = "BtnNormal"},
                 &mode, &ModeBut::nomalLbutdoun);
   const float mode_left = left_slot_x(4) - kMinButton / 2;
-  const float mode_width = navigation_left("SceneL1", home_at_top_right()) - kButtonGap - mode_left;
+  const float mode_width = navigation_left(scene_table::kKeyLesson, home_at_top_right()) - kButtonGap - mode_left;
   mode.MLTmode =
       &screen.text({.name = "MLTmode",
                     .rect = {.position = {mode_left + mode_width / 2, kNavRowY}, .size = {mode_width, 70}},
@@ -196,7 +197,7 @@ void build_lesson(Screen& screen) {
     key->omedeP = panel;
   }
 
-  add_navigation(screen, "SceneL1", home_at_top_right());
+  add_navigation(screen, scene_table::kKeyLesson, home_at_top_right());
 }
 
 std::vector<std::string> lesson_clips() { return note_player_and_congratulation_clips("piano"); }

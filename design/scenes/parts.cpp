@@ -12,113 +12,25 @@
 #include "lessons/omede_p.h"
 #include "lessons/reward_star.h"
 #include "shell/scene_navigation.h"
+#include "shell/scene_table.h"
 
 namespace design {
 
-namespace {
-
-struct SceneCHandler {
-  std::string_view name;
-  std::string_view scene;
-  void (SceneC::*handler)();
-};
-// ONSceneA2 loads "SceneA3" and ONSceneA3 loads "SceneA2": the navigator's own naming.
-constexpr std::array<SceneCHandler, 11> kSceneC{{
-    {"ONTitle", "TitleScene", &SceneC::ONTitle},
-    {"ONScene1", "SceneA1", &SceneC::ONScene1},
-    {"ONSceneA1", "SceneA1", &SceneC::ONSceneA1},
-    {"ONSceneA3", "SceneA2", &SceneC::ONSceneA3},
-    {"ONSceneA2", "SceneA3", &SceneC::ONSceneA2},
-    {"ONSceneA4", "SceneA4", &SceneC::ONSceneA4},
-    {"ONScene2", "Scene2", &SceneC::ONScene2},
-    {"ONScene3", "DDramu", &SceneC::ONScene3},
-    {"ONSceneL1", "SceneL1", &SceneC::ONSceneL1},
-    {"ONSceneT1", "SceneT1", &SceneC::ONSceneT1},
-    {"ONSceneB1", "SceneB1", &SceneC::ONSceneB1},
-}};
-
-struct SceneC01Handler {
-  std::string_view name;
-  std::string_view scene;
-  void (SceneC01::*handler)();
-};
-constexpr std::array<SceneC01Handler, 6> kSceneC01{{
-    {"ONTitle", "TitleScene", &SceneC01::ONTitle},
-    {"ONScene1", "SceneA1", &SceneC01::ONScene1},
-    {"ONSceneA2", "SceneA2", &SceneC01::ONSceneA2},
-    {"ONSceneA3", "SceneA3", &SceneC01::ONSceneA3},
-    {"ONSceneA4", "SceneA4", &SceneC01::ONSceneA4},
-    {"ONSceneB1", "SceneB1", &SceneC01::ONSceneB1},
-}};
-
-const SceneCHandler* scene_c_handler(std::string_view name) {
-  for (const auto& h : kSceneC) {
-    if (h.name == name) {
-      return &h;
-    }
-  }
-  return nullptr;
-}
-
-const SceneC01Handler* scene_c01_handler_to(std::string_view scene) {
-  for (const auto& h : kSceneC01) {
-    if (h.scene == scene) {
-      return &h;
-    }
-  }
-  return nullptr;
-}
-
-const SceneCHandler* scene_c_handler_to(std::string_view scene, bool carrying_to_a1) {
-  if (scene == "SceneA1") {
-    return scene_c_handler(carrying_to_a1 ? "ONScene1" : "ONSceneA1");
-  }
-  for (const auto& h : kSceneC) {
-    if (h.scene == scene) {
-      return &h;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-const std::vector<ScenePlan>& scene_plans() {
-  static const std::vector<ScenePlan> plans{
-      {"TitleScene", Navigator::SceneC, false, "BtnTitle"},
-      {"SceneA1", Navigator::SceneC, true, "BtnPiano"},
-      {"SceneA2", Navigator::SceneC01, true, "BtnEPiano"},
-      {"SceneA3", Navigator::SceneC, true, "BtnOrgan"},
-      {"SceneA4", Navigator::SceneC, true, "BtnGrand"},
-      {"Scene2", Navigator::SceneC, true, "BtnSongs"},
-      {"DDramu", Navigator::SceneC, false, "BtnDrums"},
-      {"SceneL1", Navigator::SceneC, false, "BtnLesson"},
-      {"SceneT1", Navigator::SceneC, false, "BtnStarLesson"},
-      {"SceneB1", Navigator::SceneC01, false, "BtnBook"},
-  };
-  return plans;
-}
-
-const ScenePlan* find_plan(std::string_view scene) {
-  for (const ScenePlan& p : scene_plans()) {
-    if (p.name == scene) {
-      return &p;
-    }
-  }
-  return nullptr;
-}
-
 bool is_keyboard_screen(std::string_view scene) {
-  return scene == "SceneA1" || scene == "SceneA2" || scene == "SceneA3" || scene == "SceneA4";
+  return scene_table::has_role(scene, scene_table::Role::Keyboard);
 }
 
 bool leads_only_home(std::string_view scene) {
-  return is_keyboard_screen(scene) || scene == "Scene2" || scene == "SceneL1" || scene == "SceneT1";
+  using scene_table::Role;
+  return is_keyboard_screen(scene) || scene_table::has_role(scene, Role::Songs) ||
+         scene_table::has_role(scene, Role::KeyLesson) || scene_table::has_role(scene, Role::StarLesson);
 }
 
 std::vector<NavLink> navigation(std::string_view scene) {
+  using scene_table::kSceneC01Routes;
+  using scene_table::kSceneCRoutes;
   std::vector<NavLink> links;
-  const ScenePlan* self = find_plan(scene);
+  const scene_table::Scene* self = scene_table::find_scene(scene);
   if (self == nullptr) {
     return links;
   }
@@ -126,33 +38,42 @@ std::vector<NavLink> navigation(std::string_view scene) {
   // title's picture menu leads on to everything else. (The drums and the picture book keep the longer
   // rows, so that both navigators' every way stays on some screen.)
   const bool home_only = leads_only_home(scene);
-  for (const ScenePlan& target : scene_plans()) {
+  const bool from_title = scene == scene_table::kTitle;
+  for (const scene_table::Scene& target : scene_table::kScenes) {
     if (target.name == scene) {
       continue;
     }
-    if (home_only && target.name != "TitleScene") {
+    const bool to_title = target.name == scene_table::kTitle;
+    if (home_only && !to_title) {
       continue;
     }
     if (self->navigator == Navigator::SceneC01) {
-      if (const auto* h = scene_c01_handler_to(target.name)) {
-        links.push_back({std::string(h->name), std::string(target.name), Navigator::SceneC01});
+      if (const auto* r = scene_table::route_to(kSceneC01Routes, target.name)) {
+        links.push_back({std::string(r->handler), std::string(target.name), Navigator::SceneC01});
       }
       continue;
     }
     // The title reaches the picture book by the smaller navigator's way, which no other screen offers
     // now that the electronic piano leads only home (the larger navigator's way is on the songs, drums and
     // lesson screens).
-    if (scene == "TitleScene" && target.name == "SceneB1") {
-      links.push_back({"ONSceneB1", "SceneB1", Navigator::SceneC01});
+    if (from_title && target.name == scene_table::kPictureBook) {
+      const auto* r = scene_table::route_to(kSceneC01Routes, target.name);
+      links.push_back({std::string(r->handler), std::string(target.name), Navigator::SceneC01});
       continue;
     }
-    if (target.name == "TitleScene" && !self->lang_toggle) {
-      links.push_back({"ONTitle", "TitleScene", Navigator::SceneC01});
+    if (to_title && !self->lang_toggle) {
+      const auto* r = scene_table::route_of(kSceneC01Routes, &SceneC01::ONTitle);
+      links.push_back({std::string(r->handler), std::string(target.name), Navigator::SceneC01});
       continue;
     }
-    // From the title, the first keyboard screen is reached by the load that carries the toggle.
-    if (const auto* h = scene_c_handler_to(target.name, scene == "TitleScene")) {
-      links.push_back({std::string(h->name), std::string(target.name), Navigator::SceneC});
+    // From the title, the first keyboard screen is reached by the load that carries the toggle; from
+    // anywhere else by the plain load.
+    const auto* r =
+        target.name == scene_table::kPiano
+            ? scene_table::route_of(kSceneCRoutes, from_title ? &SceneC::ONScene1 : &SceneC::ONSceneA1)
+            : scene_table::route_to(kSceneCRoutes, target.name);
+    if (r != nullptr) {
+      links.push_back({std::string(r->handler), std::string(target.name), Navigator::SceneC});
     }
   }
   return links;
@@ -235,7 +156,7 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
           : host::Object{};
   for (int i = 0; i < count; ++i) {
     const NavLink& l = links[static_cast<std::size_t>(i)];
-    const ScenePlan* target = find_plan(l.scene);
+    const scene_table::Scene* target = scene_table::find_scene(l.scene);
     host::Vec2 at = static_cast<std::size_t>(i) < style.positions.size()
                         ? style.positions[static_cast<std::size_t>(i)]
                         : block.centre(i, count, style.size);
@@ -250,8 +171,12 @@ void add_navigation(Screen& screen, std::string_view scene, const NavStyle& styl
                        .type = card ? host::ImageType::Sliced : host::ImageType::Simple};
     const host::Object button =
         l.navigator == Navigator::SceneC
-            ? screen.button<SceneC>(def, full, scene_c_handler(l.object)->handler, nullptr, parent)
-            : screen.button<SceneC01>(def, small, scene_c01_handler_to(l.scene)->handler, nullptr, parent);
+            ? screen.button<SceneC>(def, full,
+                                    scene_table::route_named(scene_table::kSceneCRoutes, l.object)->go,
+                                    nullptr, parent)
+            : screen.button<SceneC01>(def, small,
+                                      scene_table::route_named(scene_table::kSceneC01Routes, l.object)->go,
+                                      nullptr, parent);
     if (card) {
       // The place's picture fills the card; a press on it is the card's.
       const float side = kNavCardPicture * style.size;

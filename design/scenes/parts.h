@@ -16,10 +16,11 @@
 #include "keyboard/bullete_generator.h"
 #include "keyboard/sound_manager.h"
 #include "lessons/lesson_maneger.h"
+#include "shell/scene_table.h"
 
 namespace design {
 
-enum class Navigator { SceneC, SceneC01 };
+using Navigator = scene_table::Navigator;
 
 // A navigation button: the object (named after its handler), the scene it loads and whose handler.
 struct NavLink {
@@ -27,16 +28,6 @@ struct NavLink {
   std::string scene;
   Navigator navigator;
 };
-
-// The ten scenes in the order the navigation rows show them, with their navigator.
-struct ScenePlan {
-  std::string_view name;
-  Navigator navigator;
-  bool lang_toggle;       // carries a language toggle tagged "Lang" (what SceneC's ONTitle reads)
-  std::string_view icon;  // the picture of a button that leads there
-};
-const std::vector<ScenePlan>& scene_plans();
-const ScenePlan* find_plan(std::string_view scene);
 
 bool is_keyboard_screen(std::string_view scene);
 // A screen of few buttons whose only way off is home: the keyboards, the songs and the lessons.

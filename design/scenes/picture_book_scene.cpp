@@ -65,7 +65,7 @@ void build_picture_book(Screen& screen) {
   screen.world().create(screen.unique_name("ButtonScript")).add<ButtonScript>();
   screen.world().create(screen.unique_name("Lesson01")).add<Lesson01>();
 
-  add_navigation(screen, "SceneB1");
+  add_navigation(screen, scene_table::kPictureBook);
 }
 
 }  // namespace design::scenes

@@ -12,9 +12,11 @@ namespace design::scenes {
 
 void build_title(Screen& screen);
 
-// "SceneA1" … "SceneA4": one builder, the differences as data.
+// The four keyboard screens: one builder, the differences as data.
 void build_keyboard(Screen& screen, std::string_view scene);
 std::vector<std::string> keyboard_clips(std::string_view scene);
+// The keyboard screen that plays `voice` ("piano", "epiano", "organ", "grand"); the piano's for any other.
+std::string_view keyboard_scene_of_voice(std::string_view voice);
 
 void build_songs(Screen& screen);
 std::vector<std::string> songs_clips();

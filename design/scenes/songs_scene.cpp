@@ -20,6 +20,7 @@
 #include "songs/label_language.h"
 #include "songs/music_button.h"
 #include "songs/omotya_s.h"
+#include "shell/scene_table.h"
 
 namespace design::scenes {
 
@@ -86,7 +87,7 @@ void build_songs(Screen& screen) {
                 .picture = "Back",
                 .raycast = false});
 
-  const float texts_width = navigation_left("Scene2", home_at_top_right()) - kButtonGap - kTextsLeft;
+  const float texts_width = navigation_left(scene_table::kSongs, home_at_top_right()) - kButtonGap - kTextsLeft;
   const float texts_x = kTextsLeft + texts_width / 2;
   host::Text& title =
       screen.text({.name = "Bgmtitle",
@@ -191,7 +192,7 @@ void build_songs(Screen& screen) {
   add_my_songs(screen, MySongsUse::Play, {.position = {0, 36}, .size = {1740, 480}},
                {.position = {tunes[3] + 330, kTuneRowY}, .size = {330, kTuneButton}});
 
-  add_navigation(screen, "Scene2", home_at_top_right());
+  add_navigation(screen, scene_table::kSongs, home_at_top_right());
 }
 
 std::vector<std::string> songs_clips() {

@@ -15,6 +15,7 @@
 #include "keyboard/key_down.h"
 #include "lessons/button_l.h"
 #include "songs/song_catalogue.h"
+#include "shell/scene_table.h"
 
 namespace design::scenes {
 
@@ -54,7 +55,7 @@ void build_star_lesson(Screen& screen) {
   add_held_marks(screen, row);
   const float title_left = left_slot_x(1) - kMinButton / 2;
   const float title_width =
-      std::min(560.0F, navigation_left("SceneT1", home_at_top_right()) - kButtonGap - title_left);
+      std::min(560.0F, navigation_left(scene_table::kStarLesson, home_at_top_right()) - kButtonGap - title_left);
   host::Text& title =
       screen.text({.name = "title",
                    .rect = {.position = {title_left + title_width / 2, kNavRowY}, .size = {title_width, 80}},
@@ -107,7 +108,7 @@ void build_star_lesson(Screen& screen) {
   }
 
   add_star_lesson(screen, panel);
-  add_navigation(screen, "SceneT1", home_at_top_right());
+  add_navigation(screen, scene_table::kStarLesson, home_at_top_right());
 }
 
 std::vector<std::string> star_lesson_clips() { return note_player_and_congratulation_clips("piano"); }

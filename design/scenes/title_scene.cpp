@@ -126,7 +126,7 @@ void build_title(Screen& screen) {
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
     style.positions.push_back({columns[i], kMenuTopRowY - kMenuCard - kMenuGap});
   }
-  add_navigation(screen, "TitleScene", style);
+  add_navigation(screen, scene_table::kTitle, style);
   add_sticker_shelf(screen, {700, -150});
 }
 

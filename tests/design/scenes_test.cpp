@@ -6,11 +6,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/art/catalogue.h"
 #include "design/install.h"
 #include "design/scenes/parts.h"
+#include "design/scenes/scenes.h"
 #include "design/toolkit.h"
 #include "drums/drums_se_maneger.h"
 #include "host/collider.h"
@@ -150,6 +152,16 @@ INSTANTIATE_TEST_SUITE_P(Keyboards, KeyVoice,
                                            Voice{"SceneA3", "organ/C3"}, Voice{"SceneA4", "grand/C3"},
                                            Voice{"SceneT1", "piano/C3"}),
                          [](const auto& info) { return info.param.scene; });
+
+// A kept take replays on the keyboard screen of its voice; a voice no screen has falls back to the piano.
+TEST(KeyVoice, EachVoiceHasItsKeyboardScreen) {
+  const std::pair<const char*, const char*> cases[] = {{"piano", "SceneA1"}, {"epiano", "SceneA2"},
+                                                       {"organ", "SceneA3"}, {"grand", "SceneA4"},
+                                                       {"harp", "SceneA1"},  {"", "SceneA1"}};
+  for (const auto& [voice, scene] : cases) {
+    EXPECT_EQ(design::scenes::keyboard_scene_of_voice(voice), scene) << voice;
+  }
+}
 
 // A second host that comes and goes (a tool, a helper in a test) leaves the first toy playing.
 TEST(Runs, KeyStillSoundsAfterAShortLivedSecondHost) {

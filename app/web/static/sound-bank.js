@@ -12,7 +12,8 @@ const KEEP_FRAMES = 10 * RATE;
 // The keyboard screens, the piano first (the title's first button): their sounds are fetched while the title
 // shows, and the piano's decoded as soon as sound runs, so the first key on entering it sounds at once. The
 // other keyboards' clips are only fetched: decoding all four voices would hold tens of megabytes of PCM.
-const KEYBOARD_SCENES = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4'];
+// The core names them, in that order.
+const keyboardScenes = (core) => core.lines(core.M._sk_keyboard_scenes());
 
 export class SoundBank {
   // `list`: sounds/bank.json. `app`: core, audio (the worklet's post) and ui (the progress bar).
@@ -187,7 +188,7 @@ export class SoundBank {
   async prefetchKeyboards() {
     const { core } = this.app;
     const known = new Set(core.lines(core.M._sk_scene_names()));
-    for (const scene of KEYBOARD_SCENES) {
+    for (const scene of keyboardScenes(core)) {
       if (!known.has(scene)) continue;
       // A failure is tried again on entering the screen.
       await Promise.all(this.sceneClips(scene).map((id) => this.fetchClip(id).catch(() => {})));
@@ -196,7 +197,8 @@ export class SoundBank {
 
   predecodePiano() {
     const { core } = this.app;
-    if (!core.lines(core.M._sk_scene_names()).includes(KEYBOARD_SCENES[0])) return;
-    for (const id of this.sceneClips(KEYBOARD_SCENES[0])) this.readyClip(id).catch(() => {});
+    const [piano] = keyboardScenes(core);
+    if (!core.lines(core.M._sk_scene_names()).includes(piano)) return;
+    for (const id of this.sceneClips(piano)) this.readyClip(id).catch(() => {});
   }
 }
