@@ -216,7 +216,7 @@ const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 const isSong = (name) => /^Bgm[ABC]\d/.test(name);
 const songs = entries.filter((e) => isSong(e.name)).reduce((s, e) => s + e.length, 0);
 const rest = entries.filter((e) => !isSong(e.name)).reduce((s, e) => s + e.length, 0);
-const shell = ['index.html', 'style.css', 'main.js', 'clip-edges.js', 'audio-watch.js', 'audio-clock.js', 'kept-store.js', 'take-send.js', 'midi.js', 'song_file.js', 'starkeys.js', 'starkeys.wasm', 'worklet.js', 'mixer.wasm', 'sounds/bank.json'];
+const shell = ['index.html', 'style.css', 'main.js', 'clip-edges.js', 'audio-watch.js', 'audio-clock.js', 'kept-store.js', 'take-send.js', 'midi.js', 'play-clock.js', 'song_file.js', 'starkeys.js', 'starkeys.wasm', 'worklet.js', 'mixer.wasm', 'sounds/bank.json'];
 console.log(`build-site: ${out}`);
 console.log(`  core wasm ${kb(fs.statSync(path.join(out, 'starkeys.wasm')).size)} (${kb(gz('starkeys.wasm'))} gzipped), ` +
   `mixer wasm ${kb(fs.statSync(path.join(out, 'mixer.wasm')).size)}`);

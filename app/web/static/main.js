@@ -6,6 +6,7 @@ import { askForPlaybackSession, clockWatch } from './audio-watch.js';
 import { smoothEdges } from './clip-edges.js';
 import { askPersist, KeptWriter, loadKept, openKept } from './kept-store.js';
 import { createMidi } from './midi.js';
+import { keepPlayClock } from './play-clock.js';
 import { createSongFile } from './song_file.js';
 import { TakeSender } from './take-send.js';
 
@@ -965,6 +966,7 @@ function coreParents() {
 
 let midi = null; // MIDI keyboards (midi.js), from the start of the core
 let songFile = null; // the parents' song files (song_file.js)
+let playClock = null; // the play time and a rest, kept across reloads (play-clock.js)
 const parents = { midi: readParents().midi, restored: false, audioSeen: false, saved: '', wake: null, lastTouch: 0, guarded: false };
 
 function saveParents(now) {
@@ -1013,6 +1015,7 @@ function parentsTick() {
   if (!parents.restored) {
     const kept = readParents();
     M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume, kept.limit);
+    playClock = keepPlayClock(M, probe);
     parents.restored = true;
   }
   if (audio && !parents.audioSeen) {
@@ -1023,6 +1026,7 @@ function parentsTick() {
   }
   const now = coreParents();
   saveParents(now);
+  playClock.tick();
   guardHistory(now.locked);
   if (parents.wake && performance.now() - parents.lastTouch > WAKE_IDLE_MS) {
     parents.wake.release().catch(() => {});

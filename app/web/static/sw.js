@@ -16,6 +16,7 @@ const SHELL = [
   'audio-watch.js',
   'kept-store.js',
   'midi.js',
+  'play-clock.js',
   'song_file.js',
   'take-send.js',
   'starkeys.js',
