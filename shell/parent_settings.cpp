@@ -1,6 +1,7 @@
 #include "shell/parent_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -82,6 +83,14 @@ bool advance_play_clock(host::World& world, double dt) {
 void end_rest(host::World& world) {
   PlayClock& clock = g_clock.in(world);
   clock = PlayClock{};
+  send_gain(world);
+}
+
+void restore_play_clock(host::World& world, double played, bool resting) {
+  PlayClock& clock = g_clock.in(world);
+  clock.played = std::isfinite(played) && played > 0 ? played : 0;
+  clock.resting = resting;
+  clock.fade = 0;
   send_gain(world);
 }
 

@@ -76,6 +76,10 @@ const PlayClock& play_clock(const host::World& world);
 bool advance_play_clock(host::World& world, double dt);
 // A grown-up passed the gate: the volume comes back and the play time starts again.
 void end_rest(host::World& world);
+// Puts back the play time a front end kept from an earlier run, after the limit is set (setting the limit
+// starts the time afresh). A kept rest goes on at once in silence, its fade already over, so a reload or a
+// restart does not end it; only the gate does. A negative or not-finite time reads as none played.
+void restore_play_clock(host::World& world, double played, bool resting);
 
 // The press filter of a World: with the lock on, presses on objects marked with a LockGuard are swallowed.
 bool press_allowed(host::Object handler);

@@ -19,6 +19,7 @@
 #include "app/desktop/kept_files.h"
 #include "app/desktop/latency_probe.h"
 #include "app/desktop/options.h"
+#include "app/desktop/parent_file.h"
 #include "app/desktop/picture_warmup.h"
 #include "app/desktop/render_thread.h"
 #include "app/desktop/renderer.h"
@@ -197,6 +198,20 @@ int run(const desktop::Options& o, const char* argv0) {
       std::fflush(stdout);
     }
   };
+  // The lock, the volume step, the limit and the play time as the last run left them.
+  desktop::ParentFile parents_file(desktop::config_dir());
+  if (const std::string line = parents_file.load(world); !line.empty()) {
+    std::fprintf(stderr, "starkeys: %s\n", line.c_str());
+  }
+  std::string parents_problem;
+  auto save_parents = [&](bool now) {
+    std::string why;
+    const bool saved = parents_file.save(world, now, why);
+    if (!saved && why != parents_problem) {
+      std::fprintf(stderr, "starkeys: the parents' settings were not kept: %s\n", why.c_str());
+    }
+    parents_problem = saved ? "" : why;
+  };
   for (const std::filesystem::path& file : o.imports) {
     std::printf("starkeys: %s\n", desktop::import_song_file(world, file).c_str());
   }
@@ -349,6 +364,7 @@ int run(const desktop::Options& o, const char* argv0) {
     }
     audio.run_silent(dt);
     save_kept(false);
+    save_parents(false);
     for (const std::uint64_t id : kept.take_sends()) {
       if (const KeptTake* take = kept.find_take(id)) {
         std::string why;
@@ -398,6 +414,7 @@ int run(const desktop::Options& o, const char* argv0) {
                 memory.peak_mb);
   }
   save_kept(true);
+  save_parents(true);
   return status;
 }
 

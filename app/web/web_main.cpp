@@ -366,6 +366,24 @@ EMSCRIPTEN_KEEPALIVE void sk_set_parent_settings(int locked, int volume_step, in
   }
 }
 
+// The play time for the page to keep, so that a reload neither restarts it nor ends a rest: seconds played
+// since the limit was set or the last rest ended, whether the toy rests, and the share of the volume left
+// while a rest begins (1 while playing).
+EMSCRIPTEN_KEEPALIVE double sk_play_seconds() { return parent::play_clock(app().world).played; }
+EMSCRIPTEN_KEEPALIVE int sk_resting() { return parent::play_clock(app().world).resting ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE double sk_rest_fade() {
+  const parent::PlayClock& clock = parent::play_clock(app().world);
+  return clock.resting ? clock.fade : 1.0;
+}
+
+// Restores the kept play time, after sk_set_parent_settings has set the limit.
+EMSCRIPTEN_KEEPALIVE void sk_set_play_clock(double played, int resting) {
+  if (g_app == nullptr || !g_app->started) {
+    return;
+  }
+  parent::restore_play_clock(g_app->world, played, resting != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void sk_resize(float width, float height) {
   App& a = app();
   a.world.camera().screen_width = width;

@@ -10,13 +10,13 @@ mkdir -p build/dev/artifacts
 rm -f build/dev/artifacts/desktop-*.png
 log=build/dev/desktop-smoke.log
 status=0
-# Kept takes and stickers go to a folder of this run, never the user's own.
+# Kept takes and stickers and the parents' settings go to a folder of this run, never the user's own.
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 # No leak check here: the X, D-Bus and Mesa libraries that SDL loads leave allocations at exit that
 # LeakSanitizer reports with no frame of ours (some in drivers already unloaded). Our own code is still
 # checked for every other fault by AddressSanitizer and UBSan.
-XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
   xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
   "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --script app/desktop/test/smoke.txt \
   >"$log" 2>&1 || status=$?
@@ -39,7 +39,7 @@ done
 # buffer the device gives, not the one asked for.
 log=build/dev/desktop-buffer300.log
 status=0
-SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
   xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
   "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --buffer 300 --script app/desktop/test/smoke.txt \
   >"$log" 2>&1 || status=$?

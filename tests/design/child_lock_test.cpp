@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -615,6 +616,52 @@ TEST(PlayTime, ALimitOutsideTheStepsReadsAsNone) {
     parent::set_play_limit_step(t.h.world(), step);
     EXPECT_EQ(parent::settings(t.h.world()).play_limit_step, 0) << step;
   }
+}
+
+// What a front end kept from an earlier run: the play time goes on from where it stood, and a rest goes on
+// at once, silent from its first frame, until a grown-up passes the gate.
+TEST(PlayTime, AKeptPlayTimeAndAKeptRestGoOnInTheNextRun) {
+  {
+    Toy t("SceneA1");
+    parent::set_play_limit_step(t.h.world(), 1);  // 10 minutes
+    parent::restore_play_clock(t.h.world(), 9 * 60 + 50, false);
+    t.wait(9.0);
+    EXPECT_FALSE(t.named("RestScreen")) << "9:59 played";
+    t.wait(1.5);
+    EXPECT_TRUE(t.named("RestScreen")) << "10:00 played: the kept 9:50 counted";
+  }
+  {
+    Toy t("Scene2");
+    parent::set_play_limit_step(t.h.world(), 2);
+    parent::restore_play_clock(t.h.world(), 20 * 60, true);
+    t.h.step();
+    EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.0F) << "no fade to replay";
+    ASSERT_TRUE(t.named("RestScreen"));
+    t.h.clear_sounds();
+    t.h.tap(t.h->find_by_tag("ButE01"));
+    EXPECT_TRUE(t.h.clips_started().empty()) << "the rest takes every touch";
+    t.wait(60);
+    EXPECT_TRUE(t.named("RestScreen")) << "time alone does not end a kept rest";
+    t.through_gate("RestButton");
+    EXPECT_FALSE(t.named("RestScreen"));
+    t.h.step(2);
+    EXPECT_FLOAT_EQ(t.h->audio().mixer().master_gain(), 0.5F);
+    EXPECT_LT(parent::play_clock(t.h.world()).played, 0.5) << "the time starts again after the gate";
+  }
+}
+
+// A kept time that cannot be a play time reads as none played.
+TEST(PlayTime, AKeptTimeThatCannotBeOneReadsAsNone) {
+  Toy t("SceneA1");
+  parent::set_play_limit_step(t.h.world(), 1);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const double played : {-5.0, std::nan(""), kInf, -kInf}) {
+    parent::restore_play_clock(t.h.world(), played, false);
+    EXPECT_EQ(parent::play_clock(t.h.world()).played, 0) << played;
+    EXPECT_FALSE(parent::play_clock(t.h.world()).resting);
+  }
+  parent::restore_play_clock(t.h.world(), 61.5, false);
+  EXPECT_EQ(parent::play_clock(t.h.world()).played, 61.5);
 }
 
 // The panel's MIDI and song buttons only ask; the front end takes each ask once and reports back in a line.

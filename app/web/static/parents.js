@@ -1,7 +1,10 @@
 // The parents' settings kept in this browser, and the page held in place while the toy is locked.
 // The core owns the settings (a parent changes them on the screens by a 3 s hold); this module only keeps
-// them in localStorage, restores them at start, and, while the lock is on, asks for full screen on a tap,
-// keeps the screen awake while it is used and catches the Android back gesture with a history entry.
+// them in localStorage (the play time too, through play-clock.js), restores them at start, and, while the
+// lock is on, asks for full screen on a tap, keeps the screen awake while it is used and catches the
+// Android back gesture with a history entry.
+import { keepPlayClock } from './play-clock.js';
+
 export const PARENTS_KEY = 'starkeys.parents';
 const VOLUME_STEPS = 6;
 const LIMIT_STEPS = 4; // none, 10, 20, 30 minutes
@@ -30,6 +33,7 @@ export class Parents {
     this.app = app;
     this.midi = readParents().midi; // MIDI keyboards wanted
     this.restored = false; // the stored settings went to the core
+    this.playClock = null; // the play time and a rest, kept across reloads (play-clock.js)
     this.audioSeen = false; // the settings went to the mixer that sounds now
     this.saved = '';
     this.wake = null; // the screen wake lock while held
@@ -115,6 +119,7 @@ export class Parents {
     if (!this.restored) {
       const kept = readParents();
       M._sk_set_parent_settings(kept.locked ? 1 : 0, kept.volume, kept.limit);
+      this.playClock = keepPlayClock(M);
       this.restored = true;
     }
     if (this.app.audio.live && !this.audioSeen) {
@@ -125,6 +130,7 @@ export class Parents {
     }
     const now = this.fromCore();
     this.save(now);
+    this.playClock.tick();
     this.guardHistory(now.locked);
     if (this.wake && performance.now() - this.lastTouch > WAKE_IDLE_MS) {
       this.wake.release().catch(() => {});

@@ -2,6 +2,7 @@
 // page's address asks for it (?probe); nothing in the toy depends on it. It follows the page's signals and
 // reads the parts of `app` (main.js) when asked.
 import { PARENTS_KEY } from './parents.js';
+import { PLAY_CLOCK_KEY } from './play-clock.js';
 import { signals } from './signals.js';
 
 const MAX_COMMANDS = 5000;
@@ -109,6 +110,14 @@ export function attachProbe(app) {
     sent: () => app.sender?.sent ?? [], // what each send of a take did (take-send.js)
     midi: () => ({ devices: app.midi.devices(), held: app.midi.held(), wanted: app.parents.midi }),
     parents: () => ({ core: app.parents.fromCore(), stored: localStorage.getItem(PARENTS_KEY), wake: app.parents.wake !== null }),
+    // The play time under the limit, the rest and its fade, and what is stored of them.
+    playClock: () => ({
+      ...app.parents.playClock.state(),
+      fade: M()._sk_rest_fade(),
+      stored: localStorage.getItem(PLAY_CLOCK_KEY),
+    }),
+    // The play time set as if that much had been played (the core then counts on from there).
+    setPlayClock: (played, resting = false) => app.parents.playClock.set(played, resting),
   };
 
   signals.on('commands', (c, stamp) => {

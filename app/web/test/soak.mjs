@@ -2,7 +2,9 @@
 // 300 ms on a key or pad of the screen, an effect chosen every few seconds so effects fly, another screen
 // every 20 s. Prints, per engine, the late-render reports, the voices sounding after a quiet spell (a stuck
 // voice shows as more than the one note tapped then), the wasm heap, the JS heap where the engine tells it
-// and the core's drawn items, at the start and every few minutes. Not part of ./scripts/test: run it with
+// and the core's drawn items, at the start and every few minutes. A page the browser loses (WebKitGTK's web
+// process has crashed under this load) is counted, opened again and played on: the figures at the end are
+// of the page open then, and any loss makes the run NOT OK. Not part of ./scripts/test: run it with
 // ./scripts/soak-web [MINUTES] (30 by default). STARKEYS_ENGINES=chromium,webkit picks engines.
 import { engines } from './engines.mjs';
 import { startServer } from './harness.mjs';
@@ -29,7 +31,8 @@ async function sample(tab, at) {
 async function soak(name, url) {
   const engine = await engines[name]();
   const log = (line) => console.log(`${name}: ${line}`);
-  try {
+  // The page opened and its sound started, as a child's first tap does.
+  const start = async () => {
     const tab = await engine.open(url, { viewport: { width: 1280, height: 720 } });
     await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
     const play = await tab.eval(() => {
@@ -38,38 +41,57 @@ async function soak(name, url) {
     });
     await tab.tap(play.x, play.y);
     await tab.waitFor(() => window.starkeys.audioState() === 'running', null, 10000);
+    return tab;
+  };
+  try {
+    let tab = await start();
     const started = Date.now();
     const samples = [await sample(tab, 0)];
+    const crashes = []; // minutes at which the browser lost the page (WebKit: its web process crashed)
     let taps = 0;
     let screens = 0;
     let screenAt = 0;
+    let fresh = true; // a page just opened: go to a screen at once
     let nextSample = 5 * 60000;
     let next = started;
     while (Date.now() - started < minutes * 60000) {
       const t = Date.now() - started;
-      if (t - screenAt >= 20000 || screens === 0) {
-        const scene = SCREENS[screens % SCREENS.length];
-        await tab.eval((s) => window.starkeys.load(s), scene);
-        await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
-        screens++;
-        screenAt = t;
-      }
-      const items = await tab.eval(() =>
-        window.starkeys.describe().filter((d) => d.pressable && d.kind === 'picture').map((d) => ({ name: d.name, tag: d.tag })));
-      const keys = items.filter((d) => d.tag.startsWith('Key_') || d.name.startsWith('droms') || d.tag.startsWith('Dr'));
-      const effects = items.filter((d) => EFFECTS.includes(d.name));
-      const pick = taps % 12 === 11 && effects.length ? effects[taps % effects.length] : keys[Math.floor(Math.random() * keys.length)];
-      if (pick) {
-        const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [pick.tag || pick.name, pick.tag.startsWith('Key_') ? 0.2 : 0.5]);
-        if (at) {
-          await tab.tap(at.x, at.y);
-          taps++;
+      try {
+        if (t - screenAt >= 20000 || fresh) {
+          const scene = SCREENS[screens % SCREENS.length];
+          await tab.eval((s) => window.starkeys.load(s), scene);
+          await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
+          screens++;
+          screenAt = t;
+          fresh = false;
         }
-      }
-      if (t >= nextSample) {
-        samples.push(await sample(tab, t));
-        log(JSON.stringify(samples.at(-1)));
-        nextSample += 5 * 60000;
+        const items = await tab.eval(() =>
+          window.starkeys.describe().filter((d) => d.pressable && d.kind === 'picture').map((d) => ({ name: d.name, tag: d.tag })));
+        const keys = items.filter((d) => d.tag.startsWith('Key_') || d.name.startsWith('droms') || d.tag.startsWith('Dr'));
+        const effects = items.filter((d) => EFFECTS.includes(d.name));
+        const pick = taps % 12 === 11 && effects.length ? effects[taps % effects.length] : keys[Math.floor(Math.random() * keys.length)];
+        if (pick) {
+          const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [pick.tag || pick.name, pick.tag.startsWith('Key_') ? 0.2 : 0.5]);
+          if (at) {
+            await tab.tap(at.x, at.y);
+            taps++;
+          }
+        }
+        if (t >= nextSample) {
+          samples.push(await sample(tab, t));
+          log(JSON.stringify(samples.at(-1)));
+          nextSample += 5 * 60000;
+        }
+      } catch (e) {
+        // A page the browser lost is counted and opened again, so the soak still runs its minutes and
+        // says how often that happened; any other failure ends it.
+        if (!/page crash|session deleted|unknown error/.test(String(e.message)) || crashes.length >= 20) throw e;
+        crashes.push(Number((t / 60000).toFixed(1)));
+        log(`the page was lost at minute ${crashes.at(-1)} (${String(e.message).split('\n')[0]}): opened again`);
+        await tab.close().catch(() => {});
+        tab = await start();
+        fresh = true;
+        next = Date.now();
       }
       next += 300;
       await sleep(Math.max(0, next - Date.now()));
@@ -94,11 +116,11 @@ async function soak(name, url) {
       10000,
     );
     samples.push(await sample(tab, Date.now() - started));
-    log(`${taps} taps, ${screens} screens in ${minutes} min`);
+    log(`${taps} taps, ${screens} screens in ${minutes} min, the page lost ${crashes.length} times${crashes.length ? ` (at minutes ${crashes.join(', ')})` : ''}`);
     for (const s of samples) log(JSON.stringify(s));
     log(`voices sounding with one note after the quiet: ${first.voices}`);
     await tab.close();
-    return { name, taps, screens, samples, voicesAfterQuiet: first.voices };
+    return { name, taps, screens, samples, crashes, voicesAfterQuiet: first.voices };
   } finally {
     await engine.stop();
   }
@@ -114,15 +136,15 @@ try {
       console.log(`${selected[i]}: FAILED ${r.reason?.stack ?? r.reason}`);
       continue;
     }
-    const { name, samples, voicesAfterQuiet } = r.value;
+    const { name, samples, crashes, voicesAfterQuiet } = r.value;
     const first = samples[0];
     const last = samples.at(-1);
-    const ok = last.late === 0 && voicesAfterQuiet === 1 && last.errors === 0;
+    const ok = last.late === 0 && voicesAfterQuiet === 1 && last.errors === 0 && crashes.length === 0;
     failed ||= !ok;
     console.log(
       `${name}: late reports ${last.late}, clock restarts ${last.clockRestarts}, voices after the quiet ${voicesAfterQuiet}, ` +
         `wasm ${first.wasmMB} -> ${last.wasmMB} MB, JS heap ${first.jsHeapMB} -> ${last.jsHeapMB} MB, ` +
-        `drawn ${first.drawn} -> ${last.drawn}, errors ${last.errors}: ${ok ? 'ok' : 'NOT OK'}`,
+        `drawn ${first.drawn} -> ${last.drawn}, errors ${last.errors}, page lost ${crashes.length} times: ${ok ? 'ok' : 'NOT OK'}`,
     );
   }
   process.exitCode = failed ? 1 : 0;
