@@ -1,7 +1,8 @@
+// A song a parent added, as it is kept: its title, where its melody came from and every note's time.
 #pragma once
 
-// The kept record of a parent's imported song: its title, where its melody came from, and every note's
-// exact time, so a song read back plays and teaches exactly as it did the day it was added.
+// Every note's exact time is kept, so a song read back plays and teaches exactly as it did the day it was
+// added.
 
 #include <cstddef>
 #include <cstdint>
