@@ -665,11 +665,16 @@ describe('browsers', { concurrency: true }, () => {
           const since = await workletCount(tab);
           await tab.tap(pad.x, pad.y);
           await waitRendered(tab, ['Cymbal1'], since);
-          const seen = await tab.eval(() => {
-            const d = window.starkeys.describe();
-            return { light: d.find((x) => x.name === 'DrumFlash'), ripple: d.find((x) => x.name === 'DrumRipple') };
-          });
-          assert.ok(seen.light, 'the light is drawn');
+          // The light and the ripple are put up at the step after the press, which the sound may beat.
+          let seen = {};
+          for (let step = 0; step < 3 && !(seen.light && seen.ripple); step++) {
+            if (step > 0) await nextFrames(tab, 1);
+            seen = await tab.eval(() => {
+              const d = window.starkeys.describe();
+              return { light: d.find((x) => x.name === 'DrumFlash'), ripple: d.find((x) => x.name === 'DrumRipple') };
+            });
+          }
+          assert.ok(seen.light, 'the light is drawn within two steps of the sound');
           assert.ok(seen.ripple, 'the ripple is drawn');
           await nextFrames(tab, 3);
           const later = await item(tab, 'DrumRipple');
