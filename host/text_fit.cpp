@@ -1,6 +1,7 @@
 #include "host/text_fit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace host {
@@ -29,6 +30,81 @@ FittedText fit_lines(std::vector<std::string> lines, float width, float height, 
   return {std::move(lines), scale, 0};
 }
 
+// The end of the UTF-8 character that starts at `i`.
+std::size_t next_char(std::string_view s, std::size_t i) {
+  for (++i; i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0U) == 0x80U; ++i) {
+  }
+  return i;
+}
+
+// `text` greedily wrapped at its spaces into lines no wider than `limit` (at the designed size), a word too
+// wide for a line broken between its characters (Japanese has no spaces).
+std::vector<std::string> wrap_greedily(std::string_view text, float limit, const MeasureLine& measure) {
+  const auto fits = [&](const std::string& line) { return measure(line) <= limit; };
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : split_lines(text)) {
+    std::string line;
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+      const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+      const std::string word = paragraph.substr(at, end - at);
+      at = end + 1;
+      if (word.empty()) {
+        continue;
+      }
+      if (fits(line.empty() ? word : line + ' ' + word)) {
+        line = line.empty() ? word : line + ' ' + word;
+        continue;
+      }
+      if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+      }
+      for (std::size_t c = 0; c < word.size();) {
+        const std::size_t next = next_char(word, c);
+        std::string longer = line + word.substr(c, next - c);
+        if (!line.empty() && !fits(longer)) {
+          lines.push_back(std::move(line));
+          longer = word.substr(c, next - c);
+        }
+        line = std::move(longer);
+        c = next;
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The text at `scale` of its designed size in as many lines as `height` holds; the last line that fits ends
+// with an ellipsis when more was left.
+FittedText wrap_and_cut(std::string_view text, float width, float height, float font_size, float scale,
+                        const MeasureLine& measure) {
+  const float limit = width * kTextSideRoom / scale;
+  std::vector<std::string> lines = wrap_greedily(text, limit, measure);
+  const auto room =
+      static_cast<std::size_t>(std::max(1.0F, std::floor(height / (kTextLinePitch * font_size * scale))));
+  FittedText fit{std::move(lines), scale, 0};
+  if (fit.lines.size() > room) {
+    fit.lines.resize(room);
+    std::string& last = fit.lines.back();
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+    while (!last.empty() && measure(last + std::string(kEllipsis)) > limit) {
+      std::size_t start = 0;
+      for (std::size_t c = 0; c < last.size(); c = next_char(last, c)) {
+        start = c;
+      }
+      last.erase(start);
+    }
+    while (!last.empty() && last.back() == ' ') {
+      last.pop_back();
+    }
+    last += kEllipsis;
+    fit.cut = true;
+  }
+  return fit;
+}
+
 }  // namespace
 
 FittedText fit_text(std::string_view text, float width, float height, float font_size,
@@ -55,7 +131,11 @@ FittedText fit_text(std::string_view text, float width, float height, float font
       best = std::move(two);
     }
   }
-  best.size = font_size * std::max(best.scale, std::min(1.0F, kMinTextSize / font_size));
+  const float readable = std::min(1.0F, kMinTextSize / font_size);
+  if (best.scale < readable) {
+    best = wrap_and_cut(text, width, height, font_size, readable, measure);
+  }
+  best.size = font_size * std::max(best.scale, readable);
   return best;
 }
 

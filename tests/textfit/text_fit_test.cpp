@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "design/install.h"
+#include "host/headless.h"
 #include "host/text_fit.h"
+#include "shell/parent_settings.h"
+#include "songs/add_song.h"
+#include "tests/songs/smf_bytes.h"
 #include "tests/support/drawn_texts.h"
 
 // Every text the scenes draw fits its rectangle, measured with the font the web page draws with
@@ -130,7 +135,7 @@ TEST_P(TextFit, EveryTextOfEverySceneFitsItsRectangle) {
       why << "has a character the font lacks (U+" << std::hex << std::uppercase
           << static_cast<std::uint32_t>(missing.front()) << ")";
       faults[key] = why.str();
-    } else if (fit.scale < min_scale(item.font_size)) {
+    } else if (fit.cut || fit.scale < min_scale(item.font_size)) {
       std::ostringstream why;
       why << "overflows " << item.size.x << "x" << item.size.y << " at size " << item.font_size
           << " (fits only at " << fit.scale * item.font_size << ", " << fit.lines.size() << " lines), after "
@@ -158,18 +163,147 @@ TEST(TextFitRule, KeepsShrinksAndWraps) {
   host::FittedText f = fit_text(font, "London Bridge Is Falling Down", one * 2, 60, 32);
   EXPECT_EQ(f.scale, 1);
   EXPECT_EQ(f.lines.size(), 1U);
-  // Too narrow, too low for two lines: one line, shrunk.
-  f = fit_text(font, "London Bridge Is Falling Down", one * 0.8F, 40, 32);
+  // Too narrow, too low for two lines: one line, shrunk (to no less than the readable size).
+  f = fit_text(font, "London Bridge Is Falling Down", one * 0.95F, 40, 32);
   EXPECT_EQ(f.lines.size(), 1U);
-  EXPECT_NEAR(f.scale, 0.8F * host::kTextSideRoom, 0.01F);
+  EXPECT_NEAR(f.scale, 0.95F * host::kTextSideRoom, 0.01F);
   // Room for two lines: balanced halves at the designed size.
   f = fit_text(font, "London Bridge Is Falling Down", one * 0.7F, 100, 32);
   EXPECT_EQ(f.lines, (std::vector<std::string>{"London Bridge", "Is Falling Down"}));
   EXPECT_EQ(f.scale, 1);
-  // Japanese has no spaces to break at: shrunk on one line.
-  f = fit_text(font, "ハッピーバースデイ", 200, 100, 32);
+  // Japanese has no spaces to break at: shrunk on one line...
+  f = fit_text(font, "ハッピーバースデイ", 280, 100, 32);
   EXPECT_EQ(f.lines.size(), 1U);
   EXPECT_LT(f.scale, 1);
+  EXPECT_FALSE(f.cut);
+  // ... and broken between characters at the readable size where shrinking would go below it.
+  f = fit_text(font, "ハッピーバースデイ", 200, 100, 32);
+  EXPECT_EQ(f.lines.size(), 2U);
+  EXPECT_EQ(f.size, host::kMinTextSize);
+  EXPECT_FALSE(f.cut);
+}
+
+// Where a fitted text's lines reach, at the size it is drawn: the widest line against the room the rule
+// gives a line, and the lines' height against the rectangle.
+struct Reach {
+  float widest = 0;
+  float tall = 0;
+};
+Reach reach(const Font& font, const host::FittedText& f) {
+  Reach r;
+  for (const std::string& line : f.lines) {
+    r.widest = std::max(r.widest, font.width(line) * f.size);
+  }
+  r.tall = static_cast<float>(f.lines.size()) * host::kTextLinePitch * f.size;
+  return r;
+}
+
+// Texts too long for their rectangle even on two lines at the readable size: wrapped into as many lines
+// as the rectangle holds at that size, and cut with an ellipsis where more is left; never wider or taller.
+TEST(TextFitRule, TooLongForTwoLinesWrapsFurtherThenCuts) {
+  const Font font;
+  ASSERT_TRUE(font.loaded());
+  const std::string title = "The Very Long Title Of A Song Somebody Typed Into Their Sequencer Years Ago";
+  const std::string import_line =
+      "a-rather-long-file-name.mid: added \"" + title + "\", 312 notes from track 2, moved -12 semitones";
+  struct Case {
+    const char* what;
+    std::string text;
+    float width, height, size;
+    std::size_t lines;
+    bool cut;
+  };
+  const Case cases[] = {
+      // A "my song" button's label: two lines at 26 hold about half the title.
+      {"title on a song button", title, 360, 64, 30, 2, true},
+      // The panel's import line, designed at 22 (below 26, so 22 is its floor): four lines of 110.
+      {"import line", import_line, 320, 110, 22, 4, true},
+      // Japanese has no spaces: broken between characters.
+      {"Japanese", "とってもながいきょくのなまえをつけたおかあさんのきょくです", 300, 70, 30, 2, true},
+      // Three lines are room enough: wrapped, nothing cut.
+      {"three lines", "one two three four five six seven", 200, 100, 26, 3, false},
+  };
+  for (const Case& c : cases) {
+    const host::FittedText f = fit_text(font, c.text, c.width, c.height, c.size);
+    const Reach r = reach(font, f);
+    EXPECT_EQ(f.lines.size(), c.lines) << c.what;
+    EXPECT_EQ(f.cut, c.cut) << c.what;
+    EXPECT_LE(r.widest, c.width * host::kTextSideRoom + 0.01F) << c.what;
+    EXPECT_LE(r.tall, c.height + 0.01F) << c.what;
+    EXPECT_EQ(f.size, std::min(c.size, host::kMinTextSize)) << c.what;
+    std::string joined;
+    for (const std::string& line : f.lines) {
+      joined += line;
+    }
+    const std::string ellipsis = "\xE2\x80\xA6";
+    EXPECT_EQ(joined.size() >= 3 && joined.compare(joined.size() - 3, 3, ellipsis) == 0, c.cut) << c.what;
+    // The lines are the text's own words and characters, in order.
+    std::string plain;
+    for (const char ch : c.text) {
+      if (ch != ' ') plain += ch;
+    }
+    std::string drawn;
+    for (const char ch : c.cut ? joined.substr(0, joined.size() - 3) : joined) {
+      if (ch != ' ') drawn += ch;
+    }
+    EXPECT_EQ(plain.rfind(drawn, 0), 0U) << c.what << ": " << joined;
+  }
+}
+
+// A parent's song with a long title on the songs screen: its "my song" button, the title over the panel
+// while it plays, and the parents' panel's import line all keep inside their rectangles.
+TEST(TextFitRule, AParentsLongSongTitleKeepsInsideItsBoxes) {
+  const Font font;
+  ASSERT_TRUE(font.loaded());
+  using namespace starkeys_test;
+  const std::string title = "The Very Long Title Of A Song Somebody Typed Into Their Sequencer Years Ago";
+  Bytes file = header(0, 1, 96);
+  Bytes track{0x00, 0xFF, 0x03, static_cast<std::uint8_t>(title.size())};
+  track.insert(track.end(), title.begin(), title.end());
+  const Bytes notes = melody_track({48, 50, 52}, 96);
+  track.insert(track.end(), notes.begin(), notes.end());
+  append_chunk(file, "MTrk", track);
+
+  static const design::ClipSource tones = design::synthetic_clips();
+  host::HeadlessHost h;
+  design::install(h.world(), tones);
+  ASSERT_TRUE(h->load_scene_now("Scene2"));
+  const songs::AddedSong added = songs::add_song_from_file(h.world(), file, "a-rather-long-file-name.mid");
+  ASSERT_TRUE(added.added) << added.line;
+  h->load_scene("Scene2");  // built again with the song, as after a reload
+  h.step(3);
+  h.tap(h->find_by_name("MySongs"));
+  h.tap(h->find_by_name("MySong1"));  // plays it: its title shows over the panel
+  h.step(3);
+  std::vector<std::string> seen;
+  const auto check = [&] {
+    for (const host::DrawItem& item : h->draw_list()) {
+      if (item.kind != host::DrawItem::Kind::Text || item.text.empty()) {
+        continue;
+      }
+      const host::FittedText f = fit_text(font, item.text, item.size.x, item.size.y, item.font_size);
+      const Reach r = reach(font, f);
+      EXPECT_LE(r.widest, item.size.x * host::kTextSideRoom + 0.01F)
+          << item.object.name() << " \"" << item.text << "\"";
+      EXPECT_LE(r.tall, item.size.y + 0.01F) << item.object.name() << " \"" << item.text << "\"";
+      if (item.text.find("Very Long") != std::string::npos) {
+        seen.push_back(item.object.name());
+      }
+    }
+  };
+  check();
+  // The parents' panel after a parent's hold, with the front end's line about the file.
+  h.press(h->find_by_name("ParentButton"));
+  h.step(95);
+  h.release();
+  h.step();
+  ASSERT_TRUE(h->find_by_name("ParentPanel"));
+  parent::set_song_line(h.world(), added.line);
+  h.step(2);
+  check();
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"MySong1Label", "MySongTitle", "ParentSongLine"}));
 }
 
 }  // namespace
