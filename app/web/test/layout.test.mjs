@@ -1,8 +1,10 @@
 // The screens as a small child meets them on a phone (844x390 CSS px) and a tablet (1024x768), read from
 // what the page draws (window.starkeys.describe() and the canvas's pixels), in Chromium, Firefox and WebKit:
 // - a keyboard screen shows at most 9 buttons besides the keys, each at least 64 px on the phone and 96 px
-//   on the tablet, and so are the buttons of its effect tray once opened; every other screen's count is
-//   printed;
+//   on the tablet, and so are the buttons of its effect tray once opened;
+// - the songs and lesson screens keep to their few buttons (OTHER_SCREENS), each at least a finger (48 px on
+//   the phone, 71 on the tablet), the songs screen's song buttons as big as a keyboard's; every screen's
+//   count and smallest button are printed;
 // - every text lies inside the screen and inside each button or card it sits on;
 // - the nine drum pads are an even grid;
 // - the title's language labels read at a contrast of at least 4.5:1 on the pixels drawn behind them;
@@ -22,6 +24,16 @@ const SHAPES = [
 const KEYBOARDS = ['SceneA1', 'SceneA2', 'SceneA3', 'SceneA4'];
 const MAX_KEYBOARD_BUTTONS = 9;
 const TRAY = ['ButtonA00', 'ButtonA01', 'ButtonA02', 'ButtonA03', 'ButtonA04', 'ButtonB01', 'ButtonB02Down'];
+// The songs and lesson screens: what each holds besides the keys, at most, and which buttons must be as big
+// as a keyboard screen's. Songs: the 24 song buttons, the four tune buttons, language, my songs, home and the
+// parents' two; key lesson: 8 songs, the two modes, my songs, home and the parents' two; star lesson: its
+// two songs, the menu, home and the parents' two.
+const OTHER_SCREENS = {
+  Scene2: { most: 33, big: /^But[EFG]\d\d$/ },
+  SceneL1: { most: 14, big: null },
+  SceneT1: { most: 6, big: /^ButtonB0[12]Down$/ },
+};
+const FINGER = { phone: 48, tablet: 71 };
 const MIN_CONTRAST = 4.5;
 const MIN_CELEBRATION = 0.4;
 
@@ -171,8 +183,18 @@ for (const name of selected) {
           await enter(tab, scene);
           const drawn = await items(tab);
           const buttons = drawn.filter(isButton);
-          counts.push(`${scene} ${buttons.length}`);
+          const least = buttons.reduce((m, b) => (side(b) < side(m) ? b : m), buttons[0]);
+          counts.push(`${scene} ${buttons.length} (smallest ${least ? `${side(least).toFixed(1)} px, ${least.name}` : '-'})`);
           faults.push(...textFaults(drawn, shape).map((f) => `${scene}: ${f}`));
+          const other = OTHER_SCREENS[scene];
+          if (other) {
+            assert.ok(buttons.length <= other.most,
+              `${scene}: ${buttons.length} buttons (${buttons.map((b) => b.name).join(' ')})`);
+            for (const b of buttons) {
+              const least = other.big?.test(b.name) ? shape.button : FINGER[shape.name];
+              assert.ok(side(b) >= least, `${scene} ${b.name}: ${side(b).toFixed(1)} px, less than ${least}`);
+            }
+          }
           if (!KEYBOARDS.includes(scene)) continue;
           assert.ok(buttons.length <= MAX_KEYBOARD_BUTTONS,
             `${scene}: ${buttons.length} buttons (${buttons.map((b) => b.name).join(' ')})`);
@@ -243,6 +265,7 @@ for (const name of selected) {
         await tab.waitFor((n) => window.starkeys.steps >= n, since + 45, 20000);
         const later = celebrationShare(await items(tab), shape);
         saveArtifact(`celebration-${shape.width}x${shape.height}-${name}.png`, await tab.screenshot());
+        console.log(`${name} ${shape.name} the celebration covers ${(first * 100).toFixed(0)} %, 1.5 s later ${(later * 100).toFixed(0)} %`);
         assert.ok(first >= MIN_CELEBRATION, `covers ${(first * 100).toFixed(0)} %`);
         assert.ok(later >= MIN_CELEBRATION, `1.5 s later covers ${(later * 100).toFixed(0)} %`);
         assert.deepEqual(await tab.errors(), []);
