@@ -144,16 +144,16 @@ function labelContrast(name) {
 }
 
 // The share of the screen under the celebration (the glow, the card and its burst, each at least faintly
-// drawn), by a grid of points.
-function celebrationShare(drawn, shape) {
-  const parts = drawn.filter((d) => /^omede(Glow|P|Piece)$/.test(d.name) && d.alpha >= 0.3);
+// drawn), by a grid of points; `parts` picks which of them.
+function celebrationShare(drawn, shape, parts = /^omede(Glow|P|Piece)$/) {
+  const shown = drawn.filter((d) => parts.test(d.name) && d.alpha >= 0.3);
   const n = 80;
   let covered = 0;
   for (let i = 0; i < n; i++) {
     for (let j = 0; j < n; j++) {
       const x = ((i + 0.5) / n) * shape.width;
       const y = ((j + 0.5) / n) * shape.height;
-      if (parts.some((d) => d.x0 <= x && x <= d.x1 && d.y0 <= y && y <= d.y1)) covered++;
+      if (shown.some((d) => d.x0 <= x && x <= d.x1 && d.y0 <= y && y <= d.y1)) covered++;
     }
   }
   return covered / (n * n);
@@ -260,12 +260,14 @@ for (const name of selected) {
         assert.ok(await tab.eval(shown), 'the congratulation shows');
         await steps(tab, 10); // the glow opens in a third of a second
         const since = await tab.eval(() => window.starkeys.steps);
-        const first = celebrationShare(await items(tab), shape);
+        const firstLook = await items(tab);
+        const first = celebrationShare(firstLook, shape);
+        const cardAndBurst = celebrationShare(firstLook, shape, /^omede(P|Piece)$/);
         // 1.5 s of the page's own steps (30 a second) after the first look, however slow the driver is.
         await tab.waitFor((n) => window.starkeys.steps >= n, since + 45, 20000);
         const later = celebrationShare(await items(tab), shape);
         saveArtifact(`celebration-${shape.width}x${shape.height}-${name}.png`, await tab.screenshot());
-        console.log(`${name} ${shape.name} the celebration covers ${(first * 100).toFixed(0)} %, 1.5 s later ${(later * 100).toFixed(0)} %`);
+        console.log(`${name} ${shape.name} the celebration covers ${(first * 100).toFixed(0)} % (the card and its burst alone ${(cardAndBurst * 100).toFixed(0)} %), 1.5 s later ${(later * 100).toFixed(0)} %`);
         assert.ok(first >= MIN_CELEBRATION, `covers ${(first * 100).toFixed(0)} %`);
         assert.ok(later >= MIN_CELEBRATION, `1.5 s later covers ${(later * 100).toFixed(0)} %`);
         assert.deepEqual(await tab.errors(), []);
