@@ -52,8 +52,13 @@ std::vector<std::string> wrap_greedily(std::string_view text, float limit, const
       if (word.empty()) {
         continue;
       }
-      if (fits(line.empty() ? word : line + ' ' + word)) {
-        line = line.empty() ? word : line + ' ' + word;
+      std::string longer = line;
+      if (!longer.empty()) {
+        longer += ' ';
+      }
+      longer += word;
+      if (fits(longer)) {
+        line = std::move(longer);
         continue;
       }
       if (!line.empty()) {
