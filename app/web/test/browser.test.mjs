@@ -144,7 +144,8 @@ describe('browsers', { concurrency: true }, () => {
       let engine;
 
       before(async () => {
-        engine = await engines[name]();
+        // The last test plays offline through the service worker, which Firefox runs only when asked.
+        engine = await engines[name]({ serviceWorkers: true });
       });
 
       after(async () => {

@@ -94,8 +94,10 @@ async function startChromium({ autoplay = true } = {}) {
 
 // ---- Firefox: puppeteer-core over WebDriver BiDi ----
 
-// The page's language is the browser's: one language per launch.
-async function startFirefox({ language = 'ja-JP' } = {}) {
+// The page's language is the browser's: one language per launch. Service workers are off unless the file
+// asks for them, as Chromium's tabs block them unless a tab asks: a worker serving a sound pack that a reload
+// cancels makes Firefox log an error for the page that is gone, which a test would take for the page's own.
+async function startFirefox({ language = 'ja-JP', serviceWorkers = false } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
@@ -104,6 +106,7 @@ async function startFirefox({ language = 'ja-JP' } = {}) {
     extraPrefsFirefox: {
       'media.cubeb.force_mock_context': true,
       'intl.accept_languages': `${language}, ${language.slice(0, 2)}`,
+      'dom.serviceWorkers.enabled': serviceWorkers,
     },
   });
   const bidi = browser.connection;
