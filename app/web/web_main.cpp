@@ -2,8 +2,8 @@
 // drives. The page owns the clock, the canvas, the pointers and the AudioWorklet; this side runs the world,
 // exports the draw list into a flat buffer, and records the mixer commands for the page to post on.
 //
-// Strings cross the boundary through one scratch buffer (page → module) and one string result
-// (module → page, pointer + length).
+// Strings go in through one scratch buffer (page → module). What comes out as a block of bytes or records
+// comes as a Block (address and length side by side), each export keeping its own.
 
 #include <emscripten/emscripten.h>
 
@@ -22,9 +22,9 @@
 #include "app/web/wire_format.h"
 #include "design/install.h"
 #include "design/kept_panel.h"
+#include "design/midi_keys.h"
 #include "design/scenes/motion_preference.h"
 #include "design/scenes/scenes.h"
-#include "design/midi_keys.h"
 #include "host/audio_source.h"
 #include "host/audio_system.h"
 #include "host/draw_list.h"
@@ -100,12 +100,13 @@ struct App {
   std::vector<float> draw;
   std::string texts;
   std::vector<std::uint32_t> ids_out;
-  std::string string_out;
+  std::vector<float> commands_out;  // the mixer commands handed to the page by the last sk_commands
   float info[12] = {};
   float fitted_size = 0;               // of the last sk_fit_text
   bool show_log = false;               // the host log goes to the page's console only when the page asks
   std::vector<std::uint8_t> kept_in;   // a stored record on its way in
   std::vector<std::uint8_t> kept_out;  // the store's owed writes on their way out
+  std::vector<std::uint8_t> midi_out;  // a take's MIDI file on its way out
   std::vector<float> score;            // a take's mixer commands on their way to the worklet's render
   bool started = false;
   design::MidiKeys midi{world};             // notes from the page's Web MIDI inputs
@@ -150,12 +151,30 @@ int picture_id(App& a, const host::PictureRef& picture) {
   return id;
 }
 
-const char* put_string(std::string s, int* length) {
-  App& a = app();
-  a.string_out = std::move(s);
-  *length = static_cast<int>(a.string_out.size());
-  return a.string_out.data();
+// What an export that answers with bytes or records returns: where they are and how many (bytes, or
+// records, as the export says), side by side in the module's memory. Each export has a block of its own, so
+// its answer does not depend on what is called after it: a text answer stays until its export is called
+// again, a list of records until the core next runs.
+struct Block {
+  std::uint32_t data;
+  std::int32_t length;
+};
+
+const Block* give(Block& block, const void* data, std::size_t length) {
+  block = {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)),
+           static_cast<std::int32_t>(length)};
+  return &block;
 }
+
+// One export's text answer and its block.
+struct TextAnswer {
+  std::string text;
+  Block block{};
+  const Block* give(std::string s) {
+    text = std::move(s);
+    return ::give(block, text.data(), text.size());
+  }
+};
 
 void append_json_string(std::string& out, std::string_view s) {
   out += '"';
@@ -223,10 +242,6 @@ extern "C" {
 
 // The page writes UTF-8 arguments here before a call that takes a length.
 EMSCRIPTEN_KEEPALIVE char* sk_scratch() { return g_scratch; }
-EMSCRIPTEN_KEEPALIVE int* sk_string_length() {
-  static int length = 0;
-  return &length;
-}
 
 // Registers a bank clip (name in scratch) whose samples will live in the worklet; returns its id.
 EMSCRIPTEN_KEEPALIVE int sk_add_clip(int name_length, int channels, int frames) {
@@ -266,23 +281,26 @@ EMSCRIPTEN_KEEPALIVE void sk_clip_unready(int id) {
   }
 }
 
-// The scene the app starts on (string result).
-EMSCRIPTEN_KEEPALIVE const char* sk_first_scene() {
-  return put_string(std::string(design::kFirstScene), sk_string_length());
+// The scene the app starts on (text answer).
+EMSCRIPTEN_KEEPALIVE const Block* sk_first_scene() {
+  static TextAnswer answer;
+  return answer.give(std::string(design::kFirstScene));
 }
 
-// Every scene's name, one a line (string result).
-EMSCRIPTEN_KEEPALIVE const char* sk_scene_names() {
+// Every scene's name, one a line (text answer).
+EMSCRIPTEN_KEEPALIVE const Block* sk_scene_names() {
+  static TextAnswer answer;
   std::string out;
   for (const std::string& name : design::scene_names()) {
     out += name;
     out += '\n';
   }
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
-// The keyboard screens, the piano first, one a line (string result).
-EMSCRIPTEN_KEEPALIVE const char* sk_keyboard_scenes() {
+// The keyboard screens, the piano first, one a line (text answer).
+EMSCRIPTEN_KEEPALIVE const Block* sk_keyboard_scenes() {
+  static TextAnswer answer;
   std::string out;
   for (const scene_table::Scene& scene : scene_table::kScenes) {
     if (scene.role == scene_table::Role::Keyboard) {
@@ -290,12 +308,12 @@ EMSCRIPTEN_KEEPALIVE const char* sk_keyboard_scenes() {
       out += '\n';
     }
   }
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
-// Ids of the bank clips a scene (name in scratch) needs; unknown names are skipped. Count via
-// sk_string_length.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* sk_scene_clips(int name_length) {
+// Ids of the bank clips a scene (name in scratch) needs, as uint32s; unknown names are skipped.
+EMSCRIPTEN_KEEPALIVE const Block* sk_scene_clips(int name_length) {
+  static Block block;
   App& a = app();
   a.ids_out.clear();
   for (const std::string& name : design::scene_clips(scratch(name_length))) {
@@ -304,8 +322,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* sk_scene_clips(int name_length) {
       a.ids_out.push_back(it->second);
     }
   }
-  *sk_string_length() = static_cast<int>(a.ids_out.size());
-  return a.ids_out.data();
+  return give(block, a.ids_out.data(), a.ids_out.size());
 }
 
 // Language code in scratch ("ja-JP", "en"...), random seed, viewport size in pixels. Builds the scenes and
@@ -491,7 +508,7 @@ EMSCRIPTEN_KEEPALIVE void sk_set_midi_state(int state) {
 }
 
 // A Standard MIDI File (`length` bytes at `bytes`, from malloc) becomes a song; its name is the scratch's
-// first `name_length` bytes. The one line for the parent is the string result; the result is 1 when added.
+// first `name_length` bytes. The result is 1 when added; the one line for the parent goes to the songs page.
 EMSCRIPTEN_KEEPALIVE int sk_import_song(const std::uint8_t* bytes, int length, int name_length) {
   if (g_app == nullptr || !g_app->started || bytes == nullptr || length < 0) {
     return 0;
@@ -499,29 +516,31 @@ EMSCRIPTEN_KEEPALIVE int sk_import_song(const std::uint8_t* bytes, int length, i
   const songs::AddedSong added = songs::add_song_from_file(
       g_app->world, {bytes, static_cast<std::size_t>(length)}, std::string(scratch(name_length)));
   parent::set_song_line(g_app->world, added.line);
-  put_string(added.line, sk_string_length());
   return added.added ? 1 : 0;
 }
 
 // The name of the object a press at that screen point would go to, or an empty string (for tests: the
 // press mapping without pressing anything).
-EMSCRIPTEN_KEEPALIVE const char* sk_hit_name(float x, float y) {
+EMSCRIPTEN_KEEPALIVE const Block* sk_hit_name(float x, float y) {
+  static TextAnswer answer;
   std::string name;
   if (g_app != nullptr && g_app->started) {
     host::World& w = g_app->world;
     name = w.press_target(w.camera().screen_to_world({x, y})).name();
   }
-  return put_string(std::move(name), sk_string_length());
+  return answer.give(std::move(name));
 }
 
 // The name of the object that pointer's press went to, or an empty string (for tests).
-EMSCRIPTEN_KEEPALIVE const char* sk_pressed_name(int pointer) {
-  return put_string(app().world.pressed_object(pointer).name(), sk_string_length());
+EMSCRIPTEN_KEEPALIVE const Block* sk_pressed_name(int pointer) {
+  static TextAnswer answer;
+  return answer.give(app().world.pressed_object(pointer).name());
 }
 
 // The names of what the pointers down hold, one a line, lowest pointer first (a pointer on nothing adds
 // none).
-EMSCRIPTEN_KEEPALIVE const char* sk_held_names() {
+EMSCRIPTEN_KEEPALIVE const Block* sk_held_names() {
+  static TextAnswer answer;
   const host::World& world = app().world;
   std::string out;
   for (const int pointer : world.pointers_held()) {
@@ -531,7 +550,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_held_names() {
       out += '\n';
     }
   }
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
 // The page is going away from the screen: every sound stops as if its source had been stopped, so a song
@@ -554,20 +573,21 @@ EMSCRIPTEN_KEEPALIVE void sk_space() {
   }
 }
 
-// Mixer commands recorded since the last call, one wire::kCommandFloats record each; count via
-// sk_string_length.
-// The page copies them out and calls sk_commands_clear.
-EMSCRIPTEN_KEEPALIVE const float* sk_commands() {
+// The mixer commands recorded since the last call, taken: one wire::kCommandFloats record each (the
+// length counts records).
+EMSCRIPTEN_KEEPALIVE const Block* sk_commands() {
+  static Block block;
   App& a = app();
-  *sk_string_length() = static_cast<int>(a.output.records.size() / wire::kCommandFloats);
-  return a.output.records.data();
+  a.commands_out.swap(a.output.records);
+  a.output.records.clear();
+  return give(block, a.commands_out.data(), a.commands_out.size() / wire::kCommandFloats);
 }
-EMSCRIPTEN_KEEPALIVE void sk_commands_clear() { app().output.records.clear(); }
 
 // The scene waiting at the gate, or an empty string.
-EMSCRIPTEN_KEEPALIVE const char* sk_pending_scene() {
+EMSCRIPTEN_KEEPALIVE const Block* sk_pending_scene() {
+  static TextAnswer answer;
   const auto& pending = app().world.pending_scene();
-  return put_string(pending ? *pending : std::string(), sk_string_length());
+  return answer.give(pending ? *pending : std::string());
 }
 
 // Asks for a scene by name (in scratch) as a navigation button would; it passes the same scene gate. For
@@ -582,16 +602,21 @@ EMSCRIPTEN_KEEPALIVE int sk_load_scene(int name_length) {
   return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sk_scene_name() {
-  return put_string(app().world.scene_name(), sk_string_length());
+EMSCRIPTEN_KEEPALIVE const Block* sk_scene_name() {
+  static TextAnswer answer;
+  return answer.give(app().world.scene_name());
 }
 
-// The layouts and kinds of the command and draw records (string result, JSON): the page reads them at start.
-EMSCRIPTEN_KEEPALIVE const char* sk_wire() { return put_string(wire::describe(), sk_string_length()); }
+// The layouts and kinds of the command and draw records (text answer, JSON): the page reads them at start.
+EMSCRIPTEN_KEEPALIVE const Block* sk_wire() {
+  static TextAnswer answer;
+  return answer.give(wire::describe());
+}
 
-// The draw list as one wire::kDrawFloats record per item (count via sk_string_length); texts are bytes of
+// The draw list as one wire::kDrawFloats record per item (the length counts records); texts are bytes of
 // sk_draw_texts.
-EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
+EMSCRIPTEN_KEEPALIVE const Block* sk_draw() {
+  static Block block;
   App& a = app();
   a.world.draw_list(a.list);
   a.draw.clear();
@@ -623,19 +648,19 @@ EMSCRIPTEN_KEEPALIVE const float* sk_draw() {
     a.draw.insert(a.draw.end(), rec.begin(), rec.end());
     a.texts += item.text;
   }
-  *sk_string_length() = static_cast<int>(a.list.size());
-  return a.draw.data();
+  return give(block, a.draw.data(), a.list.size());
 }
 EMSCRIPTEN_KEEPALIVE const char* sk_draw_texts() { return app().texts.data(); }
 
 // Fits text item `index` of the last sk_draw to its rectangle (host/text_fit.h), measured by the page's
-// Module.measureLine: the lines joined by '\n' (length via sk_string_length); sk_fitted_size gives the size
+// Module.measureLine: the lines joined by '\n'; sk_fitted_size gives the size
 // to draw them at.
-EMSCRIPTEN_KEEPALIVE const char* sk_fit_text(int index) {
+EMSCRIPTEN_KEEPALIVE const Block* sk_fit_text(int index) {
+  static TextAnswer answer;
   App& a = app();
   a.fitted_size = 0;
   if (index < 0 || index >= static_cast<int>(a.list.size())) {
-    return put_string(std::string(), sk_string_length());
+    return answer.give(std::string());
   }
   const host::DrawItem& item = a.list[static_cast<std::size_t>(index)];
   const host::FittedText fit = host::fit_text(
@@ -646,7 +671,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_fit_text(int index) {
   for (std::size_t k = 0; k < fit.lines.size(); ++k) {
     joined += (k > 0 ? "\n" : "") + fit.lines[k];
   }
-  return put_string(std::move(joined), sk_string_length());
+  return answer.give(std::move(joined));
 }
 EMSCRIPTEN_KEEPALIVE float sk_fitted_size() { return app().fitted_size; }
 
@@ -688,7 +713,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_texture(int id, int* size) {
 
 // For tests and tools: the items of the last sk_draw as JSON, with object names, tags, picture names,
 // texts and their world-space corners.
-EMSCRIPTEN_KEEPALIVE const char* sk_describe() {
+EMSCRIPTEN_KEEPALIVE const Block* sk_describe() {
+  static TextAnswer answer;
   App& a = app();
   std::string out = "[";
   for (const host::DrawItem& item : a.list) {
@@ -726,7 +752,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_describe() {
         ",\"box\":[" + number(min_x) + "," + number(min_y) + "," + number(max_x) + "," + number(max_y) + "]}";
   }
   out += "]";
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
 // ---- what the family keeps: the page's IndexedDB holds the records, the core reads and makes them ----
@@ -745,9 +771,10 @@ EMSCRIPTEN_KEEPALIVE void sk_kept_load(int kind) {
   KeptData::of(a.world).load_record(static_cast<kept::KeptKind>(kind), a.kept_in);
 }
 
-// The writes the store owes since the last call (length via sk_string_length), each: kind (1 byte), key
-// length (2), key, record length (4; 0: delete the key), record. Little-endian.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_kept_changes() {
+// The writes the store owes since the last call (bytes), each: kind (1 byte), key length (2), key, record
+// length (4; 0: delete the key), record. Little-endian.
+EMSCRIPTEN_KEEPALIVE const Block* sk_kept_changes() {
+  static Block block;
   App& a = app();
   kept::ByteWriter w;
   for (const KeptChange& c : KeptData::of(a.world).take_changes()) {
@@ -758,8 +785,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_kept_changes() {
     w.raw(c.record);
   }
   a.kept_out = w.take();
-  *sk_string_length() = static_cast<int>(a.kept_out.size());
-  return a.kept_out.data();
+  return give(block, a.kept_out.data(), a.kept_out.size());
 }
 
 // The store refused a write: the one line for the parent (text in scratch; empty: all kept again).
@@ -767,8 +793,9 @@ EMSCRIPTEN_KEEPALIVE void sk_kept_problem(int length) {
   KeptData::of(app().world).set_store_problem(std::string(scratch(length)));
 }
 
-// What is kept, for the page's tests and tools (JSON string result).
-EMSCRIPTEN_KEEPALIVE const char* sk_kept_summary() {
+// What is kept, for the page's tests and tools (JSON text answer).
+EMSCRIPTEN_KEEPALIVE const Block* sk_kept_summary() {
+  static TextAnswer answer;
   const KeptData& d = KeptData::of(app().world);
   std::string out = "{\"takes\":[";
   for (const KeptTake& t : d.shelf().takes()) {
@@ -798,7 +825,7 @@ EMSCRIPTEN_KEEPALIVE const char* sk_kept_summary() {
          ",\"foreign\":" + std::to_string(k.foreign) + "},\"problem\":";
   append_json_string(out, d.store_problem());
   out += "}";
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
 // Whether the parents' panel is open now (the page then asks the browser to keep its storage).
@@ -808,17 +835,19 @@ EMSCRIPTEN_KEEPALIVE int sk_parent_panel_open() {
 
 // ---- sending a take: the page shares or downloads its MIDI file and its WAV (rendered by the worklet) ----
 
-// The keys of the takes a parent asked to send since the last call, one a line (string result).
-EMSCRIPTEN_KEEPALIVE const char* sk_take_sends() {
+// The keys of the takes a parent asked to send since the last call, one a line (text answer).
+EMSCRIPTEN_KEEPALIVE const Block* sk_take_sends() {
+  static TextAnswer answer;
   std::string out;
   for (const std::uint64_t id : KeptData::of(app().world).take_sends()) {
     out += take_key(id) + "\n";
   }
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
-// The take's file name without extension (key in scratch; string result, empty for no such take).
-EMSCRIPTEN_KEEPALIVE const char* sk_take_file_name(int key_length) {
+// The take's file name without extension (key in scratch; text answer, empty for no such take).
+EMSCRIPTEN_KEEPALIVE const Block* sk_take_file_name(int key_length) {
+  static TextAnswer answer;
   const KeptTake* take = take_by_key(scratch(key_length));
   std::string out;
   if (take != nullptr) {
@@ -826,31 +855,31 @@ EMSCRIPTEN_KEEPALIVE const char* sk_take_file_name(int key_length) {
           std::string(take_colour_names()[take->look.colour % kTakeColours]) + "-" +
           std::string(take_figure_names()[take->look.figure % kTakeFigures]);
   }
-  return put_string(std::move(out), sk_string_length());
+  return answer.give(std::move(out));
 }
 
-// The take as a Standard MIDI File (key in scratch; length via sk_string_length, 0 for no such take).
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_take_midi(int key_length) {
+// The take as a Standard MIDI File (key in scratch; bytes, none for no such take).
+EMSCRIPTEN_KEEPALIVE const Block* sk_take_midi(int key_length) {
+  static Block block;
   App& a = app();
   const KeptTake* take = take_by_key(scratch(key_length));
-  a.kept_out = take != nullptr ? take_to_midi(take->take) : kept::Bytes{};
-  *sk_string_length() = static_cast<int>(a.kept_out.size());
-  return a.kept_out.data();
+  a.midi_out = take != nullptr ? take_to_midi(take->take) : kept::Bytes{};
+  return give(block, a.midi_out.data(), a.midi_out.size());
 }
 
 // The take's score for the worklet's offline render (key in scratch): the take played on its own keyboard
 // screen in a world of its own, stepped as the headless host steps (1/30 s, 128-frame renders), its mixer
 // commands recorded with their frames from the world's start, as the desktop's mixer receives them. Records
 // of 1 + wire::kCommandFloats floats (frame, command); the first record's frame field alone is the first
-// note's frame (where the sound starts), the rest of it zero. Length in floats via sk_string_length, 0 for no
-// such take.
-EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
+// note's frame (where the sound starts), the rest of it zero. The length counts floats, none for no such
+// take.
+EMSCRIPTEN_KEEPALIVE const Block* sk_take_score(int key_length) {
+  static Block block;
   App& a = app();
   a.score.clear();
-  *sk_string_length() = 0;
   const KeptTake* take = take_by_key(scratch(key_length));
   if (take == nullptr || take->take.presses() == 0) {
-    return a.score.data();
+    return give(block, a.score.data(), 0);
   }
   WebOutput ids;
   ids.ids = a.output.ids;
@@ -866,7 +895,7 @@ EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
   KeptData::of(world).load_record(kept::KeptKind::Takes,
                                   kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(*take)));
   if (!world.load_scene_now(std::string(design::scenes::keyboard_scene_of_voice(take->take.voice)))) {
-    return a.score.data();
+    return give(block, a.score.data(), 0);
   }
   constexpr double kStep = 1.0 / 30.0;
   double pending = 0;
@@ -881,7 +910,7 @@ EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
   advance();
   auto* recorder = world.find_component<TuneRecorder>();
   if (recorder == nullptr) {
-    return a.score.data();
+    return give(block, a.score.data(), 0);
   }
   recorder->play(take->id);
   const std::uint64_t first = out.frames + TuneRecorder::kStartDelay;
@@ -897,8 +926,7 @@ EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
   a.score.assign(1 + wire::kCommandFloats, 0.0F);
   a.score[0] = static_cast<float>(first);
   a.score.insert(a.score.end(), out.records.begin(), out.records.end());
-  *sk_string_length() = static_cast<int>(a.score.size());
-  return a.score.data();
+  return give(block, a.score.data(), a.score.size());
 }
 
 // What became of a send, for the parents' page's line in the toy's language (in scratch: the file name, or

@@ -40,12 +40,9 @@ export class AudioOutput {
   // Posts the core's pending mixer commands to the worklet now, inside the event that caused them.
   flush(stamp) {
     const { core } = this.app;
-    const ptr = core.M._sk_commands();
-    const n = core.length();
-    if (n === 0) return;
-    const { floats } = core.wire.command;
-    const c = core.M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n * floats);
-    core.M._sk_commands_clear();
+    const commands = core.M._sk_commands(); // taken: the core holds them no more
+    if (core.block(commands)[1] === 0) return;
+    const c = core.floats(commands, core.wire.command.floats);
     signals.emit('commands', c, stamp);
     this.post({ t: 'cmd', c, stamp, echo: this.echo }, [c.buffer]);
   }

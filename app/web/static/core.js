@@ -1,5 +1,6 @@
 // The wasm core's boundary: the module itself, strings and lists across it, and the record layouts it
-// describes (wire_format.h). Every export that returns a block leaves its length in one int the module names.
+// describes (wire_format.h). Every export that answers with a block returns its own Block: the block's
+// address and its length, two ints side by side (web_main.cpp).
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const SCRATCH_BYTES = 4096;
@@ -7,32 +8,44 @@ const SCRATCH_BYTES = 4096;
 export class Core {
   constructor(M) {
     this.M = M;
-    this.lengthSlot = M._sk_string_length() >> 2; // index of the length int in HEAP32
     this.str = this.str.bind(this);
     this.put = this.put.bind(this);
     this.wire = JSON.parse(this.str(M._sk_wire())); // the command and draw record layouts and kinds
   }
 
-  // Length of the block the last export returned.
-  length() {
-    return this.M.HEAP32[this.lengthSlot];
+  // [address, length] of the Block an export returned at `block`.
+  block(block) {
+    const at = block >> 2;
+    return [this.M.HEAPU32[at], this.M.HEAP32[at + 1]];
   }
 
-  // The text an export returned at `ptr`.
-  str(ptr) {
-    const n = this.length();
-    return ptr ? decoder.decode(this.M.HEAPU8.subarray(ptr, ptr + n)) : '';
+  // The text an export returned.
+  str(block) {
+    const [ptr, n] = this.block(block);
+    return decoder.decode(this.M.HEAPU8.subarray(ptr, ptr + n));
   }
 
   // Newline-separated names an export returned, without empty ones.
-  lines(ptr) {
-    return this.str(ptr).split('\n').filter(Boolean);
+  lines(block) {
+    return this.str(block).split('\n').filter(Boolean);
   }
 
-  // The unsigned ints an export returned at `ptr`.
-  u32s(ptr) {
-    const n = this.length();
+  // The unsigned ints an export returned.
+  u32s(block) {
+    const [ptr, n] = this.block(block);
     return Array.from(this.M.HEAPU32.subarray(ptr >> 2, (ptr >> 2) + n));
+  }
+
+  // A copy of the bytes an export returned.
+  bytes(block) {
+    const [ptr, n] = this.block(block);
+    return this.M.HEAPU8.slice(ptr, ptr + n);
+  }
+
+  // A copy of the floats an export returned, `per` floats for each one its length counts.
+  floats(block, per = 1) {
+    const [ptr, n] = this.block(block);
+    return this.M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n * per);
   }
 
   // Writes `s` (cut to the scratch's size) into the core's scratch buffer; returns its length in bytes.

@@ -47,8 +47,7 @@ export class FrameLoop {
     }
     sender?.tick();
     signals.emit('step');
-    const ptr = M._sk_draw();
-    const count = core.length();
+    const [ptr, count] = core.block(M._sk_draw());
     if (painter.changed(ptr, count) || this.needsDraw) {
       this.needsDraw = false;
       painter.draw(ptr, count);

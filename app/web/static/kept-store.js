@@ -61,10 +61,9 @@ export async function loadKept(db, M) {
 }
 
 // The core's owed writes, decoded from sk_kept_changes: [{ kind, key, record (Uint8Array, empty: delete) }].
-function owed(M, lengthSlot) {
-  const ptr = M._sk_kept_changes();
-  const n = M.HEAP32[lengthSlot];
-  const bytes = M.HEAPU8.slice(ptr, ptr + n);
+function owed(core) {
+  const bytes = core.bytes(core.M._sk_kept_changes());
+  const n = bytes.length;
   const view = new DataView(bytes.buffer);
   const out = [];
   for (let at = 0; at < n; ) {
@@ -82,11 +81,12 @@ function owed(M, lengthSlot) {
 // Writes what the core owes, one transaction at a time. A refused write (full, or the store gone) keeps
 // what is stored, tells the core the one line for the parent, and is tried again with the next change.
 export class KeptWriter {
-  constructor(db, M, lengthSlot, put) {
+  // core: the wasm boundary (core.js).
+  constructor(db, core) {
     this.db = db;
-    this.M = M;
-    this.lengthSlot = lengthSlot;
-    this.put = put; // writes a string into the core's scratch, returns its length
+    this.core = core;
+    this.M = core.M;
+    this.put = core.put; // writes a string into the core's scratch, returns its length
     this.pending = new Map(); // "kind/key" -> change, the latest of each
     this.busy = false;
     this.problem = '';
@@ -95,7 +95,7 @@ export class KeptWriter {
 
   // Called after each core step: cheap when nothing changed.
   tick() {
-    for (const c of owed(this.M, this.lengthSlot)) this.pending.set(c.kind + '/' + c.key, c);
+    for (const c of owed(this.core)) this.pending.set(c.kind + '/' + c.key, c);
     if (!this.db || this.busy || this.pending.size === 0) return;
     const batch = [...this.pending.values()];
     this.pending.clear();

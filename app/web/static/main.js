@@ -100,7 +100,7 @@ async function boot() {
   app.loop.resize();
   const db = await keptDb;
   await loadKept(db, M);
-  app.kept = new KeptWriter(db, M, core.lengthSlot, put);
+  app.kept = new KeptWriter(db, core);
   const renderer = new TakeRenderer({
     rate: RATE,
     wasm: mix,
@@ -108,7 +108,7 @@ async function boot() {
     clips: app.bank.clips,
     clipBytes: (id) => app.bank.fetchClip(id),
   });
-  app.sender = new TakeSender(M, str, put, renderer);
+  app.sender = new TakeSender(core, renderer);
   const seed = (Math.random() * 0x7fffffff) | 0;
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);

@@ -59,6 +59,7 @@ export function attachProbe(app) {
     switches: [], // { at, steps } for every context made again
     draws: 0, // canvas redraws
     wasmBytes: () => M().HEAPU8.length,
+    core, // the wasm boundary itself (core.js), for the tests of its exports
     describe: () => JSON.parse(str(M()._sk_describe())),
     scene: () => str(M()._sk_scene_name()),
     pending: () => str(M()._sk_pending_scene()),

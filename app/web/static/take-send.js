@@ -29,11 +29,12 @@ export function wavFile(samples, rate, name, channels = 2) {
 }
 
 export class TakeSender {
-  // core: { M, str, put }; renderer: a TakeRenderer (take-render.js).
-  constructor(M, str, put, renderer) {
-    this.M = M;
-    this.str = str;
-    this.put = put;
+  // core: the wasm boundary (core.js); renderer: a TakeRenderer (take-render.js).
+  constructor(core, renderer) {
+    this.core = core;
+    this.M = core.M;
+    this.str = core.str;
+    this.put = core.put;
     this.renderer = renderer;
     this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }], renderMs }
   }
@@ -47,19 +48,16 @@ export class TakeSender {
 
   // The take's score: the core replays it in a world of its own and keeps every mixer command it makes.
   score(key) {
-    const M = this.M;
-    const ptr = M._sk_take_score(this.put(key));
-    const n = M.HEAP32[M._sk_string_length() >> 2];
-    if (!n) throw new Error('the take is gone');
-    return M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
+    const score = this.core.floats(this.M._sk_take_score(this.put(key)));
+    if (!score.length) throw new Error('the take is gone');
+    return score;
   }
 
   async send(key) {
     const M = this.M;
     const name = this.str(M._sk_take_file_name(this.put(key)));
     if (!name) throw new Error('the take is gone');
-    const at = M._sk_take_midi(this.put(key));
-    const midi = M.HEAPU8.slice(at, at + M.HEAP32[M._sk_string_length() >> 2]);
+    const midi = this.core.bytes(M._sk_take_midi(this.put(key)));
     const started = performance.now();
     const samples = await this.renderer.render(this.score(key));
     const renderMs = performance.now() - started;

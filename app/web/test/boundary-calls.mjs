@@ -6,24 +6,19 @@ import { createServer } from '../serve.mjs';
 
 const site = process.argv[2] ?? new URL('../../../build/web/site', import.meta.url).pathname;
 
-// Wraps every function the core's wasm instance exports in a counter (window.coreCalls: name -> calls).
+// Wraps every function of the core's module the page calls (M._sk_*) in a counter (window.coreCalls: name ->
+// calls). The wasm instance's own export names are minified in the size-optimised build, so the module's
+// names are the ones to count by; the page looks each one up at its call.
 function countCoreCalls() {
+  const { M } = window.starkeys.core();
   window.coreCalls = {};
-  const wrap = (result) => {
-    const instance = result.instance ?? result;
-    const exports = {};
-    for (const [name, value] of Object.entries(instance.exports)) {
-      exports[name] = typeof value === 'function' && name.startsWith('sk_')
-        ? (...args) => ((window.coreCalls[name] = (window.coreCalls[name] ?? 0) + 1), value(...args))
-        : value;
-    }
-    const wrapped = { exports };
-    return result.instance ? { module: result.module, instance: wrapped } : wrapped;
-  };
-  const streaming = WebAssembly.instantiateStreaming;
-  WebAssembly.instantiateStreaming = (...a) => streaming(...a).then(wrap);
-  const plain = WebAssembly.instantiate;
-  WebAssembly.instantiate = (...a) => plain(...a).then(wrap);
+  const names = Object.keys(M).filter((n) => n.startsWith('_sk_') && typeof M[n] === 'function');
+  for (const name of names) {
+    const call = M[name];
+    const counted = name.slice(1);
+    M[name] = (...args) => ((window.coreCalls[counted] = (window.coreCalls[counted] ?? 0) + 1), call(...args));
+  }
+  return names.length;
 }
 
 const server = createServer(site);
@@ -32,9 +27,9 @@ const browser = await launch();
 try {
   const context = await browser.newContext({ hasTouch: true, serviceWorkers: 'block' });
   const page = await context.newPage();
-  await page.addInitScript(countCoreCalls);
   await page.goto(withProbe(`http://127.0.0.1:${server.address().port}/`));
   await page.waitForFunction(() => window.starkeys && window.starkeys.ready, null, { timeout: 30000 });
+  if (!(await page.evaluate(countCoreCalls))) throw new Error('the core module has no sk_ functions to count');
   await page.tap('#play');
   await page.waitForFunction(() => window.starkeys.audioState() === 'running');
   await page.evaluate(() => window.starkeys.afterSteps(60)); // settle

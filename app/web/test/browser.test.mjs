@@ -186,6 +186,29 @@ describe('browsers', { concurrency: true }, () => {
         }
       });
 
+      test('each export of the core answers in a block of its own, readable after other calls', async () => {
+        await withTab({}, async (tab) => {
+          const read = await tab.eval(() => {
+            const core = window.starkeys.core();
+            const { M } = core;
+            const names = M._sk_scene_names();
+            const first = M._sk_first_scene();
+            const clips = M._sk_scene_clips(core.put('SceneA1'));
+            const shown = M._sk_scene_name();
+            const read = { names: core.lines(names), first: core.str(first), clips: core.u32s(clips), shown: core.str(shown) };
+            // The same answers, each read straight after its own call.
+            read.alone = { names: window.starkeys.scenes(), clips: core.u32s(M._sk_scene_clips(core.put('SceneA1'))) };
+            return read;
+          });
+          assert.equal(read.first, 'TitleScene');
+          assert.equal(read.shown, 'TitleScene');
+          assert.deepEqual(read.names, read.alone.names, 'the scene names read after three other calls');
+          for (const scene of ['TitleScene', 'SceneA1', 'SceneL1', 'SceneT1']) assert.ok(read.names.includes(scene), scene);
+          assert.deepEqual(read.clips, read.alone.clips, "the piano's clips read after two other calls");
+          assert.ok(read.clips.length > 0, "the piano's clips");
+        });
+      });
+
       test('the language follows the browser, and Japanese glyphs render', async () => {
         // Firefox takes its language at launch: English from a second one.
         const english = name === 'firefox' ? await engines.firefox({ language: 'en-US' }) : null;
