@@ -1,0 +1,47 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "design/art/kit.h"
+
+namespace {
+
+// Every picture of the catalogue drawn once, as a first visit draws a screen's pictures when it opens (the
+// title and the piano screen are most of the catalogue's cost). Prints the pixels drawn, and a hash of all
+// of them, so a faster drawing can be shown to give the very same pixels.
+void BM_DrawEveryPicture(benchmark::State& state) {
+  design::art::PictureTable table;
+  for (const auto add :
+       {design::art::add_key_pictures, design::art::add_effect_pictures, design::art::add_star_pictures,
+        design::art::add_card_pictures, design::art::add_button_pictures, design::art::add_panel_pictures,
+        design::art::add_drum_pictures, design::art::add_scenery_pictures, design::art::add_song_pictures}) {
+    add(table);
+  }
+  double pixels = 0;
+  std::uint64_t hash = 0;
+  for (auto _ : state) {
+    pixels = 0;
+    hash = 1469598103934665603ULL;  // FNV-1a
+    for (const std::string& name : table.names) {
+      const design::art::PictureEntry* e = table.find(name);
+      if (e == nullptr || !e->make) {
+        continue;  // an alias of a texture drawn under another name
+      }
+      const auto texture = e->make().texture(name);
+      pixels += static_cast<double>(texture->width) * texture->height;
+      for (const std::uint8_t b : texture->rgba) {
+        hash = (hash ^ b) * 1099511628211ULL;
+      }
+    }
+    benchmark::DoNotOptimize(hash);
+  }
+  state.counters["pixels"] = pixels;
+  char label[32];
+  std::snprintf(label, sizeof label, "pixels hash %016llx", static_cast<unsigned long long>(hash));
+  state.SetLabel(label);
+}
+BENCHMARK(BM_DrawEveryPicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
