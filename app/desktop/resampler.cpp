@@ -76,6 +76,10 @@ Resampler::Resampler(int from_rate, int to_rate) {
       weights_[static_cast<std::size_t>(p * taps + j)] = static_cast<float>(2 * cutoff * sinc * window);
     }
   }
+  weights_stereo_.resize(weights_.size() * 2);
+  for (std::size_t k = 0; k < weights_.size(); ++k) {
+    weights_stereo_[2 * k] = weights_stereo_[2 * k + 1] = weights_[k];
+  }
 }
 
 std::size_t Resampler::output_frames(std::size_t input_frames) const {
@@ -93,30 +97,40 @@ void Resampler::run_any(const Sample* in, std::size_t frames, int channels, Samp
     const std::int64_t phase = phases_ == up_ ? position % up_ : (position % up_) * phases_ / up_;
     const std::int64_t first = position / up_ - half_ + 1;
     const float* w = weights_.data() + static_cast<std::size_t>(phase * taps);
+    if (first >= 0 && first + taps <= last && stride <= 2) {
+      // Inside the clip, mono or stereo: the frames under the filter lie side by side in memory, and so do
+      // the weights laid out once per channel, so every channel is one dot product that the compiler can
+      // widen into vector lanes (16 running sums; sum k holds channel k % channels).
+      const Sample* x = in + static_cast<std::size_t>(first) * stride;
+      const float* wc = stride == 1 ? w : weights_stereo_.data() + static_cast<std::size_t>(phase * taps) * 2;
+      const std::size_t count = static_cast<std::size_t>(taps) * stride;
+      constexpr std::size_t kLanes = 16;
+      float acc[kLanes] = {};
+      std::size_t i = 0;
+      for (; i + kLanes <= count; i += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+          acc[k] += wc[i + k] * static_cast<float>(x[i + k]);
+        }
+      }
+      for (; i < count; ++i) {
+        acc[i % kLanes] += wc[i] * static_cast<float>(x[i]);
+      }
+      for (std::size_t c = 0; c < stride; ++c) {
+        float sum = 0;
+        for (std::size_t k = c; k < kLanes; k += stride) {
+          sum += acc[k];
+        }
+        out[n * stride + c] = to_sample<Sample>(sum);
+      }
+      continue;
+    }
     for (std::size_t c = 0; c < stride; ++c) {
+      // Near the ends (silence before the first sample and after the last), or more than two channels.
       float sum = 0;
-      if (first >= 0 && first + taps <= last) {
-        // Four sums side by side: the loop's additions need not wait for each other.
-        const Sample* x = in + static_cast<std::size_t>(first) * stride + c;
-        float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        int j = 0;
-        for (; j + 4 <= taps; j += 4) {
-          s0 += w[j] * static_cast<float>(x[static_cast<std::size_t>(j) * stride]);
-          s1 += w[j + 1] * static_cast<float>(x[static_cast<std::size_t>(j + 1) * stride]);
-          s2 += w[j + 2] * static_cast<float>(x[static_cast<std::size_t>(j + 2) * stride]);
-          s3 += w[j + 3] * static_cast<float>(x[static_cast<std::size_t>(j + 3) * stride]);
-        }
-        for (; j < taps; ++j) {
-          s0 += w[j] * static_cast<float>(x[static_cast<std::size_t>(j) * stride]);
-        }
-        sum = (s0 + s1) + (s2 + s3);
-      } else {
-        // Near the ends: silence before the first sample and after the last.
-        for (int j = 0; j < taps; ++j) {
-          const std::int64_t i = first + j;
-          if (i >= 0 && i < last) {
-            sum += w[j] * static_cast<float>(in[static_cast<std::size_t>(i) * stride + c]);
-          }
+      for (int j = 0; j < taps; ++j) {
+        const std::int64_t i = first + j;
+        if (i >= 0 && i < last) {
+          sum += w[j] * static_cast<float>(in[static_cast<std::size_t>(i) * stride + c]);
         }
       }
       out[n * stride + c] = to_sample<Sample>(sum);

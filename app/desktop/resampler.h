@@ -35,8 +35,9 @@ class Resampler {
   std::int64_t up_ = 1;  // output frame n lies at input position n * down_ / up_
   std::int64_t down_ = 1;
   std::int64_t phases_ = 1;
-  int half_ = 0;                // taps on each side of an output position
-  std::vector<float> weights_;  // phases_ rows of 2 * half_ taps
+  int half_ = 0;                       // taps on each side of an output position
+  std::vector<float> weights_;         // phases_ rows of 2 * half_ taps
+  std::vector<float> weights_stereo_;  // the same with each weight twice, for interleaved stereo frames
 };
 
 // The whole of interleaved `interleaved` at `to_rate`, on this thread.

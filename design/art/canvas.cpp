@@ -261,54 +261,96 @@ Canvas::Canvas(int width, int height, float scale)
       px_h_(std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale_)))),
       px_(static_cast<std::size_t>(px_w_) * px_h_ * 4, 0.0F) {}
 
-// Coverage gets the design-space point of a pixel centre and answers 0..1.
-template <typename Coverage>
-void Canvas::paint_box(float bx0, float by0, float bx1, float by1, const Paint& paint, Coverage coverage) {
+// Coverage gets the design-space point of a pixel centre and answers 0..1. `tile` gets the centre of a tile
+// of pixels and the radius that holds it (design units) and answers the coverage every pixel within it has
+// when that is sure (0 outside the shape, full deep inside it), else a negative number: strokes, outlines
+// and shadows cover a small part of their box and fills are mostly inside, so one distance at a tile's
+// centre stands for 64 pixels' distances.
+template <typename Coverage, typename Tile>
+void Canvas::paint_box(float bx0, float by0, float bx1, float by1, const Paint& paint, Coverage coverage,
+                       Tile tile) {
   const int x0 = std::max(0, static_cast<int>(std::floor(bx0 * scale_)) - 1);
   const int y0 = std::max(0, static_cast<int>(std::floor(by0 * scale_)) - 1);
   const int x1 = std::min(px_w_ - 1, static_cast<int>(std::ceil(bx1 * scale_)) + 1);
   const int y1 = std::min(px_h_ - 1, static_cast<int>(std::ceil(by1 * scale_)) + 1);
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const P p{(static_cast<float>(x) + 0.5F) / scale_, (static_cast<float>(y) + 0.5F) / scale_};
-      const float cov = coverage(p);
-      if (cov <= 0) {
+  constexpr int kTile = 8;
+  // Half the tile's diagonal, in design units.
+  const float radius = static_cast<float>(kTile) * 0.7072F / scale_;
+  for (int ty = y0; ty <= y1; ty += kTile) {
+    for (int tx = x0; tx <= x1; tx += kTile) {
+      const P centre{static_cast<float>(tx + kTile / 2) / scale_,
+                     static_cast<float>(ty + kTile / 2) / scale_};
+      const float same = tile(centre, radius);
+      if (same == 0) {
         continue;
       }
-      const Rgba c = paint(p);
-      const float a = clamp01(c.a * cov);
-      if (a <= 0) {
-        continue;
+      for (int y = ty; y <= std::min(y1, ty + kTile - 1); ++y) {
+        for (int x = tx; x <= std::min(x1, tx + kTile - 1); ++x) {
+          const P p{(static_cast<float>(x) + 0.5F) / scale_, (static_cast<float>(y) + 0.5F) / scale_};
+          const float cov = same > 0 ? same : coverage(p);
+          if (cov <= 0) {
+            continue;
+          }
+          const Rgba c = paint(p);
+          const float a = clamp01(c.a * cov);
+          if (a <= 0) {
+            continue;
+          }
+          float* d = &px_[(static_cast<std::size_t>(y) * px_w_ + x) * 4];
+          const float keep = 1 - a;
+          d[0] = c.r * a + d[0] * keep;
+          d[1] = c.g * a + d[1] * keep;
+          d[2] = c.b * a + d[2] * keep;
+          d[3] = a + d[3] * keep;
+        }
       }
-      float* d = &px_[(static_cast<std::size_t>(y) * px_w_ + x) * 4];
-      const float keep = 1 - a;
-      d[0] = c.r * a + d[0] * keep;
-      d[1] = c.g * a + d[1] * keep;
-      d[2] = c.b * a + d[2] * keep;
-      d[3] = a + d[3] * keep;
     }
   }
 }
 
+// A distance changes at most as fast as the point moves, so a tile whose centre lies farther than its radius
+// beyond an edge of coverage lies wholly on that side. The shapes' distances are exact or close to it; twice
+// the radius and a pixel more leaves room for those that are not (the ellipse's), at the cost of a few tiles
+// measured pixel by pixel for nothing.
+bool Canvas::beyond(float distance, float edge, float radius) const {
+  return distance >= edge + 2 * radius + 1.0F / scale_;
+}
+
 void Canvas::fill(const Shape& s, const Paint& paint, float opacity) {
-  paint_box(s.x0, s.y0, s.x1, s.y1, paint, [&](P p) { return clamp01(0.5F - s.at(p) * scale_) * opacity; });
+  paint_box(
+      s.x0, s.y0, s.x1, s.y1, paint, [&](P p) { return clamp01(0.5F - s.at(p) * scale_) * opacity; },
+      [&](P c, float r) {
+        const float d = s.at(c);
+        return beyond(d, 0.5F / scale_, r) ? 0.0F : beyond(-d, 0.5F / scale_, r) ? opacity : -1.0F;
+      });
 }
 
 void Canvas::fill(const Shape& s, Rgba c, float opacity) { fill(s, solid(c), opacity); }
 
 void Canvas::outline(const Shape& s, float width, Rgba c) {
-  paint_box(s.x0, s.y0, s.x1, s.y1, solid(c), [&](P p) {
-    const float d = s.at(p);
-    return clamp01(0.5F - std::max(d, -d - width) * scale_);
-  });
+  paint_box(
+      s.x0, s.y0, s.x1, s.y1, solid(c),
+      [&](P p) {
+        const float d = s.at(p);
+        return clamp01(0.5F - std::max(d, -d - width) * scale_);
+      },
+      [&](P centre, float r) {
+        const float d = s.at(centre);
+        return beyond(d, 0.5F / scale_, r) || beyond(-d - width, 0.5F / scale_, r) ? 0.0F : -1.0F;
+      });
 }
 
 void Canvas::shadow(const Shape& s, P offset, float blur, Rgba c) {
   const float b = std::max(blur, 0.5F / scale_);
-  paint_box(s.x0 + offset.x - b, s.y0 + offset.y - b, s.x1 + offset.x + b, s.y1 + offset.y + b, solid(c),
-            [&](P p) {
-              return 1.0F - smoothstep(-b, b, s.at({p.x - offset.x, p.y - offset.y}));
-            });
+  paint_box(
+      s.x0 + offset.x - b, s.y0 + offset.y - b, s.x1 + offset.x + b, s.y1 + offset.y + b, solid(c),
+      [&](P p) {
+        return 1.0F - smoothstep(-b, b, s.at({p.x - offset.x, p.y - offset.y}));
+      },
+      [&](P centre, float r) {
+        const float d = s.at({centre.x - offset.x, centre.y - offset.y});
+        return beyond(d, b, r) ? 0.0F : beyond(-d, b, r) ? 1.0F : -1.0F;
+      });
 }
 
 Rgba Canvas::pixel(int x, int y) const {

@@ -108,8 +108,9 @@ class Canvas {
   std::shared_ptr<const host::Texture> texture(std::string name) const;
 
  private:
-  template <typename Coverage>
-  void paint_box(float x0, float y0, float x1, float y1, const Paint& paint, Coverage coverage);
+  template <typename Coverage, typename Tile>
+  void paint_box(float x0, float y0, float x1, float y1, const Paint& paint, Coverage coverage, Tile tile);
+  bool beyond(float distance, float edge, float radius) const;
 
   int width_;
   int height_;
