@@ -138,14 +138,17 @@ test(`the page monkey: ${EVENTS} events, seed ${SEED}`, async () => {
         await liftAll();
       }
       if (!fingers.size) {
-        // A take playing back lights its keys by itself: the keys must be let go once it has ended.
+        // A take playing back lights its keys by itself: the keys must be let go once it has ended. describe()
+        // shows the last step drawn, so the steps after the last event come first: a take the last press started
+        // (on the tune shelf, at once) shows as playing only then.
         const playing = () => window.starkeys.describe().some((d) => d.name === 'TakePlay' && d.picture === 'TakePlayAto');
         const ended = () => !window.starkeys.describe().some((d) => d.name === 'TakePlay' && d.picture === 'TakePlayAto');
+        await page.evaluate(() => window.starkeys.afterSteps(2));
         if (await page.evaluate(playing)) {
           const over = await page.waitForFunction(ended, null, { timeout: 30000, polling: 100 }).then(() => true, () => false);
           if (!over) findings.push(`event ${i}: a take still plays after 30 s`);
+          await page.evaluate(() => window.starkeys.afterSteps(2));
         }
-        await page.evaluate(() => window.starkeys.afterSteps(2));
         const stuck = await pressedKeys(page);
         counts.checks++;
         if (stuck.length) findings.push(`event ${i}: no finger down, yet ${stuck.join(', ')} in ${await page.evaluate(() => window.starkeys.scene())}`);
