@@ -9,7 +9,8 @@ import { startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const RATE = 48000;
-const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
+// The line the parents read while the store refuses writes (the page speaks English here).
+const FULL = 'Storage is full: nothing new is kept; everything kept before is safe.';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let server;
@@ -237,7 +238,7 @@ describe('kept', { concurrency: true }, () => {
           await tapObject(tab, 'Key_A3');
           await sleep(150);
           await tapObject(tab, 'TakeRecord');
-          await tab.waitFor((line) => window.starkeys.keptStore().problem === line, FULL, 10000);
+          await tab.waitFor(() => window.starkeys.keptStore().problem === 'QuotaExceededError', null, 10000);
           kept = await tab.eval(() => window.starkeys.kept());
           assert.equal(kept.problem, FULL, 'the core has the line for the parents');
           assert.equal(kept.takes.length, 2);

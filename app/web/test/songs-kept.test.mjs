@@ -14,7 +14,8 @@ import { root, startServer } from './harness.mjs';
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const BACH = path.join(process.env.STARKEYS_MIDI_CORPUS ?? path.join(root, 'build/midi-corpus'), 'bach-invention-01.mid');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
+// The line the parents read while the store refuses writes (the page speaks English here).
+const FULL = 'Storage is full: nothing new is kept; everything kept before is safe.';
 
 let server;
 let url;
@@ -300,7 +301,7 @@ describe('songs kept', { concurrency: true }, () => {
             };
           });
           assert.match(await addSong(tab, 'frere.mid', smallMidiFile('Frere')), /^frere\.mid: added "Frere"/);
-          await tab.waitFor((line) => window.starkeys.keptStore().problem === line, FULL, 10000);
+          await tab.waitFor(() => window.starkeys.keptStore().problem === 'QuotaExceededError', null, 10000);
           now = await kept(tab);
           assert.equal(now.problem, FULL, 'the core has the line for the parents');
           assert.deepEqual(now.songs.map((s) => s.title), ['Frere'], 'the song is there for this visit');
@@ -312,6 +313,64 @@ describe('songs kept', { concurrency: true }, () => {
           now = await kept(tab);
           assert.deepEqual(now.songs, [], 'nothing was kept');
           assert.deepEqual(now.skipped, { corrupt: 1, newer: 0, foreign: 1 }, 'what was there before is still there');
+        });
+      });
+
+      test('two tabs importing at once: the same song kept once, past eight songs none lost', async () => {
+        await withTab(async (tab) => {
+          // The second tab, opened by a real tap (a popup needs the user's gesture).
+          await tab.eval(() => {
+            document.addEventListener('pointerup', () => (window.second = window.open(location.href, 'second')), { once: true });
+          });
+          const play = await tab.eval(() => {
+            const b = document.getElementById('play').getBoundingClientRect();
+            return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+          });
+          await tab.tap(play.x, play.y);
+          await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
+          const bothSettled = () =>
+            tab.waitFor(() => [window, window.second].every((w) => w.starkeys.keptStore().pending === 0), null, 10000);
+
+          // The same file in both tabs at the same moment: neither tab has it, so both add it.
+          const frere = smallMidiFile('Frere');
+          const added = await tab.eval(
+            (bytes) => Promise.all([window, window.second].map((w) => w.starkeys.importSong('frere.mid', bytes))),
+            frere,
+          );
+          assert.deepEqual(added, [true, true]);
+          await bothSettled();
+          assert.equal((await stored(tab, 'songs')).length, 2, 'each tab wrote its copy');
+
+          // Seven more here, and one more in the second tab (it holds only its Frere): nine in the store.
+          for (let i = 1; i <= 7; i++) {
+            assert.ok(await tab.eval((b) => window.starkeys.importSong('s.mid', b), smallMidiFile(`Song ${i}`, [48 + i, 50, 52])));
+          }
+          assert.ok(await tab.eval((b) => window.second.starkeys.importSong('bingo.mid', b), smallMidiFile('Bingo', [55, 57, 59, 60])));
+          await bothSettled();
+          assert.equal((await stored(tab, 'songs')).length, 10);
+          await tab.eval(() => window.second.close());
+
+          await reload(tab);
+          const now = await kept(tab);
+          assert.deepEqual(
+            now.songs.map((s) => s.title),
+            ['Frere', 'Song 1', 'Song 2', 'Song 3', 'Song 4', 'Song 5', 'Song 6', 'Song 7'],
+            'Frere once, the eight added first',
+          );
+          await settled(tab);
+          assert.equal((await stored(tab, 'songs')).length, 9, "the second copy's record is deleted");
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          await openPanel(tab);
+          await tapObject(tab, 'ParentSongs');
+          await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'ParentSongText8'), null, 5000);
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), '1 more song is kept: it shows when one above is deleted.');
+          await tapObject(tab, 'ParentSongDelete1');
+          await tab.waitFor(() => window.starkeys.describe().find((d) => d.name === 'ParentSongText8')?.text?.startsWith('Bingo'), null, 5000);
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), '');
+          await settled(tab);
+          await reload(tab);
+          assert.deepEqual((await kept(tab)).songs.map((s) => s.title).slice(-2), ['Song 7', 'Bingo']);
         });
       });
     });
