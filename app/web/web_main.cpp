@@ -84,8 +84,6 @@ class WebOutput : public host::AudioOutput {
   std::uint64_t clock() const override { return frames; }
 };
 
-struct TakeScoring;
-
 struct App {
   host::World world;
   WebOutput output;
@@ -104,12 +102,11 @@ struct App {
   std::vector<std::uint32_t> ids_out;
   std::string string_out;
   float info[12] = {};
-  float fitted_size = 0;                 // of the last sk_fit_text
-  bool show_log = false;                 // the host log goes to the page's console only when the page asks
-  std::vector<std::uint8_t> kept_in;     // a stored record on its way in
-  std::vector<std::uint8_t> kept_out;    // the store's owed writes on their way out
-  std::vector<float> score;              // a take's mixer commands on their way to the worklet's render
-  std::unique_ptr<TakeScoring> scoring;  // the take being scored, a slice at a time
+  float fitted_size = 0;               // of the last sk_fit_text
+  bool show_log = false;               // the host log goes to the page's console only when the page asks
+  std::vector<std::uint8_t> kept_in;   // a stored record on its way in
+  std::vector<std::uint8_t> kept_out;  // the store's owed writes on their way out
+  std::vector<float> score;            // a take's mixer commands on their way to the worklet's render
   bool started = false;
   design::MidiKeys midi{world};             // notes from the page's Web MIDI inputs
   std::optional<std::string> told_waiting;  // the scene the page was last told waits at the gate
@@ -209,33 +206,6 @@ class ScoreOutput : public host::AudioOutput {
 
  private:
   WebOutput& ids_;
-};
-
-// A take's score in the making (sk_take_score_begin): its own world, playing the take, and what it sent
-// its mixer so far. The output outlives the world that writes to it.
-struct TakeScoring {
-  static constexpr double kStep = 1.0 / 30.0;
-
-  explicit TakeScoring(const decltype(WebOutput::ids)& clip_ids) { ids.ids = clip_ids; }
-  WebOutput ids;
-  ScoreOutput out{ids};
-  host::World world;
-  TuneRecorder* recorder = nullptr;
-  std::uint64_t first = 0;  // the first note's frame
-  double length = 0;        // seconds from the take's first event to its last
-  double played = 0;
-  double pending = 0;  // mixer frames the steps owe the clock
-
-  void advance() {
-    world.step(kStep);
-    pending += kStep * host::kMixRate;
-    while (pending >= host::kRenderQuantum) {
-      out.frames += host::kRenderQuantum;
-      pending -= host::kRenderQuantum;
-    }
-  }
-  // Its playing ended, or it has sounded 10 s past its length (a take never lasts longer).
-  bool done() const { return recorder->mode() != TuneRecorder::Mode::Playing || played >= length + 10.0; }
 };
 
 const KeptTake* take_by_key(std::string_view key) {
@@ -870,21 +840,25 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sk_take_midi(int key_length) {
   return a.kept_out.data();
 }
 
-// The take's score for the worklet's offline render: the take played on its own keyboard screen in a world
-// of its own, stepped as the headless host steps (1/30 s, 128-frame renders), its mixer commands recorded
-// with their frames from the world's start, as the desktop's mixer receives them. A minute's take is some
-// 1,800 steps, so the page runs them a slice at a time (sk_take_score_more) and keeps its thread between.
-EMSCRIPTEN_KEEPALIVE int sk_take_score_begin(int key_length) {
+// The take's score for the worklet's offline render (key in scratch): the take played on its own keyboard
+// screen in a world of its own, stepped as the headless host steps (1/30 s, 128-frame renders), its mixer
+// commands recorded with their frames from the world's start, as the desktop's mixer receives them. Records
+// of 1 + wire::kCommandFloats floats (frame, command); the first record's frame field alone is the first
+// note's frame (where the sound starts), the rest of it zero. Length in floats via sk_string_length, 0 for no
+// such take.
+EMSCRIPTEN_KEEPALIVE const float* sk_take_score(int key_length) {
   App& a = app();
   a.score.clear();
-  a.scoring.reset();
+  *sk_string_length() = 0;
   const KeptTake* take = take_by_key(scratch(key_length));
   if (take == nullptr || take->take.presses() == 0) {
-    return 0;
+    return a.score.data();
   }
-  auto s = std::make_unique<TakeScoring>(a.output.ids);
-  host::World& world = s->world;
-  world.audio().set_output(&s->out);
+  WebOutput ids;
+  ids.ids = a.output.ids;
+  ScoreOutput out(ids);
+  host::World world;
+  world.audio().set_output(&out);
   world.camera().screen_width = a.world.camera().screen_width;
   world.camera().screen_height = a.world.camera().screen_height;
   design::install(world, [&a](std::string_view name) -> host::ClipRef {
@@ -894,53 +868,37 @@ EMSCRIPTEN_KEEPALIVE int sk_take_score_begin(int key_length) {
   KeptData::of(world).load_record(kept::KeptKind::Takes,
                                   kept::frame(kept::KeptKind::Takes, kTakeVersion, encode_take(*take)));
   if (!world.load_scene_now(std::string(design::scenes::keyboard_scene_of_voice(take->take.voice)))) {
-    return 0;
-  }
-  s->advance();
-  s->recorder = world.find_component<TuneRecorder>();
-  if (s->recorder == nullptr) {
-    return 0;
-  }
-  s->recorder->play(take->id);
-  s->first = s->out.frames + TuneRecorder::kStartDelay;
-  s->length = static_cast<double>(take->take.events.back().clock - take->take.events.front().clock) /
-              static_cast<double>(host::kMixRate);
-  s->advance();
-  a.scoring = std::move(s);
-  return 1;
-}
-
-// Steps the take begun above for about `budget_ms` of the page's time: 1 while it plays on, 0 once done.
-EMSCRIPTEN_KEEPALIVE int sk_take_score_more(double budget_ms) {
-  TakeScoring* s = app().scoring.get();
-  if (s == nullptr) {
-    return 0;
-  }
-  const double until = emscripten_get_now() + budget_ms;
-  while (!s->done()) {
-    s->advance();
-    s->played += TakeScoring::kStep;
-    if (emscripten_get_now() >= until) {
-      return s->done() ? 0 : 1;
-    }
-  }
-  return 0;
-}
-
-// The finished score: records of 1 + wire::kCommandFloats floats (frame, command); the first record's frame
-// field alone is the first note's frame (where the sound starts), the rest of it zero. Length in floats via
-// sk_string_length, 0 when no take was begun.
-EMSCRIPTEN_KEEPALIVE const float* sk_take_score() {
-  App& a = app();
-  a.score.clear();
-  *sk_string_length() = 0;
-  const std::unique_ptr<TakeScoring> s = std::move(a.scoring);
-  if (s == nullptr) {
     return a.score.data();
   }
+  constexpr double kStep = 1.0 / 30.0;
+  double pending = 0;
+  const auto advance = [&] {
+    world.step(kStep);
+    pending += kStep * host::kMixRate;
+    while (pending >= host::kRenderQuantum) {
+      out.frames += host::kRenderQuantum;
+      pending -= host::kRenderQuantum;
+    }
+  };
+  advance();
+  auto* recorder = world.find_component<TuneRecorder>();
+  if (recorder == nullptr) {
+    return a.score.data();
+  }
+  recorder->play(take->id);
+  const std::uint64_t first = out.frames + TuneRecorder::kStartDelay;
+  const double length =
+      static_cast<double>(take->take.events.back().clock - take->take.events.front().clock) /
+      static_cast<double>(host::kMixRate);
+  double played = 0;
+  advance();
+  while (recorder->mode() == TuneRecorder::Mode::Playing && played < length + 10.0) {
+    advance();
+    played += kStep;
+  }
   a.score.assign(1 + wire::kCommandFloats, 0.0F);
-  a.score[0] = static_cast<float>(s->first);
-  a.score.insert(a.score.end(), s->out.records.begin(), s->out.records.end());
+  a.score[0] = static_cast<float>(first);
+  a.score.insert(a.score.end(), out.records.begin(), out.records.end());
   *sk_string_length() = static_cast<int>(a.score.size());
   return a.score.data();
 }

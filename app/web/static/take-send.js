@@ -28,8 +28,6 @@ export function wavFile(samples, rate, name, channels = 2) {
   return new File([header, samples], name, { type: 'audio/wav' });
 }
 
-const SCORE_SLICE_MS = 8; // the core scores a take this long at a time
-
 export class TakeSender {
   // core: { M, str, put }; renderer: a TakeRenderer (take-render.js).
   constructor(M, str, put, renderer) {
@@ -37,25 +35,20 @@ export class TakeSender {
     this.str = str;
     this.put = put;
     this.renderer = renderer;
-    this.queue = Promise.resolve();
     this.sent = []; // what each send did, for tests: { key, how, files: [{ name, type, size }], renderMs }
   }
 
   // After each core step: the sends a parent asked for.
   tick() {
     for (const key of this.str(this.M._sk_take_sends()).split('\n').filter(Boolean)) {
-      // One send at a time: the core scores one take at a time, and two renders at once would only be slower.
-      this.queue = this.queue.then(() => this.send(key)).catch((e) => this.M._sk_take_not_sent(this.put(String((e && e.message) || e))));
+      this.send(key).catch((e) => this.M._sk_take_not_sent(this.put(String((e && e.message) || e))));
     }
   }
 
-  // The take's score: the core replays it in a world of its own and keeps every mixer command it makes,
-  // a slice at a time with the page's thread given back between slices (a minute's take is 1,800 steps).
-  async score(key) {
+  // The take's score: the core replays it in a world of its own and keeps every mixer command it makes.
+  score(key) {
     const M = this.M;
-    if (!M._sk_take_score_begin(this.put(key))) throw new Error('the take is gone');
-    while (M._sk_take_score_more(SCORE_SLICE_MS)) await new Promise((resolve) => setTimeout(resolve, 0));
-    const ptr = M._sk_take_score();
+    const ptr = M._sk_take_score(this.put(key));
     const n = M.HEAP32[M._sk_string_length() >> 2];
     if (!n) throw new Error('the take is gone');
     return M.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
@@ -68,7 +61,7 @@ export class TakeSender {
     const at = M._sk_take_midi(this.put(key));
     const midi = M.HEAPU8.slice(at, at + M.HEAP32[M._sk_string_length() >> 2]);
     const started = performance.now();
-    const samples = await this.renderer.render(await this.score(key));
+    const samples = await this.renderer.render(this.score(key));
     const renderMs = performance.now() - started;
     const files = [
       wavFile(samples, this.renderer.rate, name + '.wav'),
