@@ -47,6 +47,31 @@ try {
   );
   const usage = await page.evaluate(async () => (await navigator.storage.estimate()).usageDetails?.indexedDB ?? null);
   console.log(`kept take record: ${recordBytes.join(', ')} bytes in IndexedDB (the origin's IndexedDB use as Chromium counts it: ${usage} bytes)`);
+  // A full shelf's worth: eleven more values of the same size beside it (under keys the core never reads,
+  // gone again before the send), for the browser's own count of a store of twelve such takes.
+  const usage12 = await page.evaluate(
+    (n) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('starkeys');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const read = db.transaction('takes').objectStore('takes').getAll();
+          read.onsuccess = () => {
+            const tx = db.transaction('takes', 'readwrite');
+            for (let i = 1; i < n; i++) tx.objectStore('takes').put(read.result[0].slice(0), `figures-${i}`);
+            tx.oncomplete = async () => {
+              const used = (await navigator.storage.estimate()).usageDetails?.indexedDB ?? null;
+              const clean = db.transaction('takes', 'readwrite');
+              for (let i = 1; i < n; i++) clean.objectStore('takes').delete(`figures-${i}`);
+              clean.oncomplete = () => (db.close(), resolve(used));
+            };
+          };
+        };
+      }),
+    12,
+  );
+  console.log(`twelve such take records: ${12 * recordBytes[0]} bytes of values; the origin's IndexedDB use as Chromium counts it: ${usage12} bytes`);
 
   await page.evaluate(async () => {
     const { TakeRenderer } = await import('./take-render.js');
