@@ -14,8 +14,21 @@ import { root, startServer } from './harness.mjs';
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const BACH = path.join(process.env.STARKEYS_MIDI_CORPUS ?? path.join(root, 'build/midi-corpus'), 'bach-invention-01.mid');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// The line the parents read while the store refuses writes (the page speaks English here).
-const FULL = 'Storage is full: nothing new is kept; everything kept before is safe.';
+// The parents' lines in the language the page speaks (Chromium here runs in English, Firefox and WebKit in
+// Japanese).
+const LINES = {
+  en: {
+    full: 'Storage is full: nothing new is kept; everything kept before is safe.',
+    skipped: '2 kept songs could not be read (1 damaged, 0 from a newer version, 1 not ours) and were skipped.',
+    waiting: '1 more song is kept: it shows when one above is deleted.',
+  },
+  ja: {
+    full: '保存する場所がいっぱいです。新しい記録は残せませんが、これまでの記録は消えていません。',
+    skipped: '読めない曲が2曲あったので、とばしました（こわれている1曲、新しいバージョンのもの0曲、ほかのアプリのもの1曲）。',
+    waiting: 'ほかに1曲とってあります。上の曲を消すと出てきます。',
+  },
+};
+const lines = async (tab) => LINES[await tab.eval(() => document.documentElement.lang)];
 
 let server;
 let url;
@@ -288,10 +301,7 @@ describe('songs kept', { concurrency: true }, () => {
           await openPanel(tab);
           await tapObject(tab, 'ParentSongs');
           await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'ParentSongsStatus' && d.text), null, 5000);
-          assert.equal(
-            await textOf(tab, 'ParentSongsStatus'),
-            '2 kept songs could not be read (1 damaged, 0 from a newer version, 1 not ours) and were skipped.',
-          );
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), (await lines(tab)).skipped);
           await tapObject(tab, 'ParentSongsClose');
           await nextFrames(tab);
 
@@ -303,7 +313,7 @@ describe('songs kept', { concurrency: true }, () => {
           assert.match(await addSong(tab, 'frere.mid', smallMidiFile('Frere')), /^frere\.mid: added "Frere"/);
           await tab.waitFor(() => window.starkeys.keptStore().problem === 'QuotaExceededError', null, 10000);
           now = await kept(tab);
-          assert.equal(now.problem, FULL, 'the core has the line for the parents');
+          assert.equal(now.problem, (await lines(tab)).full, 'the core has the line for the parents');
           assert.deepEqual(now.songs.map((s) => s.title), ['Frere'], 'the song is there for this visit');
           await tapObject(tab, 'ParentClose');
           const notes = await playFirstSong(tab, 3);
@@ -328,8 +338,15 @@ describe('songs kept', { concurrency: true }, () => {
           });
           await tab.tap(play.x, play.y);
           await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
-          const bothSettled = () =>
-            tab.waitFor(() => [window, window.second].every((w) => w.starkeys.keptStore().pending === 0), null, 10000);
+          // Each tab's store takes the core's writes at one of its next steps: waits for the store to hold
+          // `n` songs, and for neither tab to owe a write.
+          const storeHolds = async (n) => {
+            const end = Date.now() + 10000;
+            let have = -1;
+            while ((have = (await stored(tab, 'songs')).length) !== n && Date.now() < end) await sleep(50);
+            assert.equal(have, n, `songs in the store`);
+            await tab.waitFor(() => [window, window.second].every((w) => w.starkeys.keptStore().pending === 0), null, 10000);
+          };
 
           // The same file in both tabs at the same moment: neither tab has it, so both add it.
           const frere = smallMidiFile('Frere');
@@ -338,16 +355,14 @@ describe('songs kept', { concurrency: true }, () => {
             frere,
           );
           assert.deepEqual(added, [true, true]);
-          await bothSettled();
-          assert.equal((await stored(tab, 'songs')).length, 2, 'each tab wrote its copy');
+          await storeHolds(2); // each tab wrote its copy
 
           // Seven more here, and one more in the second tab (it holds only its Frere): nine in the store.
           for (let i = 1; i <= 7; i++) {
             assert.ok(await tab.eval((b) => window.starkeys.importSong('s.mid', b), smallMidiFile(`Song ${i}`, [48 + i, 50, 52])));
           }
           assert.ok(await tab.eval((b) => window.second.starkeys.importSong('bingo.mid', b), smallMidiFile('Bingo', [55, 57, 59, 60])));
-          await bothSettled();
-          assert.equal((await stored(tab, 'songs')).length, 10);
+          await storeHolds(10);
           await tab.eval(() => window.second.close());
 
           await reload(tab);
@@ -357,14 +372,17 @@ describe('songs kept', { concurrency: true }, () => {
             ['Frere', 'Song 1', 'Song 2', 'Song 3', 'Song 4', 'Song 5', 'Song 6', 'Song 7'],
             'Frere once, the eight added first',
           );
-          await settled(tab);
+          // The second copy's record is deleted (the store takes the write at one of the next steps).
+          const end = Date.now() + 10000;
+          while ((await stored(tab, 'songs')).length !== 9 && Date.now() < end) await sleep(50);
           assert.equal((await stored(tab, 'songs')).length, 9, "the second copy's record is deleted");
+          await settled(tab);
           await startAudio(tab);
           await enter(tab, 'SceneA1');
           await openPanel(tab);
           await tapObject(tab, 'ParentSongs');
           await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'ParentSongText8'), null, 5000);
-          assert.equal(await textOf(tab, 'ParentSongsStatus'), '1 more song is kept: it shows when one above is deleted.');
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), (await lines(tab)).waiting);
           await tapObject(tab, 'ParentSongDelete1');
           await tab.waitFor(() => window.starkeys.describe().find((d) => d.name === 'ParentSongText8')?.text?.startsWith('Bingo'), null, 5000);
           assert.equal(await textOf(tab, 'ParentSongsStatus'), '');
