@@ -67,10 +67,27 @@ std::string KeptPanel::take_line(const KeptTake& t, bool japanese) {
   return when(t.made, false) + "  " + std::to_string(n) + (n == 1 ? " note, " : " notes, ") + t.take.voice;
 }
 
+std::string KeptPanel::store_line(const KeptData& d, bool japanese) {
+  switch (d.store_problem()) {
+    case KeptData::StoreProblem::None:
+      return {};
+    case KeptData::StoreProblem::Full:
+      return japanese
+                 ? "保存する場所がいっぱいです。新しい記録は残せませんが、これまでの記録は消えていません。"
+                 : "Storage is full: nothing new is kept; everything kept before is safe.";
+    case KeptData::StoreProblem::Failed:
+      return japanese ? "新しい記録を保存できません（" + d.store_problem_detail() +
+                            "）。これまでの記録は消えていません。"
+                      : "Cannot keep anything new (" + d.store_problem_detail() +
+                            "); everything kept before is safe.";
+  }
+  return {};
+}
+
 std::string KeptPanel::status_line(const KeptData& d, bool japanese) {
   std::string line = d.send_note();
-  if (!d.store_problem().empty()) {
-    line += (line.empty() ? "" : "  ") + d.store_problem();
+  if (const std::string store = store_line(d, japanese); !store.empty()) {
+    line += (line.empty() ? "" : "  ") + store;
   }
   const kept::Skipped s = d.skipped_total();
   if (s.total() > 0) {

@@ -44,6 +44,8 @@ class KeptPanel : public host::Behaviour<KeptPanel> {
   static std::string lesson_line(const Sticker& s, bool japanese = false);
   static std::string take_line(const KeptTake& t, bool japanese = false);
   static std::string status_line(const KeptData& d, bool japanese = false);
+  // The store's refusal in one short line (empty when all is kept); the songs page shows it too.
+  static std::string store_line(const KeptData& d, bool japanese = false);
 
   // What became of a send, as the front end tells it; `detail` is the file name or path, or why not.
   enum class SendResult { Shared, Downloaded, Saved, Cancelled, NotSent, NotSaved };

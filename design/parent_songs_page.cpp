@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/kept_panel.h"
 #include "host/world.h"
 #include "shell/parent_settings.h"
 
@@ -13,16 +14,31 @@ std::string ParentSongsPage::song_line(const ImportedSong& s) {
          std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-std::string ParentSongsPage::status_line(const KeptData& d) {
-  std::string line = d.store_problem();
+std::string ParentSongsPage::status_line(const KeptData& d, bool japanese) {
+  std::string line = KeptPanel::store_line(d, japanese);
   const kept::Skipped s = d.skipped(kept::KeptKind::Songs);
   if (s.total() > 0) {
-    line += (line.empty() ? "" : "  ") + std::to_string(s.total()) + " kept songs could not be read (" +
-            std::to_string(s.corrupt) + " damaged, " + std::to_string(s.newer) + " from a newer version, " +
-            std::to_string(s.foreign) + " not ours) and were skipped.";
+    line += line.empty() ? "" : "  ";
+    if (japanese) {
+      line += "読めない曲が" + std::to_string(s.total()) + "曲あったので、とばしました（こわれている" +
+              std::to_string(s.corrupt) + "曲、新しいバージョンのもの" + std::to_string(s.newer) +
+              "曲、ほかのアプリのもの" + std::to_string(s.foreign) + "曲）。";
+    } else {
+      line += std::to_string(s.total()) + " kept songs could not be read (" + std::to_string(s.corrupt) +
+              " damaged, " + std::to_string(s.newer) + " from a newer version, " + std::to_string(s.foreign) +
+              " not ours) and were skipped.";
+    }
+  }
+  if (const std::size_t n = d.waiting_songs(); n > 0) {
+    line += line.empty() ? "" : "  ";
+    line += japanese ? "ほかに" + std::to_string(n) + "曲とってあります。上の曲を消すと出てきます。"
+                     : std::to_string(n) +
+                           (n == 1 ? " more song is kept: it shows when one above is deleted."
+                                   : " more songs are kept: they show as those above are deleted.");
   }
   if (line.empty() && d.songs().empty()) {
-    line = "No songs yet: add one with \"曲 Song +\" on the parents' panel.";
+    line = japanese ? "まだ曲がありません。「曲 Song +」で加えられます。"
+                    : "No songs yet: add one with \"曲 Song +\" on the parents' panel.";
   }
   return line;
 }
@@ -86,7 +102,7 @@ void ParentSongsPage::show() {
     ++song;
   }
   if (status) {
-    const std::string line = status_line(d);
+    const std::string line = status_line(d, KeptPanel::japanese(world()));
     if (status->text != line) {
       status->text = line;
     }

@@ -34,7 +34,7 @@ class ParentSongsPage : public host::Behaviour<ParentSongsPage> {
   bool is_open() const { return open_; }
   // "Frère Jacques: 32 notes, 0:41".
   static std::string song_line(const ImportedSong& s);
-  static std::string status_line(const KeptData& d);
+  static std::string status_line(const KeptData& d, bool japanese = false);
 
  protected:
   void update() override;

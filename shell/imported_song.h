@@ -3,6 +3,7 @@
 
 // A parent's song made from a MIDI file: its melody as keys of the toy's keyboard, timed in seconds.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,3 +25,18 @@ struct ImportedSong {
 
   double seconds() const { return notes.empty() ? 0 : notes.back().start + notes.back().length; }
 };
+
+// The same tune: the same title and every note alike (the same file imported twice, maybe in two tabs).
+inline bool same_tune(const ImportedSong& a, const ImportedSong& b) {
+  if (a.title != b.title || a.notes.size() != b.notes.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.notes.size(); ++i) {
+    const SongNote& x = a.notes[i];
+    const SongNote& y = b.notes[i];
+    if (x.start != y.start || x.length != y.length || x.key != y.key) {
+      return false;
+    }
+  }
+  return true;
+}

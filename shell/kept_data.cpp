@@ -75,19 +75,47 @@ void KeptData::load_payload(KeptKind kind, const kept::Payload& p) {
   }
 }
 
-// In the order they were added, whatever order the store hands them over in. Past kMaxSongs (two tabs
-// each adding songs) the newest wait in the store, untouched, until a parent deletes one of those shown.
+namespace {
+
+// The songs' order in "my songs": when added, then the id (two tabs may add at the same millisecond).
+bool added_before(const ImportedSong& a, const ImportedSong& b) {
+  return a.added < b.added || (a.added == b.added && a.id < b.id);
+}
+
+void insert_in_order(std::list<ImportedSong>& list, ImportedSong song) {
+  const auto later = [&song](const ImportedSong& s) { return added_before(song, s); };
+  list.insert(std::find_if(list.begin(), list.end(), later), std::move(song));
+}
+
+}  // namespace
+
+// In the order they were added, whatever order the store hands them over in; past kMaxSongs (two tabs each
+// adding songs) the newest wait. The same tune added in two tabs at once is kept once: the one added first
+// stays, the other goes from the store (every tab that reads both drops the same one).
 void KeptData::load_song(ImportedSong song) {
-  const auto later = [&song](const ImportedSong& s) {
-    return s.added > song.added || (s.added == song.added && s.id > song.id);
-  };
-  for (const ImportedSong& s : songs_) {
-    if (s.id == song.id) {
-      return;
+  for (std::list<ImportedSong>* list : {&songs_, &waiting_songs_}) {
+    for (auto it = list->begin(); it != list->end(); ++it) {
+      if (it->id == song.id) {
+        return;
+      }
+      if (same_tune(*it, song)) {
+        if (added_before(*it, song)) {
+          owe(KeptKind::Songs, song_key(song.id), {});
+          return;
+        }
+        owe(KeptKind::Songs, song_key(it->id), {});
+        list->erase(it);
+        // The waiting songs are all later than those shown: the first of them moves up.
+        if (list == &songs_ && !waiting_songs_.empty()) {
+          songs_.splice(songs_.end(), waiting_songs_, waiting_songs_.begin());
+        }
+        break;
+      }
     }
   }
-  songs_.insert(std::find_if(songs_.begin(), songs_.end(), later), std::move(song));
+  insert_in_order(songs_, std::move(song));
   if (songs_.size() > kMaxSongs) {
+    insert_in_order(waiting_songs_, std::move(songs_.back()));
     songs_.pop_back();
   }
 }
@@ -120,8 +148,11 @@ kept::Bytes KeptData::file_of(KeptKind kind) const {
       append(kept::frame(kind, kStickerVersion, encode_sticker(s)));
     }
   } else if (kind == KeptKind::Songs) {
-    for (const ImportedSong& s : songs_) {
-      append(kept::frame(kind, kSongVersion, encode_song(s)));
+    // The waiting songs too: a file rewritten after a change keeps every song it held.
+    for (const std::list<ImportedSong>* list : {&songs_, &waiting_songs_}) {
+      for (const ImportedSong& s : *list) {
+        append(kept::frame(kind, kSongVersion, encode_song(s)));
+      }
     }
   }
   return out;
@@ -181,6 +212,9 @@ bool KeptData::delete_song(std::uint64_t id) {
   }
   songs_.erase(it);
   owe(KeptKind::Songs, song_key(id), {});
+  if (!waiting_songs_.empty()) {
+    songs_.splice(songs_.end(), waiting_songs_, waiting_songs_.begin());
+  }
   return true;
 }
 

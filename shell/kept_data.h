@@ -54,10 +54,16 @@ class KeptData {
   bool has_changes() const { return !changes_.empty(); }
   // A kind's whole file as it stands (a desktop store rewrites the file after any change of its kind).
   kept::Bytes file_of(kept::KeptKind kind) const;
-  // The store refused a write (full, or gone): the one line the parents' panel shows; what is already
-  // kept stays kept, and the run goes on with everything in memory. Empty: all written.
-  void set_store_problem(std::string line) { store_problem_ = std::move(line); }
-  const std::string& store_problem() const { return store_problem_; }
+  // The store refused a write: full (QuotaExceededError, ENOSPC) or failed for another reason, which
+  // `detail` names in the system's words (an errno text, an exception's name). What is already kept stays
+  // kept and the run goes on with everything in memory; the parents' pages say so in the toy's language.
+  enum class StoreProblem { None, Full, Failed };
+  void set_store_problem(StoreProblem problem, std::string detail = {}) {
+    store_problem_ = problem;
+    store_problem_detail_ = problem == StoreProblem::None ? std::string{} : std::move(detail);
+  }
+  StoreProblem store_problem() const { return store_problem_; }
+  const std::string& store_problem_detail() const { return store_problem_detail_; }
 
   // --- used by the core ---
   const TuneShelf& shelf() const { return shelf_; }
@@ -85,8 +91,11 @@ class KeptData {
   // Keeps a new song last, with a fresh id and the time it was added; false, and nothing changes, when
   // kMaxSongs are kept already or it has no notes.
   bool add_song(ImportedSong song);
-  // A parent deleted it: false when there is no such song.
+  // A parent deleted it: false when there is no such song. The first song waiting takes its place.
   bool delete_song(std::uint64_t id);
+  // Songs kept past kMaxSongs (two tabs each added some): in the store, untouched, shown in the order
+  // added as soon as a parent deletes one of those shown.
+  std::size_t waiting_songs() const { return waiting_songs_.size(); }
 
   // The wall clock, milliseconds since 1970 (tests set their own).
   std::function<std::int64_t()> clock;
@@ -105,9 +114,11 @@ class KeptData {
   TuneShelf shelf_;
   StickerBook stickers_;
   std::list<ImportedSong> songs_;
+  std::list<ImportedSong> waiting_songs_;  // past kMaxSongs, in the order added
   std::map<kept::KeptKind, kept::Skipped> skipped_;
   std::vector<KeptChange> changes_;
-  std::string store_problem_;
+  StoreProblem store_problem_ = StoreProblem::None;
+  std::string store_problem_detail_;
   std::vector<std::uint64_t> sends_;
   std::string send_note_;
   std::mt19937_64 random_;

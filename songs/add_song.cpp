@@ -19,16 +19,10 @@ AddedSong add_song_from_file(const host::World& world, std::span<const std::uint
   if (!song.song) {
     return {false, name + ": not added: " + song.error};
   }
-  const auto same = [&song](const ImportedSong& kept) {
-    return kept.title == song.song->title && kept.notes.size() == song.song->notes.size() &&
-           std::equal(kept.notes.begin(), kept.notes.end(), song.song->notes.begin(),
-                      [](const SongNote& a, const SongNote& b) {
-                        return a.start == b.start && a.length == b.length && a.key == b.key;
-                      });
-  };
   // The same file again (the desktop's --import at every start, a second tap): one song, not two.
   const auto& kept = ImportedSongs::all(world);
-  if (std::any_of(kept.begin(), kept.end(), same)) {
+  if (std::any_of(kept.begin(), kept.end(),
+                  [&song](const ImportedSong& k) { return same_tune(k, *song.song); })) {
     return {false, name + ": \"" + song.song->title + "\" is in my songs already"};
   }
   if (song.song->notes.size() > kMaxSongNotes) {

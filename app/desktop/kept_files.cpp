@@ -67,12 +67,16 @@ fs::path kept_dir() {
   return {};
 }
 
-bool write_whole(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& why) {
+bool write_whole(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& why, int* error) {
   const fs::path temp =
       path.parent_path() / ("." + path.filename().string() + kTempMark + std::to_string(getpid()));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    why = errno_text("cannot create a file", errno);
+    const int err = errno;
+    why = errno_text("cannot create a file", err);
+    if (error != nullptr) {
+      *error = err;
+    }
     return false;
   }
   int err = 0;
@@ -92,6 +96,9 @@ bool write_whole(const fs::path& path, std::span<const std::uint8_t> bytes, std:
   if (!ok) {
     ::unlink(temp.c_str());
     why = errno_text("cannot write", err);
+    if (error != nullptr) {
+      *error = err;
+    }
     return false;
   }
   // The rename itself reaches the disk with the folder.
@@ -134,17 +141,20 @@ bool KeptFiles::save(KeptData& data) {
   }
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  std::string problem;
+  using Problem = KeptData::StoreProblem;
+  Problem problem = Problem::None;
+  std::string detail;
   for (const kept::KeptKind kind : kinds) {
     std::string why;
-    if (!write_whole(file_of(kind), data.file_of(kind), why)) {
+    int err = 0;
+    if (!write_whole(file_of(kind), data.file_of(kind), why, &err)) {
       retry_.insert(kind);
-      problem = "Not saved (" + why +
-                "): everything saved before is kept; new tunes and songs last until the program closes.";
+      problem = err == ENOSPC || err == EDQUOT ? Problem::Full : Problem::Failed;
+      detail = why;
     }
   }
-  data.set_store_problem(problem);
-  return problem.empty();
+  data.set_store_problem(problem, detail);
+  return problem == Problem::None;
 }
 
 }  // namespace desktop

@@ -20,8 +20,10 @@ namespace desktop {
 std::filesystem::path kept_dir();
 
 // Writes `bytes` to `path` so that it lands whole or not at all: a temporary file beside it, fsync, rename,
-// fsync of the folder. False with `why` (and the old file untouched) when any step fails.
-bool write_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& why);
+// fsync of the folder. False with `why` (and the old file untouched) when any step fails; `error`, when
+// given, gets that step's errno.
+bool write_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& why,
+                 int* error = nullptr);
 
 class KeptFiles {
  public:

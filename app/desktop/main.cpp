@@ -192,8 +192,13 @@ int run(const desktop::Options& o, const char* argv0) {
     }
     last_save = Clock::now();
     store.save(kept);
-    if (kept.store_problem() != shown_problem) {
-      shown_problem = kept.store_problem();
+    // The terminal's line is in English, with the system's own words for why.
+    std::string problem = KeptPanel::store_line(kept, false);
+    if (kept.store_problem() == KeptData::StoreProblem::Full) {
+      problem += " (" + kept.store_problem_detail() + ")";
+    }
+    if (problem != shown_problem) {
+      shown_problem = problem;
       std::printf("starkeys: %s\n", shown_problem.empty() ? "kept data saved again" : shown_problem.c_str());
       std::fflush(stdout);
     }

@@ -788,9 +788,11 @@ EMSCRIPTEN_KEEPALIVE const Block* sk_kept_changes() {
   return give(block, a.kept_out.data(), a.kept_out.size());
 }
 
-// The store refused a write: the one line for the parent (text in scratch; empty: all kept again).
-EMSCRIPTEN_KEEPALIVE void sk_kept_problem(int length) {
-  KeptData::of(app().world).set_store_problem(std::string(scratch(length)));
+// The store refused a write: 1 full, 2 another failure named by the text in scratch; 0 all kept again.
+EMSCRIPTEN_KEEPALIVE void sk_kept_problem(int problem, int length) {
+  using P = KeptData::StoreProblem;
+  const P kind = problem == 1 ? P::Full : problem == 2 ? P::Failed : P::None;
+  KeptData::of(app().world).set_store_problem(kind, std::string(scratch(length)));
 }
 
 // What is kept, for the page's tests and tools (JSON text answer).
@@ -823,7 +825,7 @@ EMSCRIPTEN_KEEPALIVE const Block* sk_kept_summary() {
   const kept::Skipped k = d.skipped_total();
   out += "],\"skipped\":{\"corrupt\":" + std::to_string(k.corrupt) + ",\"newer\":" + std::to_string(k.newer) +
          ",\"foreign\":" + std::to_string(k.foreign) + "},\"problem\":";
-  append_json_string(out, d.store_problem());
+  append_json_string(out, KeptPanel::store_line(d, KeptPanel::japanese(app().world)));
   out += "}";
   return answer.give(std::move(out));
 }

@@ -53,7 +53,7 @@ TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
   kept.lesson_finished(LessonKind::KeyNormal, 1);
   kept.lesson_finished(LessonKind::KeyNormal, 1);
   kept.load_record(kept::KeptKind::Takes, kept::Bytes{1, 2, 3});  // not one of ours
-  kept.set_store_problem("Storage is full.");
+  kept.set_store_problem(KeptData::StoreProblem::Full);
   (void)kept.take_changes();
 
   const auto* opener = h->find_by_name("ParentButton").get<HoldButton>();
@@ -73,9 +73,8 @@ TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
             "Twinkle Twinkle Little Star (key lesson, normal): 2 times, last 2027-01-01 01:31");
   EXPECT_EQ(text_of(h, "KeptLesson3"), "");
   EXPECT_EQ(text_of(h, "KeptStatus"),
-            "Storage is full.  1 kept records could not be read (0 damaged, 0 from a newer version, 1 not "
-            "ours) and "
-            "were skipped.");
+            "Storage is full: nothing new is kept; everything kept before is safe.  1 kept records could "
+            "not be read (0 damaged, 0 from a newer version, 1 not ours) and were skipped.");
 
   // Send: the front end is asked for that take; its line shows first.
   h.tap(h->find_by_name("KeptSend2"));
@@ -83,7 +82,7 @@ TEST(KeptPanelPage, ListsTakesAndFinishedLessonsAndDeletesATake) {
   kept.set_send_note("Saved as /home/family/Music/tune.wav and .mid");
   h.step();
   EXPECT_EQ(
-      text_of(h, "KeptStatus").rfind("Saved as /home/family/Music/tune.wav and .mid  Storage is full.", 0),
+      text_of(h, "KeptStatus").rfind("Saved as /home/family/Music/tune.wav and .mid  Storage is full: ", 0),
       0U);
 
   // The newest take deleted: the other moves up, and the store is told.
@@ -158,6 +157,64 @@ TEST(KeptPanelPage, SpeaksJapaneseWhenTheToyDoes) {
   h.step();
   EXPECT_EQ(text_of(h, "KeptTakeText1"), "2027-01-01 01:30  3 notes, epiano");
   EXPECT_EQ(text_of(h, "KeptLesson3"), "Jingle Bells (key lesson, easy): 1 time, last 2027-01-01 01:31");
+}
+
+// The store's refusal, on both parents' pages, in the language the toy speaks now: a full store in one
+// fixed line, any other refusal with the system's own words for it; gone once a write lands again.
+TEST(KeptPanelPage, TheStoresRefusalFollowsTheToysLanguage) {
+  host::HeadlessHost h;
+  design::install(h.world(), tones());
+  ASSERT_TRUE(h->load_scene_now("SceneA1"));
+  h.step();
+  SceneMove* state = SceneMove::live(h.world());
+  ASSERT_NE(state, nullptr);
+  KeptData& kept = KeptData::of(h.world());
+  host::Object parents = h->find_by_name("ParentButton").get<HoldButton>()->panel;
+  parents.set_active(true);
+  h.tap(h->find_by_name("ParentKept"));
+  ASSERT_TRUE(h->find_by_name("KeptPanel"));
+
+  struct Case {
+    KeptData::StoreProblem problem;
+    const char* detail;
+    int language;
+    const char* line;
+  };
+  using P = KeptData::StoreProblem;
+  const Case cases[] = {
+      {P::Full, "QuotaExceededError", lang::kEnglish,
+       "Storage is full: nothing new is kept; everything kept before is safe."},
+      {P::Full, "cannot write: No space left on device", lang::kJapanese,
+       "保存する場所がいっぱいです。新しい記録は残せませんが、これまでの記録は消えていません。"},
+      {P::Failed, "UnknownError", lang::kEnglish,
+       "Cannot keep anything new (UnknownError); everything kept before is safe."},
+      {P::Failed, "cannot write: Is a directory", lang::kJapanese,
+       "新しい記録を保存できません（cannot write: Is a directory）。これまでの記録は消えていません。"},
+      {P::None, "", lang::kJapanese, ""},
+  };
+  for (const Case& c : cases) {
+    state->New_Lang = c.language;
+    kept.set_store_problem(c.problem, c.detail);
+    h.step();
+    EXPECT_EQ(text_of(h, "KeptStatus"), c.line) << c.detail;
+  }
+
+  // The songs page says the same, before its own "no songs yet" line.
+  h.tap(h->find_by_name("KeptClose"));
+  h.tap(h->find_by_name("ParentSongs"));
+  ASSERT_TRUE(h->find_by_name("ParentSongsPage"));
+  state->New_Lang = lang::kJapanese;
+  kept.set_store_problem(P::Full);
+  h.step();
+  EXPECT_EQ(text_of(h, "ParentSongsStatus"),
+            "保存する場所がいっぱいです。新しい記録は残せませんが、これまでの記録は消えていません。");
+  kept.set_store_problem(P::None);
+  h.step();
+  EXPECT_EQ(text_of(h, "ParentSongsStatus"), "まだ曲がありません。「曲 Song +」で加えられます。");
+  state->New_Lang = lang::kEnglish;
+  h.step();
+  EXPECT_EQ(text_of(h, "ParentSongsStatus"),
+            "No songs yet: add one with \"曲 Song +\" on the parents' panel.");
 }
 
 // Each take row's line lies between its picture and its send button, so neither covers the date or the

@@ -76,12 +76,12 @@ TEST(ParentSongsPage, ListsTheImportedSongsAndDeletesOne) {
   EXPECT_TRUE(writes[0].record.empty());
 
   // The store refused the delete's write: the parent reads why.
-  kept.set_store_problem("Storage is full.");
+  kept.set_store_problem(KeptData::StoreProblem::Full);
   h.step();
   EXPECT_EQ(
       text_of(h, "ParentSongsStatus"),
-      "Storage is full.  1 kept songs could not be read (1 damaged, 0 from a newer version, 0 not ours) "
-      "and were skipped.");
+      "Storage is full: nothing new is kept; everything kept before is safe.  1 kept songs could not be "
+      "read (1 damaged, 0 from a newer version, 0 not ours) and were skipped.");
 
   h.tap(h->find_by_name("ParentSongDelete1"));
   h.tap(h->find_by_name("ParentSongDelete1"));

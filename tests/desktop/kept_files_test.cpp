@@ -188,7 +188,7 @@ TEST(KeptFiles, StickersAndTakesSurviveAndADamagedFileCostsOnlyItsBadRecord) {
     add_take(d, 3);
     add_take(d, 4);
     ASSERT_TRUE(store.save(d));
-    EXPECT_TRUE(d.store_problem().empty());
+    EXPECT_EQ(d.store_problem(), KeptData::StoreProblem::None);
   }
   // A byte flipped in the middle of the takes file: the other take still reads, and one is counted.
   std::vector<std::uint8_t> takes = read_bytes(store.file_of(kept::KeptKind::Takes));
@@ -377,9 +377,9 @@ TEST_F(FullDisk, KeepsTheOldStoreAndTellsTheParentInOneLine) {
   }
   d.lesson_finished(LessonKind::Star, 2);
   EXPECT_FALSE(store.save(d));
-  const std::string line = d.store_problem();
-  EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
-  EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_EQ(d.store_problem(), KeptData::StoreProblem::Full) << d.store_problem_detail();
+  EXPECT_NE(d.store_problem_detail().find("No space left on device"), std::string::npos)
+      << d.store_problem_detail();
   EXPECT_EQ(read_bytes(store.file_of(kept::KeptKind::Takes)), takes_before);
   EXPECT_EQ(read_bytes(store.file_of(kept::KeptKind::Stickers)), stickers_before);
   EXPECT_EQ(d.shelf().takes().size(), 12U) << "the run keeps every take in memory";
@@ -391,7 +391,8 @@ TEST_F(FullDisk, KeepsTheOldStoreAndTellsTheParentInOneLine) {
   fs::remove(dir.path / "filler");
   EXPECT_TRUE(store.owed(d));
   EXPECT_TRUE(store.save(d));
-  EXPECT_TRUE(d.store_problem().empty());
+  EXPECT_EQ(d.store_problem(), KeptData::StoreProblem::None);
+  EXPECT_EQ(d.store_problem_detail(), "");
   KeptData back;
   store.load(back);
   EXPECT_EQ(back.shelf().takes().size(), 12U);
@@ -405,6 +406,30 @@ TEST_F(FullDisk, KeepsTheOldStoreAndTellsTheParentInOneLine) {
 #include "shell/take_midi.h"
 
 namespace {
+
+// A refusal other than a full disk (here the takes file's name is taken by a folder, so the rename
+// fails): the old files stay, the reason is kept in the system's words, and the save is tried again.
+TEST(KeptFiles, AWriteRefusedForAnotherReasonIsNamedAndTriedAgain) {
+  const TempDir dir;
+  desktop::KeptFiles store(dir.path);
+  KeptData d;
+  d.lesson_finished(LessonKind::KeyEasy, 1);
+  ASSERT_TRUE(store.save(d));
+  fs::create_directories(store.file_of(kept::KeptKind::Takes) / "in-the-way");
+  add_take(d, 7);
+  EXPECT_FALSE(store.save(d));
+  EXPECT_EQ(d.store_problem(), KeptData::StoreProblem::Failed);
+  EXPECT_EQ(d.store_problem_detail().rfind("cannot write: ", 0), 0U) << d.store_problem_detail();
+
+  fs::remove_all(store.file_of(kept::KeptKind::Takes));
+  EXPECT_TRUE(store.owed(d));
+  EXPECT_TRUE(store.save(d));
+  EXPECT_EQ(d.store_problem(), KeptData::StoreProblem::None);
+  KeptData back;
+  store.load(back);
+  EXPECT_EQ(back.shelf().takes().size(), 1U);
+  EXPECT_EQ(back.stickers().stickers().size(), 1U);
+}
 
 TEST(SendTake, WavAndMidiSavedSideBySideInTheMusicFolderElseHome) {
   const TempDir music;

@@ -133,8 +133,9 @@ TEST(KeptSongs, DeleteTellsTheStoreAndTheNinthSongIsRefused) {
 }
 
 // Two tabs each added songs: the store holds more than eight. The eight added first show; the others stay
-// stored, untouched, and nothing is written.
-TEST(KeptSongs, MoreThanEightStoredShowsTheEightOldestAndWritesNothing) {
+// stored, untouched, and nothing is written. A delete brings the next one in at once, and a desktop file
+// rewritten after a change still holds every song.
+TEST(KeptSongs, MoreThanEightStoredShowsTheEightOldestAndLosesNone) {
   std::vector<Bytes> records;
   for (int i = 0; i < 10; ++i) {
     KeptData tab;
@@ -151,8 +152,66 @@ TEST(KeptSongs, MoreThanEightStoredShowsTheEightOldestAndWritesNothing) {
   }
   EXPECT_EQ(titles(d), (std::vector<std::string>{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6",
                                                  "Song 7", "Song 8"}));
+  EXPECT_EQ(d.waiting_songs(), 2U);
   EXPECT_FALSE(d.has_changes());
   EXPECT_EQ(d.skipped_total().total(), 0U);
+  EXPECT_FALSE(d.add_song(sample_song("Song 11"))) << "eight are shown: the ninth is refused";
+
+  KeptData file;
+  file.load_file(KeptKind::Songs, d.file_of(KeptKind::Songs));
+  EXPECT_EQ(file.songs().size() + file.waiting_songs(), 10U);
+
+  ASSERT_TRUE(d.delete_song(d.songs().front().id));
+  EXPECT_EQ(titles(d), (std::vector<std::string>{"Song 2", "Song 3", "Song 4", "Song 5", "Song 6", "Song 7",
+                                                 "Song 8", "Song 9"}));
+  EXPECT_EQ(d.waiting_songs(), 1U);
+  const std::vector<KeptChange> writes = d.take_changes();
+  ASSERT_EQ(writes.size(), 1U) << "only the delete: the song that moved up is in the store already";
+  EXPECT_TRUE(writes[0].record.empty());
+  KeptData after;
+  after.load_file(KeptKind::Songs, d.file_of(KeptKind::Songs));
+  EXPECT_EQ(after.songs().size(), 8U);
+  EXPECT_EQ(after.waiting_songs(), 1U);
+  EXPECT_EQ(after.songs().back().title, "Song 9");
+}
+
+// The same file imported in two tabs at once: each tab refused a copy of its own, but the store holds two.
+// Whichever order the store hands them over in, every tab keeps the one added first and deletes the other's
+// key, so the song is there once; different songs with the same title both stay.
+TEST(KeptSongs, TheSameTuneAddedInTwoTabsIsKeptOnce) {
+  std::vector<Bytes> records;
+  std::vector<std::uint64_t> ids;
+  for (int i = 0; i < 2; ++i) {
+    KeptData tab;
+    tab.clock = [i] { return std::int64_t{5000} + i; };
+    tab.seed(40 + static_cast<std::uint64_t>(i));
+    ASSERT_TRUE(tab.add_song(sample_song("Bingo")));
+    ids.push_back(tab.songs().front().id);
+    records.push_back(song_records(tab).at(0));
+  }
+  ImportedSong other = sample_song("Bingo");
+  other.notes[2].key = 53;
+  KeptData third;
+  third.clock = [] { return std::int64_t{4000}; };
+  ASSERT_TRUE(third.add_song(other));
+  records.push_back(song_records(third).at(0));
+
+  for (const bool reversed : {false, true}) {
+    std::vector<Bytes> order = records;
+    if (reversed) {
+      std::reverse(order.begin(), order.end());
+    }
+    KeptData d;
+    for (const Bytes& r : order) {
+      d.load_record(KeptKind::Songs, r);
+    }
+    ASSERT_EQ(d.songs().size(), 2U) << reversed;
+    EXPECT_EQ(std::next(d.songs().begin())->id, ids[0]) << "the copy added first stays";
+    const std::vector<KeptChange> writes = d.take_changes();
+    ASSERT_EQ(writes.size(), 1U);
+    EXPECT_EQ(writes[0].key, song_key(ids[1]));
+    EXPECT_TRUE(writes[0].record.empty());
+  }
 }
 
 // A stored value that is not a whole song of ours is skipped and counted by why; the others still read.

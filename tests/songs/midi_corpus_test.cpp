@@ -32,6 +32,7 @@ std::vector<std::uint8_t> bytes_of(const std::filesystem::path& path) {
 
 struct RealFile {
   const char* name;
+  int format;
   int tracks;
   int tempo_events;
   int melody_track;    // the track with the most notes off the drum channel
@@ -41,10 +42,12 @@ struct RealFile {
   const char* title;
 };
 const RealFile kFiles[] = {
-    {"bach-invention-01.mid", 3, 2, 1, 240, 0.1875, 65.8125, "bach-invention-01"},
-    {"jazz.mid", 13, 1, 5, 619, 6.9578446625, 123.2441121, "jazz"},
-    {"test_sample.mid", 6, 1, 2, 297, 72.0, 55.7479166667, "Wikipedia MIDI (extended)"},
-    {"be_sharp_bw_redfarn.mid", 5, 18, 3, 1178, 0.0, 139.3565116641, "Be Sharp Boogie"},
+    {"bach-invention-01.mid", 1, 3, 2, 1, 240, 0.1875, 65.8125, "bach-invention-01"},
+    {"jazz.mid", 1, 13, 1, 5, 619, 6.9578446625, 123.2441121, "jazz"},
+    {"test_sample.mid", 1, 6, 1, 2, 297, 72.0, 55.7479166667, "Wikipedia MIDI (extended)"},
+    {"be_sharp_bw_redfarn.mid", 1, 5, 18, 3, 1178, 0.0, 139.3565116641, "Be Sharp Boogie"},
+    // Both hands in one track (mido counts 458 note ons): the melody is the highest note at each moment.
+    {"bach-invention-01-format0.mid", 0, 1, 2, 0, 458, 0.1875, 65.8125, "bach-invention-01-format0"},
 };
 
 class MidiCorpus : public ::testing::TestWithParam<RealFile> {
@@ -61,7 +64,7 @@ TEST_P(MidiCorpus, ReadsAndBecomesASongOnTheKeyboard) {
   const std::vector<std::uint8_t> bytes = bytes_of(corpus() / f.name);
   const songs::MidiRead read = songs::read_midi_file(bytes);
   ASSERT_TRUE(read.file) << read.error;
-  EXPECT_EQ(read.file->format, 1);
+  EXPECT_EQ(read.file->format, f.format);
   EXPECT_EQ(static_cast<int>(read.file->tracks.size()), f.tracks);
   EXPECT_EQ(read.file->tempo_events, f.tempo_events);
   ASSERT_EQ(songs::melody_track(*read.file), f.melody_track);
@@ -89,16 +92,18 @@ INSTANTIATE_TEST_SUITE_P(Debian, MidiCorpus, ::testing::ValuesIn(kFiles), [](con
 });
 
 // The Invention's right hand from the score: a sixteenth's rest, then c' d' e' f' d' e' c' in sixteenths,
-// g' c'' b' c'' in eighths, d'' g' a' b' c'' a' b' g' in sixteenths; quarter = 80 in this engraving.
-TEST(MidiCorpusScore, BachInventionOneMelodyIsTheRightHandFromTheScore) {
-  const std::filesystem::path path = corpus() / "bach-invention-01.mid";
+// g' c'' b' c'' in eighths, d'' g' a' b' c'' a' b' g' in sixteenths; quarter = 80 in this engraving. In the
+// format 0 file the left hand shares the track, always below the right in these bars.
+class MidiCorpusScore : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MidiCorpusScore, BachInventionOneMelodyIsTheRightHandFromTheScore) {
+  const std::filesystem::path path = corpus() / GetParam();
   if (!std::filesystem::exists(path)) {
     GTEST_SKIP() << "run scripts/fetch-midi-corpus";
   }
   const std::vector<int> score{60, 62, 64, 65, 62, 64, 60, 67, 72, 71, 72, 74, 67, 69, 71, 72, 69, 71, 67};
   const std::vector<double> lengths{1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};  // sixteenths
-  const songs::SongImport song =
-      songs::import_song_file(bytes_of(path), std::nullopt, "bach-invention-01.mid");
+  const songs::SongImport song = songs::import_song_file(bytes_of(path), std::nullopt, GetParam());
   ASSERT_TRUE(song.song) << song.error;
   ASSERT_GE(song.song->notes.size(), score.size());
   const double sixteenth = 60.0 / 80 / 4;
@@ -112,5 +117,13 @@ TEST(MidiCorpusScore, BachInventionOneMelodyIsTheRightHandFromTheScore) {
   // The right hand spans more than the keyboard: some notes fold wherever it is put.
   EXPECT_GT(song.song->folded, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Debian, MidiCorpusScore,
+                         ::testing::Values("bach-invention-01.mid", "bach-invention-01-format0.mid"),
+                         [](const auto& info) {
+                           return std::string(info.param).find("format0") != std::string::npos
+                                      ? std::string("Format0")
+                                      : std::string("Format1");
+                         });
 
 }  // namespace

@@ -8,7 +8,10 @@ const DB_VERSION = 1;
 // The core's kinds (shell/kept_record.h) and their object stores.
 export const KINDS = { 1: 'takes', 2: 'stickers', 3: 'songs' };
 
-const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
+// Why a write was refused, as the core takes it (it words the line for the parents in the toy's language).
+const NONE = 0;
+const FULL = 1;
+const FAILED = 2;
 
 function request(r) {
   return new Promise((resolve, reject) => {
@@ -89,7 +92,7 @@ export class KeptWriter {
     this.put = core.put; // writes a string into the core's scratch, returns its length
     this.pending = new Map(); // "kind/key" -> change, the latest of each
     this.busy = false;
-    this.problem = '';
+    this.problem = ''; // the last refusal's name, for tests
     this.writes = 0; // transactions that completed, for tests
   }
 
@@ -103,12 +106,13 @@ export class KeptWriter {
     this.write(batch)
       .then(() => {
         this.writes++;
-        this.say('');
+        this.say(NONE, '');
       })
       .catch((e) => {
         // Put back what did not land, unless a newer change of the same key came meanwhile.
         for (const c of batch) if (!this.pending.has(c.kind + '/' + c.key)) this.pending.set(c.kind + '/' + c.key, c);
-        this.say(e && e.name === 'QuotaExceededError' ? FULL : `Cannot keep new tunes or songs (${(e && e.name) || e}): everything kept before is still there.`);
+        const name = String((e && e.name) || e);
+        this.say(name === 'QuotaExceededError' ? FULL : FAILED, name);
       })
       .finally(() => (this.busy = false));
   }
@@ -135,10 +139,11 @@ export class KeptWriter {
     await finished;
   }
 
-  say(line) {
-    if (line === this.problem) return;
-    this.problem = line;
-    this.M._sk_kept_problem(this.put(line));
+  // `problem` is the refusal's name (QuotaExceededError...), empty once everything is kept again.
+  say(kind, name) {
+    if (name === this.problem) return;
+    this.problem = name;
+    this.M._sk_kept_problem(kind, this.put(name));
   }
 }
 

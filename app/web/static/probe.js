@@ -108,6 +108,8 @@ export function attachProbe(app) {
       return !!at;
     },
     releaseFinger: (id = 50) => M()._sk_pointer_up(id),
+    // A MIDI file handed to the parents' song import as if picked (a second tab has no picker of the test's).
+    importSong: (name, bytes) => app.songFile.importFile(new File([new Uint8Array(bytes)], name)),
     sent: () => app.sender?.sent ?? [], // what each send of a take did (take-send.js)
     midi: () => ({ devices: app.midi.devices(), held: app.midi.held(), wanted: app.parents.midi }),
     parents: () => ({ core: app.parents.fromCore(), stored: localStorage.getItem(PARENTS_KEY), wake: app.parents.wake !== null }),

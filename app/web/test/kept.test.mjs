@@ -9,7 +9,12 @@ import { startServer } from './harness.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const RATE = 48000;
-const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
+// The line the parents read while the store refuses writes, in the language the page speaks (Chromium
+// here runs in English, Firefox and WebKit in Japanese).
+const FULL = {
+  en: 'Storage is full: nothing new is kept; everything kept before is safe.',
+  ja: '保存する場所がいっぱいです。新しい記録は残せませんが、これまでの記録は消えていません。',
+};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let server;
@@ -237,9 +242,9 @@ describe('kept', { concurrency: true }, () => {
           await tapObject(tab, 'Key_A3');
           await sleep(150);
           await tapObject(tab, 'TakeRecord');
-          await tab.waitFor((line) => window.starkeys.keptStore().problem === line, FULL, 10000);
+          await tab.waitFor(() => window.starkeys.keptStore().problem === 'QuotaExceededError', null, 10000);
           kept = await tab.eval(() => window.starkeys.kept());
-          assert.equal(kept.problem, FULL, 'the core has the line for the parents');
+          assert.equal(kept.problem, FULL[await tab.eval(() => document.documentElement.lang)], 'the core has the line for the parents');
           assert.equal(kept.takes.length, 2);
           await sleep(800);
           assert.deepEqual((await playBack(tab, 1)).map((s) => s.clip), ['piano/A3'], 'the new take plays for the run');

@@ -1,7 +1,8 @@
 // Figures for sending a kept take from the page, in headless Chromium (printed, not asserted): the longest
 // take the recorder keeps (500 presses, just under its 60 s) recorded through the core, then sent as files.
 // Prints the WAV's length and size, the render's time on the main thread and the longest task the page ran
-// meanwhile (PerformanceObserver 'longtask': tasks over 50 ms), so a send never stalls the page for long.
+// meanwhile (PerformanceObserver 'longtask': tasks over 50 ms), so a send never stalls the page for long;
+// and the take's size as the page keeps it.
 // Run: node app/web/test/send-figures.mjs (after ./scripts/build-web). STARKEYS_SITE picks another built site; PRESSES sets the take's size.
 import { launch, openPage, startAudio, startServer, waitScene, where } from './harness.mjs';
 
@@ -29,6 +30,48 @@ try {
   await page.touchscreen.tap(record.x, record.y);
   await page.waitForFunction(() => window.starkeys.keptStore().pending === 0, null, { timeout: 10000 });
   const presses = await page.evaluate(() => window.starkeys.kept().takes[0].presses);
+  // The take as the page keeps it: its IndexedDB record's bytes, and the origin's use as the browser counts it.
+  const recordBytes = await page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('starkeys');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const values = open.result.transaction('takes').objectStore('takes').getAll();
+          values.onsuccess = () => {
+            open.result.close();
+            resolve(values.result.map((v) => v.byteLength));
+          };
+        };
+      }),
+  );
+  const usage = await page.evaluate(async () => (await navigator.storage.estimate()).usageDetails?.indexedDB ?? null);
+  console.log(`kept take record: ${recordBytes.join(', ')} bytes in IndexedDB (the origin's IndexedDB use as Chromium counts it: ${usage} bytes)`);
+  // A full shelf's worth: eleven more values of the same size beside it (under keys the core never reads,
+  // gone again before the send), for the browser's own count of a store of twelve such takes.
+  const usage12 = await page.evaluate(
+    (n) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('starkeys');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const read = db.transaction('takes').objectStore('takes').getAll();
+          read.onsuccess = () => {
+            const tx = db.transaction('takes', 'readwrite');
+            for (let i = 1; i < n; i++) tx.objectStore('takes').put(read.result[0].slice(0), `figures-${i}`);
+            tx.oncomplete = async () => {
+              const used = (await navigator.storage.estimate()).usageDetails?.indexedDB ?? null;
+              const clean = db.transaction('takes', 'readwrite');
+              for (let i = 1; i < n; i++) clean.objectStore('takes').delete(`figures-${i}`);
+              clean.oncomplete = () => (db.close(), resolve(used));
+            };
+          };
+        };
+      }),
+    12,
+  );
+  console.log(`twelve such take records: ${12 * recordBytes[0]} bytes of values; the origin's IndexedDB use as Chromium counts it: ${usage12} bytes`);
 
   await page.evaluate(async () => {
     const { TakeRenderer } = await import('./take-render.js');

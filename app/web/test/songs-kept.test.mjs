@@ -14,7 +14,21 @@ import { root, startServer } from './harness.mjs';
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const BACH = path.join(process.env.STARKEYS_MIDI_CORPUS ?? path.join(root, 'build/midi-corpus'), 'bach-invention-01.mid');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const FULL = 'Storage is full: new tunes, stickers and songs are not kept; everything kept before is still there.';
+// The parents' lines in the language the page speaks (Chromium here runs in English, Firefox and WebKit in
+// Japanese).
+const LINES = {
+  en: {
+    full: 'Storage is full: nothing new is kept; everything kept before is safe.',
+    skipped: '2 kept songs could not be read (1 damaged, 0 from a newer version, 1 not ours) and were skipped.',
+    waiting: '1 more song is kept: it shows when one above is deleted.',
+  },
+  ja: {
+    full: '保存する場所がいっぱいです。新しい記録は残せませんが、これまでの記録は消えていません。',
+    skipped: '読めない曲が2曲あったので、とばしました（こわれている1曲、新しいバージョンのもの0曲、ほかのアプリのもの1曲）。',
+    waiting: 'ほかに1曲とってあります。上の曲を消すと出てきます。',
+  },
+};
+const lines = async (tab) => LINES[await tab.eval(() => document.documentElement.lang)];
 
 let server;
 let url;
@@ -287,10 +301,7 @@ describe('songs kept', { concurrency: true }, () => {
           await openPanel(tab);
           await tapObject(tab, 'ParentSongs');
           await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'ParentSongsStatus' && d.text), null, 5000);
-          assert.equal(
-            await textOf(tab, 'ParentSongsStatus'),
-            '2 kept songs could not be read (1 damaged, 0 from a newer version, 1 not ours) and were skipped.',
-          );
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), (await lines(tab)).skipped);
           await tapObject(tab, 'ParentSongsClose');
           await nextFrames(tab);
 
@@ -300,9 +311,9 @@ describe('songs kept', { concurrency: true }, () => {
             };
           });
           assert.match(await addSong(tab, 'frere.mid', smallMidiFile('Frere')), /^frere\.mid: added "Frere"/);
-          await tab.waitFor((line) => window.starkeys.keptStore().problem === line, FULL, 10000);
+          await tab.waitFor(() => window.starkeys.keptStore().problem === 'QuotaExceededError', null, 10000);
           now = await kept(tab);
-          assert.equal(now.problem, FULL, 'the core has the line for the parents');
+          assert.equal(now.problem, (await lines(tab)).full, 'the core has the line for the parents');
           assert.deepEqual(now.songs.map((s) => s.title), ['Frere'], 'the song is there for this visit');
           await tapObject(tab, 'ParentClose');
           const notes = await playFirstSong(tab, 3);
@@ -312,6 +323,72 @@ describe('songs kept', { concurrency: true }, () => {
           now = await kept(tab);
           assert.deepEqual(now.songs, [], 'nothing was kept');
           assert.deepEqual(now.skipped, { corrupt: 1, newer: 0, foreign: 1 }, 'what was there before is still there');
+        });
+      });
+
+      test('two tabs importing at once: the same song kept once, past eight songs none lost', async () => {
+        await withTab(async (tab) => {
+          // The second tab, opened by a real tap (a popup needs the user's gesture).
+          await tab.eval(() => {
+            document.addEventListener('pointerup', () => (window.second = window.open(location.href, 'second')), { once: true });
+          });
+          const play = await tab.eval(() => {
+            const b = document.getElementById('play').getBoundingClientRect();
+            return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+          });
+          await tab.tap(play.x, play.y);
+          await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
+          // Each tab's store takes the core's writes at one of its next steps: waits for the store to hold
+          // `n` songs, and for neither tab to owe a write.
+          const storeHolds = async (n) => {
+            const end = Date.now() + 10000;
+            let have = -1;
+            while ((have = (await stored(tab, 'songs')).length) !== n && Date.now() < end) await sleep(50);
+            assert.equal(have, n, `songs in the store`);
+            await tab.waitFor(() => [window, window.second].every((w) => w.starkeys.keptStore().pending === 0), null, 10000);
+          };
+
+          // The same file in both tabs at the same moment: neither tab has it, so both add it.
+          const frere = smallMidiFile('Frere');
+          const added = await tab.eval(
+            (bytes) => Promise.all([window, window.second].map((w) => w.starkeys.importSong('frere.mid', bytes))),
+            frere,
+          );
+          assert.deepEqual(added, [true, true]);
+          await storeHolds(2); // each tab wrote its copy
+
+          // Seven more here, and one more in the second tab (it holds only its Frere): nine in the store.
+          for (let i = 1; i <= 7; i++) {
+            assert.ok(await tab.eval((b) => window.starkeys.importSong('s.mid', b), smallMidiFile(`Song ${i}`, [48 + i, 50, 52])));
+          }
+          assert.ok(await tab.eval((b) => window.second.starkeys.importSong('bingo.mid', b), smallMidiFile('Bingo', [55, 57, 59, 60])));
+          await storeHolds(10);
+          await tab.eval(() => window.second.close());
+
+          await reload(tab);
+          const now = await kept(tab);
+          assert.deepEqual(
+            now.songs.map((s) => s.title),
+            ['Frere', 'Song 1', 'Song 2', 'Song 3', 'Song 4', 'Song 5', 'Song 6', 'Song 7'],
+            'Frere once, the eight added first',
+          );
+          // The second copy's record is deleted (the store takes the write at one of the next steps).
+          const end = Date.now() + 10000;
+          while ((await stored(tab, 'songs')).length !== 9 && Date.now() < end) await sleep(50);
+          assert.equal((await stored(tab, 'songs')).length, 9, "the second copy's record is deleted");
+          await settled(tab);
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          await openPanel(tab);
+          await tapObject(tab, 'ParentSongs');
+          await tab.waitFor(() => window.starkeys.describe().some((d) => d.name === 'ParentSongText8'), null, 5000);
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), (await lines(tab)).waiting);
+          await tapObject(tab, 'ParentSongDelete1');
+          await tab.waitFor(() => window.starkeys.describe().find((d) => d.name === 'ParentSongText8')?.text?.startsWith('Bingo'), null, 5000);
+          assert.equal(await textOf(tab, 'ParentSongsStatus'), '');
+          await settled(tab);
+          await reload(tab);
+          assert.deepEqual((await kept(tab)).songs.map((s) => s.title).slice(-2), ['Song 7', 'Bingo']);
         });
       });
     });
