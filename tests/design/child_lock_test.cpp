@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <set>
@@ -518,7 +519,13 @@ TEST(ParentPanel, TheCapStepsReachMinusTwentyDecibelsAtTheMixerOutput) {
   } steps[] = {{"Volume70", -3.10},  {"Volume50", -6.02},  {"Volume35", -9.12},
                {"Volume20", -13.98}, {"Volume10", -20.00}, {"Volume100", 0.0}};
   for (const auto& s : steps) {
-    EXPECT_NEAR(20 * std::log10(level(s.button) / loudest), s.db, 0.1) << s.button;
+    const double rms = level(s.button);
+    const double db = 20 * std::log10(rms / loudest);
+    EXPECT_NEAR(db, s.db, 0.1) << s.button;
+    // The measured figures, for a report (--gtest_output=xml:FILE): against the loudest, and the key's RMS.
+    char figure[48];
+    std::snprintf(figure, sizeof figure, "%.2f dB, RMS %.2f dBFS", db, 20 * std::log10(rms));
+    RecordProperty(s.button, figure);
   }
 }
 

@@ -75,13 +75,13 @@ async function startAudio(tab) {
 }
 
 // Worklet reports ('first': a started note's first sample has been rendered) for the given clip names.
-async function waitRendered(tab, clips, since) {
+async function waitRendered(tab, clips, since, timeout = 5000) {
   const found = ([names, since]) => {
     const s = window.starkeys;
     const firsts = s.worklet.slice(since).filter((m) => m.t === 'first' && names.includes(s.clipName(m.clip)));
     return names.every((n) => firsts.some((m) => s.clipName(m.clip) === n)) && firsts;
   };
-  return tab.waitFor(found, [clips, since], 5000);
+  return tab.waitFor(found, [clips, since], timeout);
 }
 
 // Sets what the page's visibility reads and tells the page, as a browser does when the tab is hidden.
@@ -637,13 +637,15 @@ describe('browsers', { concurrency: true }, () => {
           await tab.waitFor(() => window.__contexts.length === 2, null, 3000);
           assert.equal(await tab.eval(() => window.starkeys.clockRestarts), 1);
           assert.equal(await tab.eval(() => window.starkeys.latencyHint()), hint);
-          assert.equal(await tab.eval(() => window.__contexts[0].state), 'closed');
+          // The old context closes on its own time (Firefox under load: after the new one is made).
+          await tab.waitFor(() => window.__contexts[0].state === 'closed', null, 5000);
           // The next touch plays on the new context.
           await tab.eval(() => (window.starkeys.echo = true));
           const since = await workletCount(tab);
           await tapObject(tab, 'Key_E3');
           await tab.waitFor(() => window.starkeys.audioState() === 'running', null, 5000);
-          await waitRendered(tab, ['piano/E3'], since);
+          // The new worklet has every clip decoded again first (WebKit under load: seconds).
+          await waitRendered(tab, ['piano/E3'], since, 20000);
           assert.equal(await tab.eval(() => window.__contexts.length), 2, 'once made again, it stays');
         });
       });

@@ -8,8 +8,9 @@
 //
 // A tab: eval(fn, arg) runs fn(arg) in the page (awaited, JSON back, no user activation in Firefox);
 // waitFor(fn, arg, ms); tap(x, y) is a real touch (WebKit's driver makes it a mouse click);
-// touchStart(points) / touchMove(points) / touchEnd() hold fingers (WebKit: script-dispatched pointer
-// events, `scriptedFingers`); resize(w, h, dpr); screenshot(); goto(url); errors(); close().
+// touchStart(points) puts fingers down beside those already down, touchMove(points) moves them,
+// touchLift(ids) lifts some and touchEnd() all (WebKit: script-dispatched pointer events,
+// `scriptedFingers`); resize(w, h, dpr); screenshot(); goto(url); errors(); close().
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -63,11 +64,16 @@ async function startChromium({ autoplay = true } = {}) {
       page.on('pageerror', (e) => errors.push(e.message));
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-      const touch = (type, points) =>
-        cdp.send('Input.dispatchTouchEvent', {
-          type,
-          touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
-        });
+      // The driver takes every finger on the screen at a start or a move, presses those new since the last
+      // and keeps the others down, so the fingers down are kept here and sent whole; an end lifts the fingers
+      // it names (Chromium 156), or all of them when it names none.
+      const down = new Map(); // id -> point
+      const point = ([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
+      const touch = (type, points) => {
+        if (type === 'touchEnd') down.clear();
+        for (const [i, p] of points.entries()) down.set(p.id ?? i, p);
+        return cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [...down].map(point) });
+      };
       const tab = {
         engine: 'chromium',
         eval: (fn, arg) => page.evaluate(expression(fn, arg)),
@@ -76,6 +82,11 @@ async function startChromium({ autoplay = true } = {}) {
         touchStart: (points) => touch('touchStart', points),
         touchMove: (points) => touch('touchMove', points),
         touchEnd: () => touch('touchEnd', []),
+        async touchLift(ids) {
+          const lifted = ids.filter((id) => down.has(id)).map((id) => point([id, down.get(id)]));
+          ids.forEach((id) => down.delete(id));
+          if (lifted.length) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
+        },
         async resize(width, height, scale = dpr) {
           if (scale !== dpr) throw new Error('chromium: open a new tab for another pixel ratio');
           await page.setViewportSize({ width, height });
@@ -153,6 +164,10 @@ async function startFirefox({ language = 'ja-JP', serviceWorkers = false } = {})
         touchEnd() {
           const ids = [...down];
           down.clear();
+          return act(ids.map((id) => finger(id, [{ type: 'pointerUp', button: 0 }])));
+        },
+        touchLift(ids) {
+          ids.forEach((id) => down.delete(id));
           return act(ids.map((id) => finger(id, [{ type: 'pointerUp', button: 0 }])));
         },
         resize: (width, height, scale = dpr) => page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true }),
@@ -303,6 +318,12 @@ async function startWebKit() {
         async touchEnd() {
           for (const [id, p] of fingers) await pointer('pointerup', p, id, false);
           fingers.clear();
+        },
+        async touchLift(ids) {
+          for (const id of ids) {
+            if (fingers.has(id)) await pointer('pointerup', fingers.get(id), id, false);
+            fingers.delete(id);
+          }
         },
         async resize(width, height) {
           if (!chrome) {

@@ -150,6 +150,15 @@ describe('the play-time limit', { concurrency: true }, () => {
           assert.ok(await isDrawn(tab, 'RestScreen'), 'the rest picture shows after the reload');
           assert.equal(await tab.eval(() => window.starkeys.parents().core.limit), 1);
 
+          // The hold alone, or the hold and a tap beside the numbers, leave the toy resting.
+          await holdUntilGate(tab, 'RestButton');
+          assert.equal((await clock(tab)).resting, true, 'the hold alone ends no rest');
+          const prompt = await where(tab, 'GatePrompt');
+          await tab.tap(prompt.x, prompt.y);
+          await tab.waitFor(() => !window.starkeys.describe().some((d) => d.name === 'GatePrompt'), null, 3000);
+          assert.equal((await clock(tab)).resting, true, 'a wrong tap at the gate ends no rest');
+          assert.ok(await isDrawn(tab, 'RestScreen'));
+
           // The hold and the numbers end the rest; a reload then starts a fresh 10 minutes.
           await holdUntilGate(tab, 'RestButton');
           await passGate(tab);

@@ -52,6 +52,7 @@ async function soak(name, url) {
     let screens = 0;
     let screenAt = 0;
     let fresh = true; // a page just opened: go to a screen at once
+    let lastPick = '-'; // what the last tap aimed at, said with a lost page
     let nextSample = 5 * 60000;
     let next = started;
     while (Date.now() - started < minutes * 60000) {
@@ -70,6 +71,7 @@ async function soak(name, url) {
         const keys = items.filter((d) => d.tag.startsWith('Key_') || d.name.startsWith('droms') || d.tag.startsWith('Dr'));
         const effects = items.filter((d) => EFFECTS.includes(d.name));
         const pick = taps % 12 === 11 && effects.length ? effects[taps % effects.length] : keys[Math.floor(Math.random() * keys.length)];
+        lastPick = pick ? pick.tag || pick.name : '-';
         if (pick) {
           const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [pick.tag || pick.name, pick.tag.startsWith('Key_') ? 0.2 : 0.5]);
           if (at) {
@@ -87,7 +89,8 @@ async function soak(name, url) {
         // says how often that happened; any other failure ends it.
         if (!/page crash|session deleted|unknown error/.test(String(e.message)) || crashes.length >= 20) throw e;
         crashes.push(Number((t / 60000).toFixed(1)));
-        log(`the page was lost at minute ${crashes.at(-1)} (${String(e.message).split('\n')[0]}): opened again`);
+        const on = `${SCREENS[(screens - 1 + SCREENS.length) % SCREENS.length]}, the last tap on ${lastPick}`;
+        log(`the page was lost at minute ${crashes.at(-1)} on ${on} (${String(e.message).split('\n')[0]}): opened again`);
         await tab.close().catch(() => {});
         tab = await start();
         fresh = true;
