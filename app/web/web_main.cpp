@@ -36,6 +36,7 @@
 #include "shell/parent_settings.h"
 #include "shell/scene_move.h"
 #include "shell/scene_table.h"
+#include "shell/take.h"
 #include "shell/take_midi.h"
 #include "songs/add_song.h"
 
@@ -807,7 +808,16 @@ EMSCRIPTEN_KEEPALIVE const Block* sk_kept_summary() {
            ",\"voice\":";
     append_json_string(out, t.take.voice);
     out += ",\"presses\":" + std::to_string(t.take.presses()) +
-           ",\"events\":" + std::to_string(t.take.events.size()) + "}";
+           ",\"events\":" + std::to_string(t.take.events.size()) + ",\"pressClocks\":[";
+    // Each press's audio clock since the take began: what a playback must keep to the sample.
+    bool first = true;
+    for (const TakeEvent& e : t.take.events) {
+      if (e.press) {
+        out += (first ? "" : ",") + std::to_string(e.clock);
+        first = false;
+      }
+    }
+    out += "]}";
   }
   out += "],\"stickers\":[";
   for (const Sticker& s : d.stickers().stickers()) {

@@ -9,6 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { holdUntilGate, passGate } from './gate-steps.mjs';
 import { root, saveArtifact, startServer } from './harness.mjs';
+import { enter, nextFrames, startAudio, tapObject, waitScene, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 // WebKit's driver turns touch actions into the mouse: fingers held at once come from script there.
@@ -36,43 +37,8 @@ after(() => server?.close());
 const describeItems = (tab) => tab.eval(() => window.starkeys.describe());
 const item = async (tab, name) => (await describeItems(tab)).find((d) => d.name === name || d.tag === name);
 const plays = (tab) => tab.eval(() => window.starkeys.plays.map((p) => p.clip));
-// The page's own steps (the core's 30 a second), not display frames.
-const nextFrames = (tab, n = 2) => tab.eval((n) => window.starkeys.afterSteps(n), n);
 const workletCount = (tab) => tab.eval(() => window.starkeys.worklet.length);
 const isJapanese = (s) => /[\u3040-\u30ff\u4e00-\u9fff]/.test(s);
-
-async function waitScene(tab, scene) {
-  await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
-  await nextFrames(tab);
-}
-
-async function enter(tab, scene) {
-  assert.ok(await tab.eval((s) => window.starkeys.load(s), scene), `scene ${scene} exists`);
-  await waitScene(tab, scene);
-}
-
-// Where to touch a drawn object (by name or tag), in CSS pixels; keys are touched low, clear of the black keys.
-async function where(tab, name, fy = name.startsWith('Key_') ? 0.2 : 0.5) {
-  const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [name, fy]);
-  if (!at) throw new Error(`nothing named or tagged ${name} is drawn in ${await tab.eval(() => window.starkeys.scene())}`);
-  return at;
-}
-
-async function tapObject(tab, name) {
-  const at = await where(tab, name);
-  await tab.tap(at.x, at.y);
-  return at;
-}
-
-// A real touch on the start screen, then the worklet plays.
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
-}
 
 // Worklet reports ('first': a started note's first sample has been rendered) for the given clip names.
 async function waitRendered(tab, clips, since, timeout = 5000) {

@@ -105,19 +105,37 @@ test('a take playing across the switch ends on time with every key up, and one r
     const live = await page.evaluate((n) => window.starkeys.worklet.slice(n).filter((m) => m.t === 'first').map((m) => m.start), liveFrom);
     assert.equal(live.length, 6, 'every live note sounded');
 
-    // Played back on the new context: the notes after the switch keep their 500 ms, and the take ends with
-    // its button back and every key up, within a second of its last note.
+    // The take keeps the spacing the notes were played with through the switch: the core's clock went on
+    // (it ran back to 0 at the switch once, so the notes after it were recorded before the ones ahead). A live
+    // note starts at the render after its press reaches the worklet, and a press is recorded at the clock of
+    // the page's last step: each is tens of ms off the other, more on a busy machine.
+    const CORE_RATE = 48000;
+    const take = (await page.evaluate(() => window.starkeys.kept())).takes[0];
+    assert.equal(take.pressClocks.length, 6, 'every press recorded');
+    const rate = await page.evaluate(() => window.starkeys.sampleRate());
+    for (let i = 1; i < 6; i++) {
+      const recorded = (take.pressClocks[i] - take.pressClocks[i - 1]) / CORE_RATE;
+      if (i === 3) {
+        // Across the switch the live notes sound on two contexts, each counting from its own start; the taps
+        // were at least the test's 500 ms apart.
+        assert.ok(recorded > 0.4, `gap 3, across the switch: recorded ${recorded.toFixed(3)} s`);
+        continue;
+      }
+      const played = (live[i] - live[i - 1]) / rate;
+      assert.ok(Math.abs(recorded - played) < 0.15, `gap ${i}: recorded ${recorded.toFixed(3)} s, played ${played.toFixed(3)} s`);
+    }
+
+    // Played back on the new context: every note where the take has it, to the millisecond, and the take
+    // ends with its button back and every key up, within a second of its last note.
     const since = await page.evaluate(() => window.starkeys.worklet.length);
     await tap(page, cdp, 'TakePlay');
     await page.waitForFunction((n) => window.starkeys.worklet.slice(n).filter((m) => m.t === 'first').length >= 6, since, { timeout: 30000 });
     const firsts = await page.evaluate((n) => window.starkeys.worklet.slice(n).filter((m) => m.t === 'first'), since);
     const starts = firsts.map((m) => m.start);
-    const rate = await page.evaluate(() => window.starkeys.sampleRate());
-    for (let i = 4; i < 6; i++) {
+    for (let i = 1; i < 6; i++) {
       const gap = (starts[i] - starts[i - 1]) / rate;
-      const played = (live[i] - live[i - 1]) / rate;
-      // A live note starts at the render after its press reaches the worklet: tens of ms of its own wobble.
-      assert.ok(Math.abs(gap - played) < 0.05, `gap ${i} after the switch: ${gap.toFixed(3)} s, played ${played.toFixed(3)} s`);
+      const recorded = (take.pressClocks[i] - take.pressClocks[i - 1]) / CORE_RATE;
+      assert.ok(Math.abs(gap - recorded) < 0.001, `gap ${i} played back: ${gap.toFixed(4)} s, recorded ${recorded.toFixed(4)} s`);
     }
     const lastNote = firsts[5].date;
     await page.waitForFunction(() => window.starkeys.describe().find((d) => d.name === 'TakePlay')?.picture === 'TakePlayMae', null, { timeout: 10000, polling: 10 });

@@ -8,6 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { holdUntilGate, passGate } from './gate-steps.mjs';
 import { startServer } from './harness.mjs';
+import { startAudio, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 
@@ -23,21 +24,6 @@ after(() => server?.close());
 const drawn = (tab) => tab.eval(() => window.starkeys.describe());
 const isDrawn = async (tab, name) => (await drawn(tab)).some((d) => d.name === name);
 const locked = (tab) => tab.eval(() => window.starkeys.parents().core.locked);
-
-async function where(tab, name, fy = name.startsWith('Key_') ? 0.2 : 0.5) {
-  const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [name, fy]);
-  if (!at) throw new Error(`nothing named or tagged ${name} is drawn`);
-  return { x: at.x, y: at.y };
-}
-
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { startServer } from './harness.mjs';
+import { enter, freshStart, keptReady as ready, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const RATE = 48000;
@@ -21,81 +22,6 @@ let server;
 let url;
 before(async () => ({ server, url } = await startServer()));
 after(() => server?.close());
-
-// ---- page helpers (a `tab` from engines.mjs) ----
-
-async function ready(tab) {
-  await tab.waitFor(() => window.starkeys && window.starkeys.ready && !!window.starkeys.keptStore, null, 20000);
-}
-
-async function enter(tab, scene) {
-  assert.ok(await tab.eval((s) => window.starkeys.load(s), scene));
-  await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
-  await tab.eval(() => window.starkeys.afterSteps(2));
-}
-
-async function where(tab, name) {
-  const at = await tab.eval((n) => window.starkeys.find(n, n.startsWith('Key_') ? 0.2 : 0.5), name);
-  if (!at) throw new Error(`${name} is not drawn`);
-  return at;
-}
-
-async function tapObject(tab, name) {
-  const at = await where(tab, name);
-  await tab.tap(at.x, at.y);
-}
-
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
-  await tab.eval(() => (window.starkeys.echo = true));
-}
-
-// Everything the store wrote has landed.
-const settled = (tab) => tab.waitFor(() => window.starkeys.keptStore().pending === 0, null, 10000);
-
-// The database's records of one object store, as the page keeps them: [{ key, bytes }].
-const stored = (tab, store) =>
-  tab.eval(
-    (s) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('starkeys');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction(s, 'readonly');
-          const keys = tx.objectStore(s).getAllKeys();
-          const values = tx.objectStore(s).getAll();
-          tx.oncomplete = () => {
-            open.result.close();
-            resolve(keys.result.map((k, i) => ({ key: k, bytes: values.result[i]?.byteLength ?? -1 })));
-          };
-        };
-      }),
-    store,
-  );
-
-// Empties the page's database and reloads, so a test starts from a family with nothing kept.
-async function freshStart(tab) {
-  await tab.eval(
-    () =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('starkeys');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction(['takes', 'stickers'], 'readwrite');
-          tx.objectStore('takes').clear();
-          tx.objectStore('stickers').clear();
-          tx.oncomplete = () => (open.result.close(), resolve());
-        };
-      }),
-  );
-  await tab.goto(url);
-  await ready(tab);
-}
 
 async function reload(tab) {
   await tab.goto(url);
@@ -146,7 +72,7 @@ describe('kept', { concurrency: true }, () => {
         const tab = await engine.open(url, {});
         try {
           await ready(tab);
-          await freshStart(tab);
+          await freshStart(tab, url);
           await body(tab);
           const pageErrors = await tab.eval(() => window.starkeys.errors);
           assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
@@ -157,7 +83,7 @@ describe('kept', { concurrency: true }, () => {
 
       test('a take recorded, the page reloaded: the take plays with its notes and gaps to the sample', async () => {
         await withTab(async (tab) => {
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await recordTune(tab, ['Key_C3', 'Key_G3', 'Key_E3', 'Key_C4'], [350, 180, 420, 300]);
           assert.equal((await stored(tab, 'takes')).length, 1);
@@ -170,7 +96,7 @@ describe('kept', { concurrency: true }, () => {
           assert.equal(kept.takes.length, 1);
           assert.equal(kept.takes[0].presses, 4);
           assert.equal(kept.takes[0].voice, 'piano');
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           // As before the reload: the screen's sounds decoded and the page idle before the play press.
           await sleep(1200);
@@ -187,7 +113,7 @@ describe('kept', { concurrency: true }, () => {
 
       test("a finished lesson's sticker survives a reload", async () => {
         await withTab(async (tab) => {
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneL1');
           await tapObject(tab, 'easyLbutdoun');
           await tapObject(tab, 'kirakira');
@@ -209,7 +135,7 @@ describe('kept', { concurrency: true }, () => {
 
       test('a damaged and a foreign record are skipped and counted; a full quota keeps what is kept and says so', async () => {
         await withTab(async (tab) => {
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await recordTune(tab, ['Key_D3', 'Key_F3'], [200, 100]);
           // Another program's value and a record cut short, beside the good take.
@@ -236,7 +162,7 @@ describe('kept', { concurrency: true }, () => {
               throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
             };
           });
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await tapObject(tab, 'TakeRecord');
           await tapObject(tab, 'Key_A3');

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { saveArtifact, startServer } from './harness.mjs';
+import { enter, nextFrames, startAudio, tapObject, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 
@@ -18,35 +19,8 @@ after(() => server?.close());
 
 const describeItems = (tab) => tab.eval(() => window.starkeys.describe());
 const item = async (tab, name) => (await describeItems(tab)).find((d) => d.name === name || d.tag === name);
-const nextFrames = (tab, n = 2) => tab.eval((n) => window.starkeys.afterSteps(n), n);
 const workletCount = (tab) => tab.eval(() => window.starkeys.worklet.length);
 const midiHeld = (tab) => tab.eval(() => window.starkeys.midi().held);
-
-async function where(tab, name) {
-  const at = await tab.eval((n) => window.starkeys.find(n), name);
-  if (!at) throw new Error(`nothing named or tagged ${name} is drawn`);
-  return at;
-}
-
-async function tapObject(tab, name) {
-  const at = await where(tab, name);
-  await tab.tap(at.x, at.y);
-}
-
-async function enter(tab, scene) {
-  assert.ok(await tab.eval((s) => window.starkeys.load(s), scene), `scene ${scene} exists`);
-  await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
-  await nextFrames(tab);
-}
-
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
-}
 
 async function waitRendered(tab, clips, since) {
   const found = ([names, since]) => {

@@ -8,6 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { holdUntilGate, passGate } from './gate-steps.mjs';
 import { startServer } from './harness.mjs';
+import { enter, startAudio, where } from './tab-steps.mjs';
 import { readPlayClock } from '../static/play-clock.js';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
@@ -44,27 +45,6 @@ after(() => server?.close());
 const drawn = (tab) => tab.eval(() => window.starkeys.describe());
 const isDrawn = async (tab, name) => (await drawn(tab)).some((d) => d.name === name);
 const clock = (tab) => tab.eval(() => window.starkeys.playClock());
-
-async function where(tab, name, fy = name.startsWith('Key_') ? 0.2 : 0.5) {
-  const at = await tab.eval(([n, f]) => window.starkeys.find(n, f), [name, fy]);
-  if (!at) throw new Error(`nothing named or tagged ${name} is drawn`);
-  return { x: at.x, y: at.y };
-}
-
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running', null, 10000);
-}
-
-async function enter(tab, scene) {
-  assert.ok(await tab.eval((s) => window.starkeys.load(s), scene));
-  await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, 20000);
-  await tab.eval(() => window.starkeys.afterSteps(2));
-}
 
 // The page loaded again, as a child's reload does; back once the core has restored what was kept.
 async function reload(tab) {

@@ -12,6 +12,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { startServer } from './harness.mjs';
+import { freshStart, keptReady as ready, startAudio, tapObject, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -23,50 +24,7 @@ let url;
 before(async () => ({ server, url } = await startServer()));
 after(() => server?.close());
 
-async function ready(tab) {
-  await tab.waitFor(() => window.starkeys && window.starkeys.ready && !!window.starkeys.keptStore, null, 20000);
-}
-
-async function where(tab, name) {
-  const at = await tab.eval((n) => window.starkeys.find(n, n.startsWith('Key_') ? 0.2 : 0.5), name);
-  if (!at) throw new Error(`${name} is not drawn`);
-  return at;
-}
-
-async function tapObject(tab, name) {
-  const at = await where(tab, name);
-  await tab.tap(at.x, at.y);
-}
-
 const drawn = (tab, name) => tab.waitFor((n) => window.starkeys.describe().some((d) => d.name === n), name, 10000);
-
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
-  await tab.eval(() => (window.starkeys.echo = true));
-}
-
-async function freshStart(tab) {
-  await tab.eval(
-    () =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('starkeys');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction(['takes', 'stickers'], 'readwrite');
-          tx.objectStore('takes').clear();
-          tx.objectStore('stickers').clear();
-          tx.oncomplete = () => (open.result.close(), resolve());
-        };
-      }),
-  );
-  await tab.goto(url);
-  await ready(tab);
-}
 
 // A page whose audio context runs at 48 kHz, as on a device at that rate (set before the first touch).
 const at48k = (tab) =>
@@ -275,10 +233,10 @@ describe('send', { concurrency: true }, () => {
         const tab = await engine.open(url, {});
         try {
           await ready(tab);
-          await freshStart(tab);
+          await freshStart(tab, url);
 
           // At the context's own rate (44.1 kHz in these engines here), downloaded.
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           const rate = await tab.eval(() => window.starkeys.sampleRate());
           t.diagnostic(`the context's own rate: ${rate} Hz`);
           await enterPiano(tab);
@@ -305,7 +263,7 @@ describe('send', { concurrency: true }, () => {
           await tab.goto(url);
           await ready(tab);
           await at48k(tab);
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           assert.equal(await tab.eval(() => window.starkeys.sampleRate()), 48000);
           await enterPiano(tab);
           await sleep(1200); // the screen's sounds decoded and the page idle before the play press

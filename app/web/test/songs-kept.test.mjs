@@ -10,6 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { root, startServer } from './harness.mjs';
+import { enter as enterScreen, keptReady as ready, nextFrames, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const BACH = path.join(process.env.STARKEYS_MIDI_CORPUS ?? path.join(root, 'build/midi-corpus'), 'bach-invention-01.mid');
@@ -37,61 +38,12 @@ after(() => server?.close());
 
 // ---- page helpers (a `tab` from engines.mjs) ----
 
-const ready = (tab) =>
-  tab.waitFor(() => window.starkeys && window.starkeys.ready && !!window.starkeys.keptStore, null, 20000);
-const nextFrames = (tab, n = 2) => tab.eval((n) => window.starkeys.afterSteps(n), n);
 const textOf = async (tab, name) => (await tab.eval(() => window.starkeys.describe())).find((d) => d.name === name)?.text;
 const kept = (tab) => tab.eval(() => window.starkeys.kept());
-const settled = (tab) => tab.waitFor(() => window.starkeys.keptStore().pending === 0, null, 10000);
-
-async function where(tab, name) {
-  const at = await tab.eval((n) => window.starkeys.find(n), name);
-  if (!at) throw new Error(`${name} is not drawn`);
-  return at;
-}
-
-async function tapObject(tab, name) {
-  const at = await where(tab, name);
-  await tab.tap(at.x, at.y);
-}
 
 // The songs screen waits for its song tracks and, with songs of the parents', the piano's clips: on a busy
 // machine WebKit takes longer than 20 s to decode them all.
-async function enter(tab, scene) {
-  assert.ok(await tab.eval((s) => window.starkeys.load(s), scene));
-  await tab.waitFor((s) => window.starkeys.scene() === s && !window.starkeys.pending(), scene, scene === 'Scene2' ? 60000 : 20000);
-  await nextFrames(tab);
-}
-
-async function startAudio(tab) {
-  const at = await tab.eval(() => {
-    const b = document.getElementById('play').getBoundingClientRect();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-  });
-  await tab.tap(at.x, at.y);
-  await tab.waitFor(() => window.starkeys.marks['audio-ready'] && window.starkeys.audioState() === 'running');
-  await tab.eval(() => (window.starkeys.echo = true));
-}
-
-// The values of one object store of the page's database: [{ key, bytes }] (bytes -1: not bytes).
-const stored = (tab, store) =>
-  tab.eval(
-    (s) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('starkeys');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction(s, 'readonly');
-          const keys = tx.objectStore(s).getAllKeys();
-          const values = tx.objectStore(s).getAll();
-          tx.oncomplete = () => {
-            open.result.close();
-            resolve(keys.result.map((k, i) => ({ key: k, bytes: values.result[i]?.byteLength ?? -1 })));
-          };
-        };
-      }),
-    store,
-  );
+const enter = (tab, scene) => enterScreen(tab, scene, scene === 'Scene2' ? 60000 : 20000);
 
 // Puts values straight into the songs store, as another program or a damaged disk would leave them.
 const putRaw = (tab, entries) =>
@@ -224,7 +176,7 @@ describe('songs kept', { concurrency: true }, () => {
 
       test('a song added from a real MIDI file is still there after a reload and plays the same notes', { skip: !fs.existsSync(BACH) && 'run scripts/fetch-midi-corpus' }, async () => {
         await withTab(async (tab) => {
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await openPanel(tab);
           const line = await addSong(tab, 'bach-invention-01.mid', [...fs.readFileSync(BACH)]);
@@ -240,7 +192,7 @@ describe('songs kept', { concurrency: true }, () => {
           const after = await kept(tab);
           assert.deepEqual(after.songs.map((s) => [s.key, s.title]), [[records[0].key, 'bach-invention-01']]);
           assert.deepEqual(after.skipped, { corrupt: 0, newer: 0, foreign: 0 });
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           const again = await playFirstSong(tab, 8);
           assert.deepEqual(again.map((n) => n.clip), first.map((n) => n.clip), 'the same notes after the reload');
           // The right hand's opening from the score: c' d' e' f' d' e' c' (sixteenths), then g'. The keyboard
@@ -262,7 +214,7 @@ describe('songs kept', { concurrency: true }, () => {
 
       test('a parent deletes a song on the songs page; it is gone after a reload', async () => {
         await withTab(async (tab) => {
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await openPanel(tab);
           assert.match(await addSong(tab, 'frere.mid', smallMidiFile('Frere')), /^frere\.mid: added "Frere", 3 notes/);
@@ -296,7 +248,7 @@ describe('songs kept', { concurrency: true }, () => {
           let now = await kept(tab);
           assert.deepEqual(now.songs, []);
           assert.deepEqual(now.skipped, { corrupt: 1, newer: 0, foreign: 1 });
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await openPanel(tab);
           await tapObject(tab, 'ParentSongs');
@@ -377,7 +329,7 @@ describe('songs kept', { concurrency: true }, () => {
           while ((await stored(tab, 'songs')).length !== 9 && Date.now() < end) await sleep(50);
           assert.equal((await stored(tab, 'songs')).length, 9, "the second copy's record is deleted");
           await settled(tab);
-          await startAudio(tab);
+          await startAudio(tab, { echo: true });
           await enter(tab, 'SceneA1');
           await openPanel(tab);
           await tapObject(tab, 'ParentSongs');
