@@ -26,28 +26,14 @@
 #include "shell/imported_songs.h"
 #include "shell/kept_data.h"
 #include "tests/songs/smf_bytes.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "starkeys-kept-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using starkeys_test::EnvVar;
+using starkeys_test::read_bytes;
+using starkeys_test::TempDir;
 
 // A take of `presses` notes, as the recorder writes them, put first on the shelf.
 void add_take(KeptData& d, int presses) {
@@ -60,29 +46,6 @@ void add_take(KeptData& d, int presses) {
   }
   d.take_changed(t.id);
 }
-
-struct EnvVar {
-  std::string name;
-  std::string old;
-  bool had;
-  EnvVar(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
-    if (had) {
-      old = std::getenv(n);
-    }
-    if (value != nullptr) {
-      ::setenv(n, value, 1);
-    } else {
-      ::unsetenv(n);
-    }
-  }
-  ~EnvVar() {
-    if (had) {
-      ::setenv(name.c_str(), old.c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-};
 
 TEST(KeptDir, XdgDataHomeElseHomeLocalShare) {
   const EnvVar home("HOME", "/home/child");

@@ -13,53 +13,15 @@
 #include "host/headless.h"
 #include "host/mixer.h"
 #include "shell/parent_settings.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "starkeys-parents-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-struct EnvVar {
-  std::string name;
-  std::string old;
-  bool had;
-  EnvVar(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
-    if (had) old = std::getenv(n);
-    if (value != nullptr) {
-      ::setenv(n, value, 1);
-    } else {
-      ::unsetenv(n);
-    }
-  }
-  ~EnvVar() {
-    if (had) {
-      ::setenv(name.c_str(), old.c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-};
-
-void write_text(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using starkeys_test::EnvVar;
+using starkeys_test::read_text;
+using starkeys_test::TempDir;
+using starkeys_test::write_text;
 
 // One run of the program on the headless host: the settings file read at start, as the program does.
 struct Program {
