@@ -10,8 +10,9 @@
 
 namespace app {
 
-std::optional<ClipLoader> ClipLoader::open(const std::filesystem::path& dir, std::string& error) {
+std::optional<ClipLoader> ClipLoader::open(const std::filesystem::path& dir, std::string& error, int rate) {
   ClipLoader loader;
+  loader.rate_ = rate;
   loader.dir_ = dir;
   const std::filesystem::path manifest_path = dir / "manifest.tsv";
   loader.what_ = manifest_path.string();
@@ -64,9 +65,9 @@ host::ClipRef ClipLoader::load(std::string_view name, std::string& error) const 
     error.insert(0, where);
     return nullptr;
   }
-  if (wav->sample_rate != host::kMixRate) {
+  if (wav->sample_rate != rate_) {
     error = where + wav_path.string() + ": sample rate " + std::to_string(wav->sample_rate) +
-            " Hz, expected " + std::to_string(host::kMixRate) + " Hz";
+            " Hz, expected " + std::to_string(rate_) + " Hz";
     return nullptr;
   }
   if (static_cast<std::size_t>(wav->channels) != e->channels || wav->frames() != e->frames) {

@@ -15,13 +15,17 @@ namespace app {
 
 // The baked bank read one clip at a time, when a clip is asked for, so that a program holds only the
 // sounds in use. The manifest is read and checked when the loader opens; each WAV meets the checks of
-// load_bank (inside the folder, 16-bit PCM at the mixer rate, the manifest's channels and frames) when
+// load_bank (inside the folder, 16-bit PCM at the bank's rate, the manifest's channels and frames) when
 // its clip is loaded. Loading touches no shared state: any thread may load.
 class ClipLoader {
  public:
-  // Nullopt with `error` set when DIR/manifest.tsv is missing or wrong.
-  static std::optional<ClipLoader> open(const std::filesystem::path& dir, std::string& error);
+  // Nullopt with `error` set when DIR/manifest.tsv is missing or wrong. `rate` is the rate the folder's
+  // clips are at: the mixer's, or that of a copy of the bank made for a device at another rate.
+  static std::optional<ClipLoader> open(const std::filesystem::path& dir, std::string& error,
+                                        int rate = host::kMixRate);
 
+  int rate() const { return rate_; }
+  const std::filesystem::path& dir() const { return dir_; }
   const std::vector<ManifestEntry>& entries() const { return entries_; }
   // The manifest's entry of that name, or null.
   const ManifestEntry* entry(std::string_view name) const;
@@ -30,6 +34,7 @@ class ClipLoader {
   host::ClipRef load(std::string_view name, std::string& error) const;
 
  private:
+  int rate_ = host::kMixRate;
   std::filesystem::path dir_;
   std::filesystem::path root_;  // dir_, canonical
   std::string what_;            // the manifest's path, for messages

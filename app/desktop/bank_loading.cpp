@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/bank_copy.h"
 #include "design/install.h"
 
 namespace desktop {
@@ -32,7 +33,7 @@ float BankLoading::progress() const {
 }
 
 void BankLoading::run() {
-  std::optional<app::ClipLoader> loader = app::ClipLoader::open(dir_, error_);
+  std::optional<app::ClipLoader> loader = open_bank_for_rate(dir_, rate_, error_);
   if (loader) {
     bank_.emplace(std::move(*loader), rate_);
     const std::vector<std::string> first = design::scene_clips(design::kFirstScene);

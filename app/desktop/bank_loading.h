@@ -11,9 +11,10 @@
 
 namespace desktop {
 
-// Opens the baked bank on a thread of its own while the window shows how far it got: the manifest, then the
-// first screen's sounds (read, and resampled when the device runs at another rate than the bank). Every other
-// clip is read when a screen first asks for it.
+// Opens the baked bank on a thread of its own while the window shows how far it got: the manifest (of the
+// bank's copy at the device's rate when there is one), then the first screen's sounds (read, and resampled
+// when the device runs at another rate than the clips). Every other clip is read when a screen first asks
+// for it.
 class BankLoading {
  public:
   BankLoading(std::filesystem::path dir, int device_rate);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <utility>
@@ -13,13 +14,21 @@ unsigned helper_threads() { return std::max(1U, std::min(8U, std::thread::hardwa
 
 std::size_t sample_bytes(const host::AudioClip& clip) { return clip.pcm.size() * sizeof(std::int16_t); }
 
+double ms_since(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
 }  // namespace
 
 ClipLibrary::State::State(app::ClipLoader l, int device_rate, std::size_t spare)
     : loader(std::move(l)), rate(device_rate), spare_bytes(spare) {
-  if (rate != host::kMixRate) {
-    resampler.emplace(host::kMixRate, rate);
+  if (rate != loader.rate()) {
+    resampler.emplace(loader.rate(), rate);
   }
+}
+
+bool ClipLibrary::State::is_long(const app::ManifestEntry& entry) const {
+  return entry.frames > kLongSeconds * static_cast<std::size_t>(loader.rate());
 }
 
 ClipLibrary::ClipLibrary(app::ClipLoader loader, int device_rate, std::size_t spare_bytes)
@@ -33,7 +42,7 @@ host::ClipRef ClipLibrary::find(std::string_view name) {
     return kept->second.clip;
   }
   const app::ManifestEntry* entry = s.loader.entry(name);
-  if (entry == nullptr || entry->frames <= kLongFrames) {
+  if (entry == nullptr || !s.is_long(*entry)) {
     return s.read(name);  // kept by the read, or null and said
   }
   auto song = std::make_shared<host::AudioClip>();
@@ -50,7 +59,7 @@ host::ClipRef ClipLibrary::find(std::string_view name) {
 
 host::ClipRef ClipLibrary::read(std::string_view name) { return state_->read(name); }
 
-void ClipLibrary::prefetch(const std::vector<std::string>& names) {
+ClipLibrary::PrefetchFigures ClipLibrary::prefetch(const std::vector<std::string>& names) {
   State& s = *state_;
   // The spare clips the next screen does not ask for go first, so that they and its own are never all
   // held at once (the screen being left still holds its clips until the new one is built).
@@ -62,17 +71,19 @@ void ClipLibrary::prefetch(const std::vector<std::string>& names) {
   std::vector<std::string> wanted;
   for (const std::string& name : names) {
     const app::ManifestEntry* entry = s.loader.entry(name);
-    if (entry != nullptr && entry->frames <= kLongFrames && !s.kept.contains(name) &&
+    if (entry != nullptr && !s.is_long(*entry) && !s.kept.contains(name) &&
         std::find(wanted.begin(), wanted.end(), name) == wanted.end()) {
       wanted.push_back(name);
     }
   }
   std::vector<host::ClipRef> clips(wanted.size());
   std::vector<std::string> errors(wanted.size());
+  std::vector<double> read_ms(wanted.size());
+  std::vector<double> resample_ms(wanted.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < wanted.size();) {
-      clips[i] = s.load(wanted[i], errors[i], 1);
+      clips[i] = s.load(wanted[i], errors[i], 1, &read_ms[i], &resample_ms[i]);
     }
   };
   std::vector<std::thread> helpers;
@@ -84,14 +95,20 @@ void ClipLibrary::prefetch(const std::vector<std::string>& names) {
   for (std::thread& t : helpers) {
     t.join();
   }
+  PrefetchFigures figures;
+  figures.threads = static_cast<unsigned>(threads);
   for (std::size_t i = 0; i < wanted.size(); ++i) {
+    figures.read_ms += read_ms[i];
+    figures.resample_ms += resample_ms[i];
     if (clips[i]) {
       ++s.loads;
+      ++figures.clips;
       s.keep(wanted[i], clips[i]);
     } else {
       s.warn(wanted[i], errors[i]);
     }
   }
+  return figures;
 }
 
 void ClipLibrary::let_go_unused() {
@@ -143,7 +160,7 @@ host::ClipRef ClipLibrary::State::read(std::string_view name) {
   }
   ++loads;
   // Long or short by the bank's own length, as find decided.
-  if (loader.entry(name)->frames > kLongFrames) {
+  if (is_long(*loader.entry(name))) {
     in_use[std::string(name)] = clip;
   } else {
     keep(name, clip);
@@ -151,11 +168,17 @@ host::ClipRef ClipLibrary::State::read(std::string_view name) {
   return clip;
 }
 
-host::ClipRef ClipLibrary::State::load(std::string_view name, std::string& error, unsigned threads) const {
+host::ClipRef ClipLibrary::State::load(std::string_view name, std::string& error, unsigned threads,
+                                       double* read_ms, double* resample_ms) const {
+  const auto read_from = std::chrono::steady_clock::now();
   host::ClipRef clip = loader.load(name, error);
+  if (read_ms != nullptr) {
+    *read_ms = ms_since(read_from);
+  }
   if (!clip || !resampler || clip->frames() == 0) {
     return clip;
   }
+  const auto resample_from = std::chrono::steady_clock::now();
   auto copy = std::make_shared<host::AudioClip>();
   copy->name = clip->name;
   copy->channels = clip->channels;
@@ -173,6 +196,9 @@ host::ClipRef ClipLibrary::State::load(std::string_view name, std::string& error
   resampler->run(clip->pcm.data(), clip->frames(), clip->channels, copy->pcm.data(), 0, frames / parts);
   for (std::thread& t : helpers) {
     t.join();
+  }
+  if (resample_ms != nullptr) {
+    *resample_ms = ms_since(resample_from);
   }
   return copy;
 }

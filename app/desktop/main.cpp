@@ -28,6 +28,7 @@
 #include "app/desktop/test_script.h"
 #include "app/desktop/thread_cpu.h"
 #include "app/desktop/volume_cap.h"
+#include "design/art/catalogue.h"
 #include "design/install.h"
 #include "design/kept_panel.h"
 #include "host/world.h"
@@ -46,6 +47,10 @@ constexpr const char* kFonts[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
 };
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 void error_line(const std::string& message) {
   std::fprintf(stderr, "starkeys: error: %s\n", message.c_str());
@@ -166,6 +171,9 @@ int run(const desktop::Options& o, const char* argv0) {
                  "); bake one with ./scripts/bake-bank or pass --bank DIR");
       return 2;
     }
+    const app::ClipLoader& clips = bank->loader();
+    std::printf("starkeys: sound bank %s at %d Hz%s\n", clips.dir().c_str(), clips.rate(),
+                clips.rate() == audio.rate() ? "" : ", resampled as its clips are read");
   }
 
   world.device().system_language = host::parse_language(o.language.empty() ? system_language() : o.language);
@@ -353,10 +361,14 @@ int run(const desktop::Options& o, const char* argv0) {
     const bool changing = world.pending_scene().has_value();
     const bool entering = script && changing;
     const Clock::time_point step_start = Clock::now();
+    desktop::ClipLibrary::PrefetchFigures clips;
     if (changing) {
-      bank->prefetch(design::scene_clips(*world.pending_scene()));  // read side by side, not one by one
+      clips = bank->prefetch(design::scene_clips(*world.pending_scene()));  // read side by side
     }
+    const Clock::time_point build_start = Clock::now();
+    const design::DrawingFigures drawn_before = design::drawn_on_this_thread();
     world.step(dt);
+    const Clock::time_point build_end = Clock::now();
     if (changing) {
       // The screen that closed lets go of its sounds (beyond a few kept for a quick way back), and what
       // it left behind goes back to the system rather than to the heap's free lists.
@@ -364,8 +376,14 @@ int run(const desktop::Options& o, const char* argv0) {
       malloc_trim(0);
     }
     if (entering) {
-      std::printf("starkeys: entered %s in %.1f ms\n", world.scene_name().c_str(),
-                  std::chrono::duration<double, std::milli>(Clock::now() - step_start).count());
+      const design::DrawingFigures drawn = design::drawn_on_this_thread();
+      std::printf(
+          "starkeys: entered %s in %.1f ms (clips %.1f ms: %zu read on %u threads, reading %.1f ms, "
+          "resampling %.1f ms; build %.1f ms, of it %zu pictures drawn in %.1f ms; letting go %.1f ms)\n",
+          world.scene_name().c_str(), ms_between(step_start, Clock::now()),
+          ms_between(step_start, build_start), clips.clips, clips.threads, clips.read_ms, clips.resample_ms,
+          ms_between(build_start, build_end), drawn.textures - drawn_before.textures,
+          drawn.ms - drawn_before.ms, ms_between(build_end, Clock::now()));
     }
     audio.run_silent(dt);
     save_kept(false);

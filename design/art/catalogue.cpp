@@ -1,6 +1,7 @@
 #include "design/art/catalogue.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ const art::PictureTable& catalogue() {
   return table;
 }
 
+thread_local DrawingFigures drawn_here;
+
 }  // namespace
 
 host::PictureRef picture(std::string_view name) {
@@ -48,7 +51,11 @@ host::PictureRef picture(std::string_view name) {
   }
   auto& tex = textures[e->texture];
   if (!tex) {
+    const auto from = std::chrono::steady_clock::now();
     tex = cat.find(e->texture)->make().texture(e->texture);
+    ++drawn_here.textures;
+    drawn_here.ms +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
   }
   host::PictureRef p = host::make_picture(e->name, tex, e->border);
   pictures.emplace(e->name, p);
@@ -64,5 +71,7 @@ void register_named_pictures(host::PictureLibrary& library) {
 const std::vector<std::string>& picture_names() { return catalogue().names; }
 
 const std::vector<std::string>& named_key_pictures() { return catalogue().key_names; }
+
+DrawingFigures drawn_on_this_thread() { return drawn_here; }
 
 }  // namespace design

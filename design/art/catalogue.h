@@ -57,6 +57,7 @@
 //   02 birthday cake, 03 frog, 04 two bells, 05 towered bridge over water, 06 nesting doll, 07 acorn,
 //   08 butterfly: a song's picture is the same on its three buttons.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,5 +78,13 @@ const std::vector<std::string>& picture_names();
 
 // The names of the sixteen key picture resources.
 const std::vector<std::string>& named_key_pictures();
+
+// How many of the catalogue's textures the calling thread has drawn so far, and in how long: the figures of
+// what a screen's first entry spends on drawing.
+struct DrawingFigures {
+  std::size_t textures = 0;
+  double ms = 0;
+};
+DrawingFigures drawn_on_this_thread();
 
 }  // namespace design

@@ -49,4 +49,18 @@ if ((status != 0)) || grep -Eiq 'error|sanitizer|leak' "$log" || ! grep -q 'buff
   exit 1
 fi
 grep 'sound through' "$log"
+# A sound card at 44.1 kHz plays the bank's copy at that rate (scripts/bake-bank makes it), not the bank
+# resampled as each screen opens.
+log=build/dev/desktop-44100.log
+status=0
+XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+  "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --rate 44100 --script app/desktop/test/smoke.txt \
+  >"$log" 2>&1 || status=$?
+if ((status != 0)) || grep -Eiq 'error|sanitizer|leak' "$log" || ! grep -q 'rate-44100 at 44100 Hz$' "$log"; then
+  cat "$log"
+  echo "desktop: --rate 44100 failed (status $status)"
+  exit 1
+fi
+grep 'sound bank' "$log"
 echo "desktop: the window played through the script; screenshots in build/dev/artifacts/"
