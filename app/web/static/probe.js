@@ -111,6 +111,8 @@ export function attachProbe(app) {
     // A MIDI file handed to the parents' song import as if picked (a second tab has no picker of the test's).
     importSong: (name, bytes) => app.songFile.importFile(new File([new Uint8Array(bytes)], name)),
     sent: () => app.sender?.sent ?? [], // what each send of a take did (take-send.js)
+    // A kept take's WAV samples as a send renders them, without sending anything.
+    renderTake: (key) => app.sender.renderer.render(app.sender.score(key)),
     midi: () => ({ devices: app.midi.devices(), held: app.midi.held(), wanted: app.parents.midi }),
     parents: () => ({ core: app.parents.fromCore(), stored: localStorage.getItem(PARENTS_KEY), wake: app.parents.wake !== null }),
     // The play time under the limit, the rest and its fade, and what is stored of them.

@@ -8,6 +8,16 @@ import { smoothEdges } from './clip-edges.js';
 const QUANTUM = 128;
 const TAIL_SECONDS = 10; // the longest a take sounds on after its last command
 const SLICE_MS = 8; // the render gives the page back its thread this often (a long take is a minute of sound)
+const MIX_TRIES = 4; // renders of one take before the send gives up
+
+// The same samples, bit for bit.
+function sameSamples(a, b) {
+  if (a.length !== b.length) return false;
+  const x = new Uint32Array(a.buffer, a.byteOffset, a.length);
+  const y = new Uint32Array(b.buffer, b.byteOffset, b.length);
+  for (let i = 0; i < x.length; i++) if (x[i] !== y[i]) return false;
+  return true;
+}
 
 // A decoded clip as the mixer keeps it: interleaved 16-bit samples, exactly `frames` long (decoders may
 // round the end), its edges smoothed. The live page keeps its clips the same way.
@@ -32,17 +42,43 @@ export class TakeRenderer {
     this.clips = clips;
     this.clipBytes = clipBytes;
     this.decoder = null;
+    this.module = null; // a Promise of the mixer's compiled module, made at the first render
   }
 
-  // Interleaved stereo float samples at the bank's rate. Throws when a clip cannot be had.
+  // Interleaved stereo float samples at the bank's rate. Throws when a clip cannot be had, or when the mixer
+  // gives no two renders alike.
   async render(score) {
     const { floats, fields: f, kinds } = this.wire;
     const size = 1 + floats;
     const ids = new Set();
     for (let i = size; i < score.length; i += size) if (score[i + 1 + f.kind] === kinds.play) ids.add(score[i + 1 + f.clip]);
-    const [x, pcm] = await Promise.all([this.mixer(), Promise.all([...ids].map((id) => this.decode(id)))]);
+    const clips = [...ids];
+    this.compiled().catch(() => {}); // compiling while the clips decode (a failure is the mix's to report)
+    const pcm = await Promise.all(clips.map((id) => this.decode(id)));
+    // WebKit's JavaScriptCore (WebKitGTK 2.50 here) now and then runs the mixer's render wrongly while it
+    // moves that code from its baseline compiler's output to its optimising compiler's: that render differs
+    // from the take's sound (a stretch louder, a voice a quantum longer) or traps out of bounds. The move
+    // happens once for a compiled module, so every render shares one module, and a render counts once the
+    // next one is the same.
+    let previous = null;
+    for (let tries = 0; tries < MIX_TRIES; tries++) {
+      let samples = null;
+      try {
+        samples = await this.mix(clips, pcm, score);
+      } catch (e) {
+        if (!(e instanceof WebAssembly.RuntimeError)) throw e;
+      }
+      if (samples && previous && sameSamples(samples, previous)) return samples;
+      previous = samples;
+    }
+    throw new Error('the mixer gave no two renders alike');
+  }
+
+  // One render in a fresh mixer: nothing of a render before it (a fade, the limiter) carries over.
+  async mix(clips, pcm, score) {
+    const x = await this.mixer();
     x.wm_set_rate(this.rate);
-    for (const [k, id] of [...ids].entries()) {
+    for (const [k, id] of clips.entries()) {
       const ptr = x.wm_clip_alloc(id, this.clips[id].channels, pcm[k].length / this.clips[id].channels);
       if (!ptr) throw new Error(`sound ${this.clips[id].name} has no room`);
       new Int16Array(x.memory.buffer, ptr, pcm[k].length).set(pcm[k]);
@@ -91,9 +127,15 @@ export class TakeRenderer {
     return out.subarray(0, written);
   }
 
-  // A fresh mixer for each render: nothing of a render before it (a fade, the limiter) carries over.
+  // The mixer's module, compiled once for every render.
+  compiled() {
+    this.module ??= WebAssembly.compile(this.wasm);
+    return this.module;
+  }
+
+  // A mixer instance of that module.
   async mixer() {
-    const { instance } = await WebAssembly.instantiate(this.wasm, {
+    const instance = await WebAssembly.instantiate(await this.compiled(), {
       env: { emscripten_notify_memory_growth() {} },
       wasi_snapshot_preview1: {
         proc_exit(code) {

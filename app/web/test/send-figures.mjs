@@ -86,7 +86,8 @@ try {
     };
     const play = TakeRenderer.prototype.play;
     TakeRenderer.prototype.play = function (...a) {
-      window.phases.decoded = performance.now();
+      window.phases.decoded ??= performance.now();
+      window.phases.mixes = (window.phases.mixes ?? 0) + 1;
       return play.apply(this, a);
     };
     window.longTasks = [];
@@ -116,7 +117,7 @@ try {
   const phases = await page.evaluate(() => window.phases);
   console.log(`take: ${presses} presses`);
   console.log(`WAV: ${seconds.toFixed(1)} s at 48 kHz, ${(figures.wavBytes / 1e6).toFixed(1)} MB; MIDI file: ${figures.midBytes} bytes`);
-  console.log(`score and render: ${figures.renderMs.toFixed(0)} ms (clips decoded at 48 kHz ${(phases.decoded - phases.scored).toFixed(0)} ms, mixed in slices ${(phases.mixed - phases.decoded).toFixed(0)} ms)`);
+  console.log(`score and render: ${figures.renderMs.toFixed(0)} ms (clips decoded at 48 kHz ${(phases.decoded - phases.scored).toFixed(0)} ms, mixed in slices ${(phases.mixed - phases.decoded).toFixed(0)} ms, ${phases.mixes} renders of the take)`);
   console.log(`from the tap to the render (a step, the core's score of the take): ${(phases.scored - tapAt).toFixed(0)} ms`);
   const longest = figures.longTasks.length ? Math.max(...figures.longTasks.map((t) => t[1])) : 0;
   const tasks = figures.longTasks.map(([at, ms]) => `${ms.toFixed(0)} ms at +${(at - tapAt).toFixed(0)} ms`);
