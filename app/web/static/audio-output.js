@@ -78,7 +78,11 @@ export class AudioOutput {
     node.port.onmessage = (e) => {
       signals.emit('worklet', e.data);
       if (e.data.t === 'late') this.lateRenders(ctx);
+      else if (e.data.t === 'trapped') this.mixerFailed(node);
     };
+    // A mixer that threw renders silence from then on: the worklet says so itself ('trapped'), and an error
+    // it did not catch comes as the node's processorerror (Firefox and WebKit fire it; Chromium 156 did not here).
+    node.addEventListener('processorerror', () => this.mixerFailed(node));
     // A suspended context's clock stands still: the worklet compares the clocks afresh once it runs again.
     ctx.addEventListener('statechange', () => {
       if (ctx.state === 'running') node.port.postMessage({ t: 'resumed' });
@@ -106,6 +110,14 @@ export class AudioOutput {
     times.length = 0;
     this.latencyStep++;
     this.remakeContext(ctx);
+  }
+
+  // A mixer that failed (WebKit's engine has been seen to trap inside the compiled mixer, whose code is
+  // sound): the context is made again, with the same buffer, as when its clock stands still.
+  mixerFailed(node) {
+    if (!this.live || this.live.node !== node) return;
+    signals.emit('mixer-restart');
+    this.remakeContext(this.live.ctx);
   }
 
   // A context whose clock stands still though it reports running (WebKit after an interruption): made again

@@ -55,6 +55,7 @@ export function attachProbe(app) {
     frameMs: [], // main-thread time of the last steps that drew (step + draw)
     steps: 0, // core steps taken
     clockRestarts: 0, // contexts made again because the clock stood still
+    mixerRestarts: 0, // contexts made again because the mixer threw
     lateReports: 0, // late-render reports from the worklet (all of them; `worklet` keeps only the last ones)
     switches: [], // { at, steps } for every context made again
     draws: 0, // canvas redraws
@@ -84,6 +85,7 @@ export function attachProbe(app) {
     baseLatency: () => (live() ? live().ctx.baseLatency : 0),
     // Makes the next `renders` audio renders each take `ms` longer (late renders, as on a slow device).
     stallAudio: (ms, renders) => live().node.port.postMessage({ t: 'stall', ms, renders }),
+    trapMixer: () => live().node.port.postMessage({ t: 'trap' }),
     clock: () => app.audio.clock.frames, // the core's audio clock, as last handed to it
     sampleRate: () => (live() ? live().ctx.sampleRate : 0),
     // Suspends the context as the browser would on its own (another app's sound, a call).
@@ -142,6 +144,7 @@ export function attachProbe(app) {
     if (probe.worklet.length < MAX_WORKLET) probe.worklet.push({ ...data, received: performance.now() });
   });
   signals.on('clock-restart', () => probe.clockRestarts++);
+  signals.on('mixer-restart', () => probe.mixerRestarts++);
   signals.on('context-remade', () => probe.switches.push({ at: performance.now(), steps: probe.steps }));
   // A step: the waiters it completes are resolved once it has drawn (a redraw waiter makes it draw).
   signals.on('step', () => {

@@ -45,6 +45,8 @@ class MixerProcessor extends AudioWorkletProcessor {
     this.windowEnd = 0;
     this.stall = 0; // test hook: milliseconds to spend in each of the next renders
     this.stallRenders = 0;
+    this.trapNext = false; // test hook: the next render throws, as a trap inside the compiled mixer does
+    this.trapped = false; // the mixer threw: silence until the page makes the audio again
     this.port.onmessage = (e) => this.receive(e.data);
   }
 
@@ -96,6 +98,8 @@ class MixerProcessor extends AudioWorkletProcessor {
     } else if (m.t === 'stall') {
       this.stall = m.ms;
       this.stallRenders = m.renders;
+    } else if (m.t === 'trap') {
+      this.trapNext = true;
     } else if (m.t === 'evict') {
       for (const id of m.ids) this.evicting.add(id);
     } else if (m.t === 'cmd') {
@@ -158,8 +162,19 @@ class MixerProcessor extends AudioWorkletProcessor {
       this.stallRenders--;
       for (const until = Date.now() + this.stall; Date.now() < until; );
     }
+    if (this.trapped) return true;
     this.offset = currentFrame - this.rendered;
-    const ptr = this.x.wm_render();
+    let ptr;
+    try {
+      if (this.trapNext) throw new WebAssembly.RuntimeError('the mixer trapped (test hook)');
+      ptr = this.x.wm_render();
+    } catch (e) {
+      // A trap inside the compiled mixer (WebKit's engine has been seen to make one of sound code): the
+      // instance may hold anything now, so it renders no more, and the page makes the audio again.
+      this.trapped = true;
+      this.port.postMessage({ t: 'trapped', error: String(e) });
+      return true;
+    }
     this.rendered += QUANTUM;
     const mix = new Float32Array(this.x.memory.buffer, ptr, QUANTUM * 2);
     const out = outputs[0];

@@ -616,6 +616,24 @@ describe('browsers', { concurrency: true }, () => {
         });
       });
 
+      test('a mixer that throws is made again, and the next touch sounds', async () => {
+        await withTab({}, async (tab) => {
+          await startAudio(tab);
+          await enter(tab, 'SceneA1');
+          const hint = await tab.eval(() => window.starkeys.latencyHint());
+          await tab.eval(() => window.starkeys.trapMixer());
+          await tab.waitFor(() => window.starkeys.mixerRestarts === 1, null, 5000);
+          assert.equal(await tab.eval(() => window.starkeys.latencyHint()), hint, 'the same buffer');
+          await tab.eval(() => (window.starkeys.echo = true));
+          const since = await workletCount(tab);
+          await tapObject(tab, 'Key_E3');
+          await tab.waitFor(() => window.starkeys.audioState() === 'running', null, 5000);
+          // The new worklet has every clip decoded again first (WebKit under load: seconds).
+          await waitRendered(tab, ['piano/E3'], since, 20000);
+          assert.equal(await tab.eval(() => window.starkeys.mixerRestarts), 1);
+        });
+      });
+
       const width = (d) => d.box[2] - d.box[0];
 
       test(`a button the child lock holds wiggles and sounds softly, and does not act${chordHow ? ' (the hold from script-dispatched pointer events)' : ''}`, async () => {
