@@ -119,6 +119,14 @@ export function attachProbe(app) {
       fade: M()._sk_rest_fade(),
       stored: localStorage.getItem(PLAY_CLOCK_KEY),
     }),
+    // True once the service worker has stored every sound of the bank (offline play needs them all).
+    bankStored: async () => {
+      const sounds = await caches.open('starkeys-sounds');
+      for (const file of new Set(app.bank.clips.map((c) => c.file))) {
+        if (!(await sounds.match('sounds/' + file))) return false;
+      }
+      return true;
+    },
     // The play time set as if that much had been played (the core then counts on from there).
     setPlayClock: (played, resting = false) => app.parents.playClock.set(played, resting),
   };
