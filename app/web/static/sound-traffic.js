@@ -9,7 +9,7 @@ export class SoundTraffic {
     this.running = 0; // the page's sound fetches under way
     this.said = null; // the last word sent
     this.settle = null;
-    // A worker that takes the page over hears where the page stands.
+    // A worker that takes the page over (a first visit's, a new version's) hears where the page stands.
     navigator.serviceWorker?.addEventListener('controllerchange', () => this.say(this.said ?? 'sounds-idle', true));
   }
 
@@ -27,9 +27,11 @@ export class SoundTraffic {
     return promise;
   }
 
+  // To the active worker, whether or not it controls the page yet (a first visit before the worker claims
+  // it, a reload that bypassed it); words said before there is one reach it, in order, once it is active.
   say(word, again = false) {
     if (word === this.said && !again) return;
     this.said = word;
-    navigator.serviceWorker?.controller?.postMessage(word);
+    navigator.serviceWorker?.ready.then((registration) => registration.active?.postMessage(word));
   }
 }

@@ -19,71 +19,94 @@ self.addEventListener('install', (event) => {
   );
 });
 
-// The bank's sounds are stored after activation, in the background, and only while no page is fetching
-// sounds of its own: on a slow link they would otherwise share it with the screen the child waits for.
-// The page says 'sounds-busy' when it starts fetching and 'sounds-idle' once its screen has its sounds
-// (sound-traffic.js); a page that never speaks (or none at all) is waited for a bounded time.
+// The bank's sounds are stored after activation, in the background, one at a time and only while no page is
+// fetching sounds of its own: on a slow link they would otherwise share it with the screen the child waits
+// for. A page says 'sounds-busy' when it starts fetching and 'sounds-idle' once its screen has its sounds
+// (sound-traffic.js); a page's own sound request that reaches this worker's fetch handler counts as busy as
+// well, and the background fetch under way gives way before that request goes out. Without any word from a
+// page the fill starts after a while anyway. A fill cut short (a worker stopped, a page busy again, the
+// network gone) goes on from the cache's contents at the next word, on this visit or the next.
 const NO_WORD_WAIT_MS = 10000;
-const busyPages = new Set(); // ids of the pages fetching sounds now
+const BACKGROUND_HEADER = 'X-StarKeys-Background'; // tells the fill's requests from the page's (tests read it)
+const busyPages = new Set(); // client ids of the pages fetching sounds now
 let filling = null; // the running fill, if any
-let inFlight = null; // aborts the fill's current fetch
+let fillAgain = false; // a page said idle while the fill ran: look again once it ends
+let current = null; // the fill's fetch under way: { abort: AbortController, done: Promise<boolean> }
 let noWordTimer = null;
 
-// Fetches the sounds the cache lacks, one at a time; returns when done, paused (a page got busy) or failed
-// (the next word from a page tries again).
+// Stores one sound; false if it did not arrive (aborted, an error, the network gone).
+async function storeSound(sounds, file, signal) {
+  try {
+    // Sound names carry their content's hash: a copy in the HTTP cache (a page fetched it before this worker
+    // ran) is the file, and costs no download.
+    const response = await fetch(new Request(file, { headers: { [BACKGROUND_HEADER]: '1' }, signal }));
+    if (!response.ok) return false;
+    await sounds.put(file, response);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Fetches the sounds the cache lacks, one at a time; returns when done, when a page got busy, when a fetch
+// failed, or when a newer version of this worker took over (its activation removed this one's shell).
 async function fillSounds() {
   const bankResponse = await (await caches.open(SHELL_CACHE)).match('sounds/bank.json');
   if (!bankResponse) return;
   const bank = await bankResponse.json();
   const sounds = await caches.open(SOUND_CACHE);
   for (const file of new Set(bank.clips.map((c) => 'sounds/' + c.file))) {
-    if (busyPages.size) return;
     if (await sounds.match(file)) continue;
-    inFlight = new AbortController();
-    // Sound names carry their content's hash: revalidating is enough (a 304 costs no download). The header
-    // tells this fetch from the page's own (the server does not need it; tests look at it).
-    const request = new Request(file, {
-      cache: 'no-cache',
-      headers: { 'X-StarKeys-Background': '1' },
-      signal: inFlight.signal,
-    });
+    // Asked after the last wait: from here to `current` nothing lets a page's word in between.
+    if (!(await caches.has(SHELL_CACHE)) || busyPages.size) return;
+    const abort = new AbortController();
+    current = { abort, done: storeSound(sounds, file, abort.signal) };
     try {
-      const response = await fetch(request);
-      if (!response.ok) return;
-      await sounds.put(file, response);
-    } catch {
-      return; // aborted by a busy page, or the network is gone
+      if (!(await current.done)) return;
     } finally {
-      inFlight = null;
+      current = null;
     }
   }
 }
 
-// One fill at a time; a page that gets idle again while a paused fill is still winding down gets another.
-let fillAgain = false;
+// A page that closed while busy says nothing more: only open pages hold the fill.
+async function forgetClosedPages() {
+  const open = new Set((await self.clients.matchAll({ includeUncontrolled: true })).map((c) => c.id));
+  for (const id of busyPages) if (!open.has(id)) busyPages.delete(id);
+}
+
+// One fill at a time.
 function startFill() {
   clearTimeout(noWordTimer);
   fillAgain = true;
   filling ??= (async () => {
-    while (fillAgain && !busyPages.size) {
+    while (fillAgain) {
       fillAgain = false;
+      await forgetClosedPages();
+      if (busyPages.size) break;
       await fillSounds();
     }
   })().finally(() => (filling = null));
   return filling;
 }
 
+// A page fetches sounds: the fill's fetch under way stops, and the call returns once it has.
+function pageBusy(id) {
+  clearTimeout(noWordTimer);
+  if (id) busyPages.add(id);
+  if (!current) return Promise.resolve();
+  current.abort.abort();
+  return current.done;
+}
+
 self.addEventListener('message', (event) => {
   const id = event.source?.id;
   if (event.data === 'take-over') self.skipWaiting();
-  else if (event.data === 'sounds-busy') {
-    clearTimeout(noWordTimer);
-    busyPages.add(id);
-    inFlight?.abort();
-  } else if (event.data === 'sounds-idle') {
+  else if (event.data === 'sounds-busy') pageBusy(id);
+  else if (event.data === 'sounds-idle') {
     busyPages.delete(id);
     // The message's own lifetime keeps the worker running while it fetches.
-    if (!busyPages.size) event.waitUntil(startFill());
+    event.waitUntil(startFill());
   }
 });
 
@@ -103,8 +126,8 @@ self.addEventListener('activate', (event) => {
         for (const request of await sounds.keys()) if (!keep.has(request.url)) await sounds.delete(request);
       }
       await self.clients.claim();
-      // A page says when it is idle; without a word, fetch the sounds after a while anyway (best effort:
-      // nothing holds the worker open then, and the next visit goes on where it stopped).
+      // Without a word from a page, the fill starts after a while anyway (nothing holds the worker open
+      // then; a visit after it stopped goes on where it left off).
       noWordTimer = setTimeout(startFill, NO_WORD_WAIT_MS);
     })(),
   );
@@ -122,6 +145,7 @@ self.addEventListener('fetch', (event) => {
         (await (await caches.open(SHELL_CACHE)).match(request, { ignoreSearch: true })) ??
         (await (await caches.open(SOUND_CACHE)).match(request, { ignoreSearch: true }));
       if (hit) return hit;
+      if (isSound) await pageBusy(event.clientId);
       const response = await fetch(request);
       if (isSound && response.ok) {
         const copy = response.clone();
