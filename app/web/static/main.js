@@ -2,7 +2,7 @@
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 // This module starts the page and wires its parts together; each part is a module of its own:
 //   core.js (the wasm boundary), sound-bank.js, audio-output.js, view.js, painter.js, frame-loop.js,
-//   input.js, parents.js, updates.js, secure-notice.js; probe.js (for tests, only with ?probe).
+//   input.js, parents.js, updates.js, sound-traffic.js, secure-notice.js; probe.js (for tests, only with ?probe).
 import createStarKeys from './starkeys.js';
 import { AudioOutput } from './audio-output.js';
 import { Core } from './core.js';
@@ -16,6 +16,7 @@ import { showNeedsSecureContext } from './secure-notice.js';
 import { report } from './signals.js';
 import { createSongFile } from './song_file.js';
 import { RATE, SoundBank } from './sound-bank.js';
+import { SoundTraffic } from './sound-traffic.js';
 import { TakeRenderer } from './take-render.js';
 import { TakeSender } from './take-send.js';
 import { keepUpToDate } from './updates.js';
@@ -37,6 +38,7 @@ const app = {
   painter: new Painter(ui.canvas, view),
   core: null, // the wasm module (core.js)
   bank: null, // sounds/bank.json and its clips (sound-bank.js)
+  traffic: new SoundTraffic(), // tells the service worker when the page fetches sounds (sound-traffic.js)
   kept: null, // the kept takes' and stickers' store (kept-store.js)
   sender: null, // sends a kept take as files (take-send.js)
   midi: null, // MIDI keyboards (midi.js), from the start of the core
@@ -130,8 +132,8 @@ async function boot() {
   app.midi.restore().catch(report);
   app.loop.start();
   const title = str(M._sk_first_scene());
-  keepUpToDate(() => safeToUpdate(title));
-  app.bank.prefetchKeyboards();
+  // A first visit installs the worker (the app shell) only once the keyboards' sounds are in.
+  keepUpToDate(() => safeToUpdate(title), app.bank.prefetchKeyboards());
 }
 
 boot().catch(report);

@@ -123,6 +123,19 @@ export function attachProbe(app) {
       fade: M()._sk_rest_fade(),
       stored: localStorage.getItem(PLAY_CLOCK_KEY),
     }),
+    // The sound files a scene plays, and those the page has fetched so far.
+    soundFiles: (scene) => [...new Set(app.bank.sceneClips(scene).map((id) => app.bank.clips[id].file))],
+    fetchedFiles: () => [...app.bank.files.keys()],
+    // The bank's sound files the service worker has stored (offline play needs them all), and whether that is all.
+    storedFiles: async () => {
+      const sounds = await caches.open('starkeys-sounds');
+      const stored = [];
+      for (const file of new Set(app.bank.clips.map((c) => c.file))) {
+        if (await sounds.match('sounds/' + file)) stored.push(file);
+      }
+      return stored;
+    },
+    bankStored: async () => (await probe.storedFiles()).length === new Set(app.bank.clips.map((c) => c.file)).size,
     // The play time set as if that much had been played (the core then counts on from there).
     setPlayClock: (played, resting = false) => app.parents.playClock.set(played, resting),
   };

@@ -16,7 +16,8 @@ const KEEP_FRAMES = 10 * RATE;
 const keyboardScenes = (core) => core.lines(core.M._sk_keyboard_scenes());
 
 export class SoundBank {
-  // `list`: sounds/bank.json. `app`: core, audio (the worklet's post) and ui (the progress bar).
+  // `list`: sounds/bank.json. `app`: core, audio (the worklet's post), ui (the progress bar) and traffic
+  // (sound-traffic.js).
   constructor(app, list) {
     this.app = app;
     this.clips = list.clips;
@@ -65,9 +66,10 @@ export class SoundBank {
     const clip = this.clips[id];
     let p = this.files.get(clip.file);
     if (!p) {
-      p = this.fetchFile(clip.file);
-      // A failed fetch is tried again the next time the clip is wanted. (The service worker, once installed,
-      // has every sound: it stores the whole bank for offline play.)
+      // The service worker holds its own background fetches while this one runs (sound-traffic.js).
+      p = this.app.traffic.track(this.fetchFile(clip.file));
+      // A failed fetch is tried again the next time the clip is wanted. (The service worker, once it has
+      // stored the whole bank for offline play, has every sound.)
       p.catch(() => {
         this.files.delete(clip.file);
         this.received.delete(clip.file);

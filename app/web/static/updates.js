@@ -6,8 +6,10 @@
 // then gets the new version on its next start.
 import { report } from './signals.js';
 
-// `safe()`: the toy is at a moment where a reload takes nothing from the child.
-export function keepUpToDate(safe) {
+// `safe()`: the toy is at a moment where a reload takes nothing from the child. `settled`: a promise that
+// resolves once the page's first sounds are in; a first visit registers the worker only then, so its install
+// does not share a slow link with them.
+export function keepUpToDate(safe, settled = Promise.resolve()) {
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
   const sw = navigator.serviceWorker;
   let controlled = Boolean(sw.controller);
@@ -17,7 +19,8 @@ export function keepUpToDate(safe) {
     if (controlled) replaced = true;
     controlled = true;
   });
-  sw.register('sw.js')
+  (controlled ? Promise.resolve() : settled)
+    .then(() => sw.register('sw.js'))
     .then((registration) => {
       if (!registration) return; // a browser that blocks service workers
       const check = () => registration.update().catch(() => {}); // offline: the next check tries again

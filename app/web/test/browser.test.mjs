@@ -702,8 +702,10 @@ describe('browsers', { concurrency: true }, () => {
         const own = await startServer();
         try {
           await withTab({ url: own.url, serviceWorkers: true }, async (tab) => {
-            // The worker is active once it has stored the shell and the whole bank.
+            // The worker is active once it has stored the shell; it stores the bank's sounds after that, once
+            // the page has its own.
             await tab.eval(() => navigator.serviceWorker.ready.then(() => true));
+            await tab.waitFor(() => window.starkeys.bankStored(), null, 60000);
             own.server.closeAllConnections();
             await new Promise((r) => own.server.close(r));
             await tab.goto(own.url);
