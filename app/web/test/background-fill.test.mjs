@@ -16,9 +16,11 @@ const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').spl
 const RATE = 256 * 1024; // bytes a second: the bank (4.4 MB) takes about 20 s
 // Before each answer, as a slow link's round trip: the drums' small files each take that long.
 const LATENCY_MS = 150;
-// The page's fetch goes out once the worker's has been cut off, but on another connection: the server may see
-// it a moment before it sees the cut one close.
-const CUT_MS = 10;
+// Competing is sharing the link: a background answer's bytes sent while a page's answer is sending its own. (A
+// cut connection's close reaches the server after the page's next request has, on another connection: seen 24 ms
+// late on a busy machine, while the page's answer starts only a round trip later.) Slices of both may interleave
+// for the time one slice takes.
+const SLICE_MS = (1024 / RATE) * 1000;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const isSound = (e) => e.path.includes('/sounds/') && !e.path.endsWith('.json');
@@ -31,15 +33,15 @@ async function until(what, check, timeout) {
   }
 }
 
-// The page's own sound fetches that a background fetch overlapped (beyond the time a cut takes to arrive).
+// The page's own sound fetches whose bytes a background fetch's bytes shared the link with.
 function overlaps(log) {
   const found = [];
   for (const page of log.filter((e) => isSound(e) && !e.background)) {
     for (const bg of log.filter((e) => e.background)) {
-      const bgEnd = bg.end ?? Infinity;
-      const pageEnd = page.end ?? Infinity;
-      if (bg.start < pageEnd && page.start + CUT_MS < bgEnd) {
-        found.push(`${bg.path} [${bg.start.toFixed(0)}, ${bgEnd.toFixed(0)}] over ${page.path} [${page.start.toFixed(0)}, ${pageEnd.toFixed(0)}]`);
+      if (bg.firstByte === null || page.firstByte === null) continue;
+      if (bg.firstByte < page.lastByte - SLICE_MS && page.firstByte + SLICE_MS < bg.lastByte) {
+        const span = (e) => `[${e.firstByte.toFixed(0)}, ${e.lastByte.toFixed(0)}]`;
+        found.push(`${bg.path} ${span(bg)} over ${page.path} ${span(page)}`);
       }
     }
   }

@@ -4,7 +4,8 @@
 // as on a slow network; throttling at the server reaches the service worker's own fetches, which a browser's
 // emulated network may not), and logs each
 // request: its path, whether it carries the worker's background header, when it started and ended
-// (milliseconds since the link started), its status, the bytes sent, and whether it was cut off.
+// (milliseconds since the link started), its status, the bytes sent and when the first and last of them went,
+// and whether it was cut off.
 import http from 'node:http';
 import { performance } from 'node:perf_hooks';
 import { createServer } from '../serve.mjs';
@@ -43,7 +44,7 @@ class Link {
 }
 
 // Serves `root` at `bytesPerSecond`, `latencyMs` before each answer starts, on 127.0.0.1:
-// { url, log, now(), close() }. log entries: { path, background, start, end, status, bytes, cut }.
+// { url, log, now(), close() }. log entries: { path, background, start, end, status, bytes, firstByte, lastByte, cut }.
 export async function startSlowSite({ bytesPerSecond, latencyMs = 0, root = site } = {}) {
   const origin = createServer(root);
   await new Promise((resolve) => origin.listen(0, '127.0.0.1', resolve));
@@ -60,6 +61,8 @@ export async function startSlowSite({ bytesPerSecond, latencyMs = 0, root = site
       end: null,
       status: null,
       bytes: 0,
+      firstByte: null, // when the link gave the answer its first and its last slice
+      lastByte: null,
       cut: false,
     };
     log.push(entry);
@@ -83,6 +86,8 @@ export async function startSlowSite({ bytesPerSecond, latencyMs = 0, root = site
               await link.grant(slice.length);
               if (closed()) break;
               entry.bytes += slice.length;
+              entry.firstByte ??= now();
+              entry.lastByte = now();
               if (!res.write(slice)) await new Promise((r) => res.once('drain', r).once('close', r));
             }
             if (closed()) break;
