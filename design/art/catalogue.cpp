@@ -32,10 +32,14 @@ const art::PictureTable& catalogue() {
 }
 
 thread_local DrawingFigures drawn_here;
+thread_local std::set<std::string, std::less<>> asked_here;  // bounded by the names there are
 
 }  // namespace
 
 host::PictureRef picture(std::string_view name) {
+  if (asked_here.find(name) == asked_here.end()) {
+    asked_here.emplace(name);
+  }
   const art::PictureTable& cat = catalogue();
   const art::PictureEntry* e = cat.find(name);
   if (e == nullptr) {
@@ -73,5 +77,7 @@ const std::vector<std::string>& picture_names() { return catalogue().names; }
 const std::vector<std::string>& named_key_pictures() { return catalogue().key_names; }
 
 DrawingFigures drawn_on_this_thread() { return drawn_here; }
+
+const std::set<std::string, std::less<>>& asked_on_this_thread() { return asked_here; }
 
 }  // namespace design

@@ -58,6 +58,8 @@
 //   08 butterfly: a song's picture is the same on its three buttons.
 
 #include <cstddef>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,5 +88,9 @@ struct DrawingFigures {
   double ms = 0;
 };
 DrawingFigures drawn_on_this_thread();
+
+// Every name the calling thread has asked picture() for, drawn or found: what a screen's build needs, for
+// the tests of the pictures drawn ahead of a screen (design/scene_pictures.h).
+const std::set<std::string, std::less<>>& asked_on_this_thread();
 
 }  // namespace design
