@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "design/art/catalogue.h"
 #include "design/art/gate_art.h"
@@ -12,6 +13,8 @@
 namespace design {
 
 namespace {
+
+constexpr int kFirstBand = 8;  // pixel rows: one row of the canvas's tiles
 
 // Every screen has the parents' button, the child lock's padlock and rings, and the gate and rest pictures.
 void add_every_screens(std::vector<std::string>& names) {
@@ -24,10 +27,11 @@ const std::vector<std::string>& title_pictures() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n = named_key_pictures();  // install registers them before the title is built
     add_every_screens(n);
-    n.insert(n.end(), {"Wash", "Car", "Logo", "Credit1", "Credit2", "Credit3", "Credit4", "Credit5",
-                       "BtnColor", "BtnLang", "LangJ", "LangE", "DoremiMae", "DoremiAto", "BtnPiano",
-                       "BtnEPiano", "BtnOrgan", "BtnGrand", "BtnSongs", "BtnDrums", "BtnLesson",
-                       "BtnStarLesson", "BtnBook", "StickerShelfMae", "StickerShelfAto"});
+    n.insert(n.end(), {"Wash",      "Car",           "Logo",      "Credit1",         "Credit2",
+                       "Credit3",   "Credit4",       "Credit5",   "BtnColor",        "BtnLang",
+                       "LangJ",     "LangE",         "DoremiMae", "DoremiAto",       "BtnPiano",
+                       "BtnEPiano", "BtnOrgan",      "BtnGrand",  "BtnSongs",        "BtnDrums",
+                       "BtnLesson", "BtnStarLesson", "BtnBook",   "StickerShelfMae", "StickerShelfAto"});
     return n;
   }();
   return names;
@@ -38,15 +42,15 @@ const std::vector<std::string>& keyboard_pictures() {
     std::vector<std::string> n = named_key_pictures();
     add_every_screens(n);
     n.insert(n.end(),
-             {"BtnTitle",      "KeyHeld",      "MojiJ",        "MojiE",        "DoremiMae",    "DoremiAto",
-              "LangJ",         "LangE",        "BulletA01",    "BulletR01",    "BulletR02",    "BulletR03",
-              "BulletR04",     "BulletR05",    "BulletR06",    "BulletR07",    "BulletR01S",   "BulletR02S",
-              "BulletR04S",    "BulletR05S",   "BulletR06S",   "Beam",         "LightOrange",  "LightPink",
-              "Bubble",        "StarA",        "StarB",        "StarC",        "HpbA",         "Omede1",
-              "Omede2",        "Omede3",       "Omede4",       "OmedeSpark",   "OmedeConfetti", "OmedeGlow",
-              "ButtonA00Mae",  "ButtonA00Ato", "ButtonA01Mae", "ButtonA01Ato", "ButtonA02Mae", "ButtonA02Ato",
-              "ButtonA03Mae",  "ButtonA03Ato", "ButtonA04Mae", "ButtonA04Ato", "ButtonB01Mae", "ButtonB01Ato",
-              "ButtonB02Mae",  "ButtonB02Ato", "red_key",      "BtnAutoMae"});
+             {"BtnTitle",     "KeyHeld",      "MojiJ",        "MojiE",        "DoremiMae",     "DoremiAto",
+              "LangJ",        "LangE",        "BulletA01",    "BulletR01",    "BulletR02",     "BulletR03",
+              "BulletR04",    "BulletR05",    "BulletR06",    "BulletR07",    "BulletR01S",    "BulletR02S",
+              "BulletR04S",   "BulletR05S",   "BulletR06S",   "Beam",         "LightOrange",   "LightPink",
+              "Bubble",       "StarA",        "StarB",        "StarC",        "HpbA",          "Omede1",
+              "Omede2",       "Omede3",       "Omede4",       "OmedeSpark",   "OmedeConfetti", "OmedeGlow",
+              "ButtonA00Mae", "ButtonA00Ato", "ButtonA01Mae", "ButtonA01Ato", "ButtonA02Mae",  "ButtonA02Ato",
+              "ButtonA03Mae", "ButtonA03Ato", "ButtonA04Mae", "ButtonA04Ato", "ButtonB01Mae",  "ButtonB01Ato",
+              "ButtonB02Mae", "ButtonB02Ato", "red_key",      "BtnAutoMae"});
     n.insert(n.end(), take_button_picture_names().begin(), take_button_picture_names().end());
     return n;
   }();
@@ -102,16 +106,42 @@ std::size_t PicturesAhead::draw(double budget_ms) {
   double spent = 0;
   while (next_ < names_.size()) {
     const Clock::time_point start = Clock::now();
-    draw_picture(names_[next_]);
+    const std::size_t at = next_;
+    // A catalogue picture is drawn in bands of rows sized to the time left; the others whole.
+    if (!bands_) {
+      bands_ = std::make_unique<PictureInBands>(names_[next_]);
+      rows_per_ms_ = 0;
+    }
+    if (!bands_->done()) {
+      const int before = bands_->rows_drawn();
+      // The first band of a picture is one tile row: it tells how fast this picture draws. Rows differ (an
+      // empty sky is quick, a face is not), so a band grows at most to twice the last one and to a
+      // sixteenth of the picture.
+      int rows = kFirstBand;
+      if (rows_per_ms_ > 0) {
+        const int cap = std::min(2 * last_band_, std::max(kFirstBand, bands_->rows() / 16));
+        rows = std::clamp(static_cast<int>((budget_ms - spent) * rows_per_ms_), 1, cap);
+      }
+      bands_->draw_rows(rows);
+      last_band_ = bands_->rows_drawn() - before;
+      const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (took > 0) {
+        rows_per_ms_ = static_cast<double>(last_band_) / took;
+      }
+    }
+    if (bands_->done()) {
+      draw_picture(names_[next_]);
+      bands_.reset();
+      ++next_;
+    }
     const double one = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (one > longest_ms_) {
       longest_ms_ = one;
-      longest_ = names_[next_];
+      longest_ = names_[at];
     }
     if (one > budget_ms && budget_ms > 0) {
-      overruns_.push_back({names_[next_], one});
+      overruns_.push_back({names_[at], one});
     }
-    ++next_;
     spent = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
     if (spent >= budget_ms) {
       break;

@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "design/art/catalogue.h"
 
 namespace design {
 
@@ -24,8 +27,9 @@ class PicturesAhead {
  public:
   PicturesAhead();
 
-  // Draws pictures in order until `budget_ms` has passed, at least one, and returns how many are left.
-  // A single picture is not split: one that takes longer than the budget overruns it.
+  // Draws pictures in order until `budget_ms` has passed and returns how many are left. A catalogue picture
+  // may take several calls, drawn in bands of rows; at least one band or one picture is drawn each time, so
+  // a picture of another family (drawn whole) or a band slower than guessed can overrun the budget.
   std::size_t draw(double budget_ms);
 
   std::size_t left() const { return names_.size() - next_; }
@@ -33,8 +37,8 @@ class PicturesAhead {
   // How many of the pictures `scene` asks for are not drawn ahead yet (0 for a scene without a list).
   std::size_t left_for(std::string_view scene) const;
 
-  // Figures of the drawing so far: the time spent, the slowest single picture, and every picture that alone
-  // took longer than the budget of its slice.
+  // Figures of the drawing so far: the time spent, the slowest single piece (a picture, or a band of one),
+  // and every piece that alone took longer than the budget of its slice.
   struct Overrun {
     std::string name;
     double ms = 0;
@@ -56,6 +60,9 @@ class PicturesAhead {
   std::string longest_;
   std::vector<Overrun> overruns_;
   std::size_t textures_ = 0;
+  std::unique_ptr<PictureInBands> bands_;  // the picture being drawn, when it takes more than one slice
+  double rows_per_ms_ = 0;                 // how fast it draws
+  int last_band_ = 0;                      // its last band's rows
 };
 
 }  // namespace design

@@ -49,7 +49,8 @@ TEST(PicturesAhead, ScreenListsHoldWhatTheirBuildsAskFor) {
       EXPECT_TRUE(contains(listed, name)) << name;
     }
     for (const std::string& name : listed) {
-      EXPECT_TRUE(design::picture(name) || design::take_button_picture(name) || design::keepsake_picture(name))
+      EXPECT_TRUE(design::picture(name) || design::take_button_picture(name) ||
+                  design::keepsake_picture(name))
           << name << " is no picture";
     }
   }
@@ -57,36 +58,33 @@ TEST(PicturesAhead, ScreenListsHoldWhatTheirBuildsAskFor) {
   EXPECT_TRUE(design::scene_pictures("NoSuchScene").empty());
 }
 
-// Slices draw every picture once, the title's first and the keyboards' next, and after them opening those
+// Slices draw every picture once, the title's first and the keyboards' next, and after them opening the
 // screens draws nothing more.
 TEST(PicturesAhead, SlicesDrawEveryPictureTitleFirst) {
   design::PicturesAhead ahead;
   std::set<std::string> every;
-  for (const auto* names : {&design::picture_names(), &design::parent_picture_names(), &design::gate_picture_names(),
-                            &design::take_button_picture_names(), &design::scene_pictures("TitleScene"),
-                            &design::scene_pictures("SceneA1")}) {
+  for (const auto* names : {&design::picture_names(), &design::parent_picture_names(),
+                            &design::gate_picture_names(), &design::take_button_picture_names(),
+                            &design::scene_pictures("TitleScene"), &design::scene_pictures("SceneA1")}) {
     every.insert(names->begin(), names->end());
   }
   EXPECT_EQ(ahead.total(), every.size());  // each name once
   EXPECT_EQ(ahead.left(), ahead.total());
   EXPECT_EQ(ahead.left_for("Scene2"), 0U);  // a screen without a list never waits
 
-  // A zero budget still draws one picture, so slices always get on.
-  EXPECT_EQ(ahead.draw(0), ahead.total() - 1);
+  // A zero budget still draws a band or a picture, so slices always get on.
   bool keyboard_before_title = false;
-  std::size_t slices = 1;
+  std::size_t slices = 0;
   while (ahead.left_for("TitleScene") > 0) {
     keyboard_before_title = keyboard_before_title || ahead.left_for("SceneA1") == 0;
     ahead.draw(0);
-    ++slices;
+    ASSERT_LT(++slices, 100 * ahead.total());
   }
   EXPECT_FALSE(keyboard_before_title);
   EXPECT_GT(ahead.left_for("SceneA1"), 0U);
-  while (ahead.draw(2) > 0) {
-    ++slices;
-  }
+  EXPECT_EQ(ahead.draw(1e9), 0U);  // a budget long enough draws the rest in one go
   EXPECT_EQ(ahead.left(), 0U);
-  EXPECT_LT(slices, ahead.total());  // a budget of 2 ms draws several at a time
+  EXPECT_EQ(ahead.draw(1e9), 0U);
   for (const std::string& scene : kListed) {
     EXPECT_EQ(ahead.left_for(scene), 0U) << scene;
   }

@@ -121,6 +121,8 @@ async function boot() {
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
+  // Building the title and drawing it first (every texture handed to the canvas) are two tasks, not one.
+  await new Promise((resolve) => setTimeout(resolve, 0));
   // The device's "reduce motion" setting calms the celebration's burst.
   const calm = matchMedia('(prefers-reduced-motion: reduce)');
   const followCalm = () => M._sk_set_calm_motion(calm.matches ? 1 : 0);

@@ -5,10 +5,13 @@
 // A slice never runs inside a touch's handling, and once the frame loop runs it takes only the time left
 // before the next step.
 const SLICE_MS = 8; // even on a CPU 4x slower a slice stays far under the 50 ms of a long task
+// While the start screen shows or a screen waits for its pictures (the child waits, the bar shows), longer
+// slices one after the other get them in sooner; still under a long task's 50 ms.
+const WAITED_SLICE_MS = 30;
 const STEP_MARGIN_MS = 2; // kept free before a step is due
 
 export class PicturesAhead {
-  // `app`: core, running and loop (its nextStep), read at each slice.
+  // `app`: core, running, loop (its nextStep) and ui (the start screen), read at each slice.
   constructor(app) {
     this.app = app;
     this.left = null; // pictures still to draw, once the first slice ran
@@ -23,13 +26,14 @@ export class PicturesAhead {
 
   // `first`: the first slice after a step, which always gets its whole budget (a page whose steps run late,
   // as on a slow tablet, leaves no time before the next one, and the pictures would never get on). While a
-  // screen waits for its pictures, slices follow each other without waiting for the steps: the steps' timers
-  // still run between them, only later.
+  // screen waits for its pictures or the start screen shows, slices follow each other without waiting for the
+  // steps: the steps' timers still run between them, only later.
   slice(first = false) {
     this.timer = 0;
     const { core, loop, running } = this.app;
-    let budget = SLICE_MS;
-    if (running && !first && !this.waiting.length) {
+    const waited = this.waiting.length > 0 || !this.app.ui.startScreen.classList.contains('hidden');
+    let budget = waited ? WAITED_SLICE_MS : SLICE_MS;
+    if (running && !first && !waited) {
       const untilStep = loop.nextStep - performance.now() - STEP_MARGIN_MS;
       if (untilStep < 1) {
         // A step is due: draw after it.

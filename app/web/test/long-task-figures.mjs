@@ -96,15 +96,16 @@ try {
       // Gaps between two changes of the bar's width while the start screen showed.
       const moves = barWidths.filter((w, i) => i > 0 && w[1] !== barWidths[i - 1][1]);
       let still = 0;
+      let stillFrom = 0;
       let last = barWidths.length ? barWidths[0][0] : 0;
       for (const [at] of moves) {
-        still = Math.max(still, at - last);
+        if (at - last > still) [still, stillFrom] = [at - last, last];
         last = at;
       }
       console.log(`${name}, run ${run}: start button ready ${marks.ready.toFixed(0)} ms, title ${marks.title.toFixed(0)} ms, ` +
         `piano screen ${marks.piano.toFixed(0)} ms, first key sounding ${marks.sounded.toFixed(0)} ms (from navigation)`);
       console.log(`  tasks over 50 ms: ${longTasks.length}, over 100 ms: ${over100}, longest ${longest.toFixed(0)} ms; ` +
-        `progress bar moved ${moves.length} times, longest still stretch ${still.toFixed(0)} ms`);
+        `progress bar moved ${moves.length} times, longest still stretch ${still.toFixed(0)} ms (from ${stillFrom.toFixed(0)} ms)`);
       const byStretch = {};
       for (const [at, ms] of longTasks) (byStretch[stretch(marks, at)] ??= []).push(`${ms.toFixed(0)}@${at.toFixed(0)}`);
       for (const [where_, list] of Object.entries(byStretch)) console.log(`    ${where_}: ${list.join(' ')}`);
