@@ -98,7 +98,9 @@ try {
       let still = 0;
       let stillFrom = 0;
       let last = barWidths.length ? barWidths[0][0] : 0;
-      for (const [at] of moves) {
+      // Up to the last sample too: a bar that stops moving stands still until the start button is ready.
+      const end = barWidths.length ? barWidths[barWidths.length - 1][0] : 0;
+      for (const at of [...moves.map(([t]) => t), end]) {
         if (at - last > still) [still, stillFrom] = [at - last, last];
         last = at;
       }
