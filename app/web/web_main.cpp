@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "app/web/wire_format.h"
+#include "design/art/catalogue.h"
 #include "design/install.h"
 #include "design/kept_panel.h"
 #include "design/midi_keys.h"
+#include "design/pictures_ahead.h"
 #include "design/scenes/motion_preference.h"
 #include "design/scenes/scenes.h"
 #include "host/audio_source.h"
@@ -113,6 +115,7 @@ struct App {
   design::MidiKeys midi{world};             // notes from the page's Web MIDI inputs
   std::optional<std::string> told_waiting;  // the scene the page was last told waits at the gate
   std::string told_shown;                   // the scene the page was last told is on the screen
+  design::PicturesAhead ahead;              // the pictures the page draws ahead in slices
 };
 
 App* g_app = nullptr;
@@ -348,8 +351,12 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
     const auto it = a.clip_by_name.find(std::string(name));
     return it == a.clip_by_name.end() ? host::ClipRef{} : a.clips[it->second];
   });
-  // A requested scene waits until every clip it names is in the worklet.
+  // A requested scene waits until every clip it names is in the worklet and the pictures it opens with are
+  // drawn ahead (sk_draw_pictures), so that opening it is never one long task of drawing.
   a.world.set_scene_gate([&a](std::string_view scene) {
+    if (a.ahead.left_for(scene) > 0) {
+      return false;
+    }
     for (const std::string& name : design::scene_clips(scene)) {
       const auto it = a.clip_by_name.find(name);
       if (it != a.clip_by_name.end() && !a.clip_ready[it->second]) {
@@ -359,6 +366,41 @@ EMSCRIPTEN_KEEPALIVE int sk_init(int lang_length, int seed, float width, float h
     return true;
   });
   return a.world.load_scene_now(std::string(design::kFirstScene)) ? 1 : 0;
+}
+
+// Draws pictures ahead, in the order of design/pictures_ahead.h, until `budget_ms` has passed (a picture is
+// never split, so one slow picture overruns it); returns how many are left. Callable before sk_init: the
+// page draws the title's pictures while the start screen loads.
+EMSCRIPTEN_KEEPALIVE int sk_draw_pictures(double budget_ms) {
+  return static_cast<int>(app().ahead.draw(budget_ms));
+}
+
+// How many of the pictures the scene named in scratch opens with are not drawn ahead yet.
+EMSCRIPTEN_KEEPALIVE int sk_scene_pictures_left(int name_length) {
+  return static_cast<int>(app().ahead.left_for(scratch(name_length)));
+}
+
+// The figures of the drawing ahead, as JSON: drawn, total, the catalogue's textures the screens drew
+// themselves (byScreens: a screen opened before its pictures were in), ms in all, the slowest single picture,
+// and the pictures that alone overran their slice's budget as [name, ms].
+EMSCRIPTEN_KEEPALIVE const Block* sk_pictures_ahead() {
+  static TextAnswer answer;
+  const design::PicturesAhead& ahead = app().ahead;
+  std::array<char, 128> numbers{};
+  const std::size_t by_screens = design::drawn_on_this_thread().textures - ahead.textures_drawn();
+  std::snprintf(numbers.data(), numbers.size(),
+                R"({"drawn":%zu,"total":%zu,"byScreens":%zu,"ms":%.1f,"longestMs":%.2f,"longest":)",
+                ahead.total() - ahead.left(), ahead.total(), by_screens, ahead.ms(), ahead.longest_ms());
+  std::string out = numbers.data();
+  append_json_string(out, ahead.longest());
+  out += R"(,"overruns":[)";
+  for (const design::PicturesAhead::Overrun& o : ahead.overruns()) {
+    out += out.back() == '[' ? "[" : ",[";
+    append_json_string(out, o.name);
+    std::snprintf(numbers.data(), numbers.size(), ",%.2f]", o.ms);
+    out += numbers.data();
+  }
+  return answer.give(out + "]}");
 }
 
 // Whether the host log (components' diagnostic lines, for people) reaches the page's console.

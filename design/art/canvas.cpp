@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <utility>
 
 namespace design {
 
 namespace {
+
+// The pixel rows new canvases on this thread paint (Canvas::RowBand): all of them unless a band is set.
+struct Band {
+  int from;
+  int to;
+};
+thread_local Band row_band{0, std::numeric_limits<int>::max()};
 
 float clamp01(float v) { return std::clamp(v, 0.0F, 1.0F); }
 float dot(P a, P b) { return a.x * b.x + a.y * b.y; }
@@ -259,7 +267,28 @@ Canvas::Canvas(int width, int height, float scale)
       scale_(scale > 0 ? scale : 1.0F),
       px_w_(std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale_)))),
       px_h_(std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale_)))),
-      px_(static_cast<std::size_t>(px_w_) * px_h_ * 4, 0.0F) {}
+      px_(static_cast<std::size_t>(px_w_) * px_h_ * 4, 0.0F),
+      band_from_(std::max(0, row_band.from)),
+      band_to_(std::min(px_h_, row_band.to)) {}
+
+Canvas::RowBand::RowBand(int from, int to) : saved_from_(row_band.from), saved_to_(row_band.to) {
+  row_band = {from, to};
+}
+
+Canvas::RowBand::~RowBand() { row_band = {saved_from_, saved_to_}; }
+
+void Canvas::take_rows(const Canvas& other, int from, int to) {
+  if (other.px_w_ != px_w_ || other.px_h_ != px_h_) {
+    return;
+  }
+  from = std::max(0, from);
+  to = std::min(px_h_, to);
+  if (from >= to) {
+    return;
+  }
+  const auto row = [this](int y) { return static_cast<std::ptrdiff_t>(y) * px_w_ * 4; };
+  std::copy(other.px_.begin() + row(from), other.px_.begin() + row(to), px_.begin() + row(from));
+}
 
 // Coverage gets the design-space point of a pixel centre and answers 0..1. `tile` gets the centre of a tile
 // of pixels and the radius that holds it (design units) and answers the coverage every pixel within it has
@@ -276,7 +305,13 @@ void Canvas::paint_box(float bx0, float by0, float bx1, float by1, const Paint& 
   constexpr int kTile = 8;
   // Half the tile's diagonal, in design units.
   const float radius = static_cast<float>(kTile) * 0.7072F / scale_;
+  // Tiles stay where they are without a band; only the rows outside it are skipped.
   for (int ty = y0; ty <= y1; ty += kTile) {
+    const int row_from = std::max(ty, band_from_);
+    const int row_to = std::min({y1, ty + kTile - 1, band_to_ - 1});
+    if (row_from > row_to) {
+      continue;
+    }
     for (int tx = x0; tx <= x1; tx += kTile) {
       const P centre{static_cast<float>(tx + kTile / 2) / scale_,
                      static_cast<float>(ty + kTile / 2) / scale_};
@@ -284,7 +319,7 @@ void Canvas::paint_box(float bx0, float by0, float bx1, float by1, const Paint& 
       if (same == 0) {
         continue;
       }
-      for (int y = ty; y <= std::min(y1, ty + kTile - 1); ++y) {
+      for (int y = row_from; y <= row_to; ++y) {
         for (int x = tx; x <= std::min(x1, tx + kTile - 1); ++x) {
           const P p{(static_cast<float>(x) + 0.5F) / scale_, (static_cast<float>(y) + 0.5F) / scale_};
           const float cov = same > 0 ? same : coverage(p);

@@ -107,6 +107,23 @@ class Canvas {
   // The pixels as a readable RGBA8 texture with straight alpha.
   std::shared_ptr<const host::Texture> texture(std::string name) const;
 
+  // Canvases made on this thread while a RowBand lives paint only the pixel rows [from, to): a picture can
+  // then be drawn a band at a time, its drawing code run once per band, and put together with take_rows.
+  // A pixel is worked out exactly as when the whole canvas is painted, so the pixels are the same.
+  class RowBand {
+   public:
+    RowBand(int from, int to);
+    ~RowBand();
+    RowBand(const RowBand&) = delete;
+    RowBand& operator=(const RowBand&) = delete;
+
+   private:
+    int saved_from_;
+    int saved_to_;
+  };
+  // Copies the pixel rows [from, to) of a canvas of the same size.
+  void take_rows(const Canvas& other, int from, int to);
+
  private:
   template <typename Coverage, typename Tile>
   void paint_box(float x0, float y0, float x1, float y1, const Paint& paint, Coverage coverage, Tile tile);
@@ -118,6 +135,8 @@ class Canvas {
   int px_w_;
   int px_h_;
   std::vector<float> px_;  // premultiplied RGBA
+  int band_from_;          // the pixel rows painted (RowBand)
+  int band_to_;
 };
 
 }  // namespace design

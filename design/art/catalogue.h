@@ -58,6 +58,9 @@
 //   08 butterfly: a song's picture is the same on its three buttons.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,5 +89,38 @@ struct DrawingFigures {
   double ms = 0;
 };
 DrawingFigures drawn_on_this_thread();
+
+class Canvas;
+
+// Draws the texture of a catalogue picture a band of pixel rows at a time (Canvas::RowBand), its drawing code
+// run once for each band, for a front end that may spend only a few milliseconds at once: the pixels are
+// the same as drawn whole, and once the last band is in, picture() finds it as if it had drawn it itself.
+class PictureInBands {
+ public:
+  // Done at once for a name outside the catalogue or a texture drawn already.
+  explicit PictureInBands(std::string_view name);
+  ~PictureInBands();
+  PictureInBands(const PictureInBands&) = delete;
+  PictureInBands& operator=(const PictureInBands&) = delete;
+
+  // Draws the next `rows` pixel rows (at least one); true once the whole texture is in.
+  bool draw_rows(int rows);
+  bool done() const { return done_; }
+  // The texture's pixel rows, known after the first band (0 before).
+  int rows() const { return rows_; }
+  int rows_drawn() const { return next_row_; }
+
+ private:
+  std::string texture_;
+  std::unique_ptr<Canvas> canvas_;  // the bands so far
+  int rows_ = 0;
+  int next_row_ = 0;
+  double ms_ = 0;
+  bool done_ = false;
+};
+
+// Every name the calling thread has asked picture() for, drawn or found: what a screen's build needs, for
+// the tests of the pictures drawn ahead of a screen (design/scene_pictures.h).
+const std::set<std::string, std::less<>>& asked_on_this_thread();
 
 }  // namespace design

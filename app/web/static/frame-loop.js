@@ -54,6 +54,7 @@ export class FrameLoop {
       signals.emit('drawn', performance.now() - now);
     }
     signals.emit('stepped');
+    this.app.pictures?.stepped();
     if (!this.app.ready) {
       // The title is on the screen: the first touch is taken from now on.
       this.app.ui.playButton.disabled = false;
@@ -62,7 +63,8 @@ export class FrameLoop {
     }
   }
 
-  // The core waits at the gate of a scene until its sounds are loaded. It says when a scene starts waiting;
+  // The core waits at the gate of a scene until its sounds are loaded and its pictures drawn ahead (the
+  // slices run on their own meanwhile; this shows the bar). It says when a scene starts waiting;
   // one that starts while another loads is looked for once that load ends.
   loadPendingScene() {
     const { core, bank } = this.app;
@@ -77,7 +79,7 @@ export class FrameLoop {
     };
     // On a failure (offline, say) the scene stays at the gate and the load is tried again a second later.
     bank
-      .loadScene(pending)
+      .loadScene(pending, 0, this.app.pictures.ready(pending))
       .then(done)
       .catch((e) => {
         report(e);

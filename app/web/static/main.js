@@ -2,7 +2,8 @@
 // at once, and feeds the AudioWorklet mixer with clip PCM (once per clip) and the core's mixer commands.
 // This module starts the page and wires its parts together; each part is a module of its own:
 //   core.js (the wasm boundary), sound-bank.js, audio-output.js, view.js, painter.js, frame-loop.js,
-//   input.js, parents.js, updates.js, sound-traffic.js, secure-notice.js; probe.js (for tests, only with ?probe).
+//   input.js, parents.js, updates.js, sound-traffic.js, secure-notice.js, pictures-ahead.js; probe.js (for tests,
+//   only with ?probe).
 import createStarKeys from './starkeys.js';
 import { AudioOutput } from './audio-output.js';
 import { Core } from './core.js';
@@ -12,6 +13,7 @@ import { KeptWriter, loadKept, openKept } from './kept-store.js';
 import { createMidi } from './midi.js';
 import { Painter } from './painter.js';
 import { Parents } from './parents.js';
+import { PicturesAhead } from './pictures-ahead.js';
 import { showNeedsSecureContext } from './secure-notice.js';
 import { report } from './signals.js';
 import { createSongFile } from './song_file.js';
@@ -38,6 +40,7 @@ const app = {
   painter: new Painter(ui.canvas, view),
   core: null, // the wasm module (core.js)
   bank: null, // sounds/bank.json and its clips (sound-bank.js)
+  pictures: null, // the core's pictures drawn ahead in slices (pictures-ahead.js)
   traffic: new SoundTraffic(), // tells the service worker when the page fetches sounds (sound-traffic.js)
   kept: null, // the kept takes' and stickers' store (kept-store.js)
   sender: null, // sends a kept take as files (take-send.js)
@@ -93,11 +96,14 @@ async function boot() {
   app.audio.mixerBytes = mix;
   app.bank = new SoundBank(app, bankJson);
   app.bank.register();
+  app.pictures = new PicturesAhead(app);
+  app.pictures.start();
   performance.mark('module');
 
+  // The title opens once its sounds are in and its pictures drawn ahead (it is built at once by sk_init).
   const first = str(M._sk_first_scene());
   app.loop.sceneLoading = first;
-  await app.bank.loadScene(first, 30);
+  await app.bank.loadScene(first, 30, app.pictures.ready(first));
   app.loop.sceneLoading = null;
   app.loop.resize();
   const db = await keptDb;
@@ -115,6 +121,8 @@ async function boot() {
   // The components' diagnostic lines reach the console only when asked for: ?log in the page's address.
   M._sk_show_log(new URLSearchParams(location.search).has('log') ? 1 : 0);
   if (!M._sk_init(put(lang), seed, view.w, view.h)) throw new Error('scene ' + first + ' did not load');
+  // Building the title and drawing it first (every texture handed to the canvas) are two tasks, not one.
+  await new Promise((resolve) => setTimeout(resolve, 0));
   // The device's "reduce motion" setting calms the celebration's burst.
   const calm = matchMedia('(prefers-reduced-motion: reduce)');
   const followCalm = () => M._sk_set_calm_motion(calm.matches ? 1 : 0);

@@ -62,6 +62,9 @@ export function attachProbe(app) {
     wasmBytes: () => M().HEAPU8.length,
     core, // the wasm boundary itself (core.js), for the tests of its exports
     describe: () => JSON.parse(str(M()._sk_describe())),
+    // The pictures drawn ahead so far: { drawn, total, byScreens, ms, longestMs, longest, overruns: [[name, ms]] }
+    // (pictures-ahead.js).
+    pictures: () => JSON.parse(str(M()._sk_pictures_ahead())),
     scene: () => str(M()._sk_scene_name()),
     pending: () => str(M()._sk_pending_scene()),
     scenes: () => core().lines(M()._sk_scene_names()),

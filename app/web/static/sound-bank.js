@@ -157,7 +157,8 @@ export class SoundBank {
 
   // Loads every clip a scene plays, showing the progress bar (bytes received, then decoded) while it takes
   // more than a moment. `from` is where the bar starts (the first visit's start screen fills the rest).
-  async loadScene(scene, from = 0) {
+  // `pictures` (pictures-ahead.js ready()): the scene's pictures being drawn ahead, half of the bar when given.
+  async loadScene(scene, from = 0, pictures = null) {
     const { bar, loading } = this.app.ui;
     const ids = this.sceneClips(scene);
     const fileBytes = new Map();
@@ -171,14 +172,15 @@ export class SoundBank {
       let got = 0;
       for (const [file, size] of fileBytes) got += Math.min(size, this.received.get(file) ?? 0);
       // Four fifths for the download, one fifth for decoding.
-      const share = 0.8 * (got / total) + (0.2 * decoded) / Math.max(1, ids.length);
+      const sounds = 0.8 * (got / total) + (0.2 * decoded) / Math.max(1, ids.length);
+      const share = pictures ? (sounds + pictures.share()) / 2 : sounds;
       bar.style.width = (from + (100 - from) * share).toFixed(1) + '%';
     };
     bar.style.width = from + '%';
     const timer = setTimeout(() => loading.classList.remove('hidden'), 150);
     const ticker = setInterval(show, 100);
     try {
-      await Promise.all(ids.map((id) => this.readyClip(id).then(() => decoded++)));
+      await Promise.all([...ids.map((id) => this.readyClip(id).then(() => decoded++)), pictures?.done]);
     } finally {
       clearTimeout(timer);
       clearInterval(ticker);

@@ -3,7 +3,8 @@
 // to the piano screen's first key sounding. Prints every task over 50 ms the page ran (PerformanceObserver
 // 'longtask', observed from the document's start), in which stretch it fell (start screen, start tap to the
 // title, title to the piano screen, piano screen to the first sound), the longest and how many passed 100 ms,
-// and how often the start screen's progress bar moved while the child waited.
+// and how often the start screen's progress bar moved while the child waited; then how many of the pictures
+// were drawn ahead by then, and which single pictures took longer than the slice they were drawn in.
 // Run: node app/web/test/long-task-figures.mjs (after ./scripts/build-web), or through scripts/measure-web.
 // STARKEYS_SITE picks another built site; RUNS sets the runs per case (2 by default).
 import { launch, openPage, startAudio, startServer, tapObject, touch, where } from './harness.mjs';
@@ -73,7 +74,8 @@ async function firstVisit(browser, url, network) {
     await touch(cdp, 'touchEnd', []);
     await page.waitForTimeout(200); // the observer hears of the last task
     const { longTasks, barWidths } = await page.evaluate(() => ({ longTasks: window.longTasks, barWidths: window.barWidths }));
-    return { marks, longTasks: longTasks.filter(([at]) => at <= marks.sounded), barWidths };
+    const pictures = await page.evaluate(() => window.starkeys.pictures?.());
+    return { marks, longTasks: longTasks.filter(([at]) => at <= marks.sounded), barWidths, pictures };
   } finally {
     await context.close();
   }
@@ -87,25 +89,35 @@ const browser = await launch();
 try {
   for (const network of [false, true]) {
     for (let run = 1; run <= RUNS; run++) {
-      const { marks, longTasks, barWidths } = await firstVisit(browser, url, network);
+      const { marks, longTasks, barWidths, pictures } = await firstVisit(browser, url, network);
       const name = network ? 'CPU 4x slower, 1.6 Mbit/s, 150 ms RTT' : 'CPU 4x slower, loopback';
       const longest = longTasks.reduce((m, [, ms]) => Math.max(m, ms), 0);
       const over100 = longTasks.filter(([, ms]) => ms > 100).length;
       // Gaps between two changes of the bar's width while the start screen showed.
       const moves = barWidths.filter((w, i) => i > 0 && w[1] !== barWidths[i - 1][1]);
       let still = 0;
+      let stillFrom = 0;
       let last = barWidths.length ? barWidths[0][0] : 0;
-      for (const [at] of moves) {
-        still = Math.max(still, at - last);
+      // Up to the last sample too: a bar that stops moving stands still until the start button is ready.
+      const end = barWidths.length ? barWidths[barWidths.length - 1][0] : 0;
+      for (const at of [...moves.map(([t]) => t), end]) {
+        if (at - last > still) [still, stillFrom] = [at - last, last];
         last = at;
       }
       console.log(`${name}, run ${run}: start button ready ${marks.ready.toFixed(0)} ms, title ${marks.title.toFixed(0)} ms, ` +
         `piano screen ${marks.piano.toFixed(0)} ms, first key sounding ${marks.sounded.toFixed(0)} ms (from navigation)`);
       console.log(`  tasks over 50 ms: ${longTasks.length}, over 100 ms: ${over100}, longest ${longest.toFixed(0)} ms; ` +
-        `progress bar moved ${moves.length} times, longest still stretch ${still.toFixed(0)} ms`);
+        `progress bar moved ${moves.length} times, longest still stretch ${still.toFixed(0)} ms (from ${stillFrom.toFixed(0)} ms)`);
       const byStretch = {};
       for (const [at, ms] of longTasks) (byStretch[stretch(marks, at)] ??= []).push(`${ms.toFixed(0)}@${at.toFixed(0)}`);
       for (const [where_, list] of Object.entries(byStretch)) console.log(`    ${where_}: ${list.join(' ')}`);
+      if (pictures) {
+        const over = pictures.overruns.map(([n, ms]) => `${n} ${ms.toFixed(1)} ms`).join(', ') || 'none';
+        console.log(`  pictures drawn ahead by the first note: ${pictures.drawn} of ${pictures.total} in ` +
+          `${pictures.ms.toFixed(0)} ms (textures the screens drew themselves: ${pictures.byScreens}); ` +
+          `slowest ${pictures.longest} ${pictures.longestMs.toFixed(1)} ms; ` +
+          `over their slice's budget: ${over}`);
+      }
     }
   }
 } finally {
