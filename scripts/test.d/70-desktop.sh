@@ -35,32 +35,27 @@ for shot in desktop-title desktop-piano; do
     exit 1
   fi
 done
+# The smoke script again with other options (after the log's name): it must end cleanly with a line that
+# matches `expect`; the line that matches `shown` is printed.
+#   smoke_with WHAT EXPECT SHOWN LOG-NAME OPTION...
+smoke_with() {
+  local what=$1 expect=$2 shown=$3 log=build/dev/desktop-$4.log status=0
+  shift 4
+  XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en "$@" --script app/desktop/test/smoke.txt \
+    >"$log" 2>&1 || status=$?
+  if ((status != 0)) || grep -Eiq 'error|sanitizer|leak' "$log" || ! grep -q "$expect" "$log"; then
+    cat "$log"
+    echo "desktop: $what failed (status $status)"
+    exit 1
+  fi
+  grep "$shown" "$log"
+}
 # A buffer size the device rounds (the dummy driver to the next power of two): the callback must get the
 # buffer the device gives, not the one asked for.
-log=build/dev/desktop-buffer300.log
-status=0
-XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-  xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-  "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --buffer 300 --script app/desktop/test/smoke.txt \
-  >"$log" 2>&1 || status=$?
-if ((status != 0)) || grep -Eiq 'error|sanitizer|leak' "$log" || ! grep -q 'buffer 512 frames (asked for 300)' "$log"; then
-  cat "$log"
-  echo "desktop: --buffer 300 failed (status $status)"
-  exit 1
-fi
-grep 'sound through' "$log"
+smoke_with "--buffer 300" 'buffer 512 frames (asked for 300)' 'sound through' buffer300 --buffer 300
 # A sound card at 44.1 kHz plays the bank's copy at that rate (scripts/bake-bank makes it), not the bank
 # resampled as each screen opens.
-log=build/dev/desktop-44100.log
-status=0
-XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-  xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-  "$STARKEYS_DEV_BIN/starkeys" --bank build/bank --lang en --rate 44100 --script app/desktop/test/smoke.txt \
-  >"$log" 2>&1 || status=$?
-if ((status != 0)) || grep -Eiq 'error|sanitizer|leak' "$log" || ! grep -q 'rate-44100 at 44100 Hz$' "$log"; then
-  cat "$log"
-  echo "desktop: --rate 44100 failed (status $status)"
-  exit 1
-fi
-grep 'sound bank' "$log"
+smoke_with "--rate 44100" 'rate-44100 at 44100 Hz$' 'sound bank' 44100 --rate 44100
 echo "desktop: the window played through the script; screenshots in build/dev/artifacts/"

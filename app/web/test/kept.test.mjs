@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { startServer } from './harness.mjs';
-import { enter, freshStart, keptReady as ready, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
+import { enter, freshStart, keptReady as ready, openSecondTab, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const RATE = 48000;
@@ -183,16 +183,7 @@ describe('kept', { concurrency: true }, () => {
 
       test('two tabs recording at once keep both takes, each once', async () => {
         await withTab(async (tab) => {
-          // The second tab, opened by a real tap (a popup needs the user's gesture).
-          await tab.eval(() => {
-            document.addEventListener('pointerup', () => (window.second = window.open(location.href, 'second')), { once: true });
-          });
-          const play = await tab.eval(() => {
-            const b = document.getElementById('play').getBoundingClientRect();
-            return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-          });
-          await tab.tap(play.x, play.y);
-          await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
+          await openSecondTab(tab);
           for (const second of [false, true]) {
             await tab.eval((s) => (s ? window.second : window).starkeys.load('SceneA1'), second);
             await tab.waitFor((s) => {

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engines } from './engines.mjs';
 import { root, startServer } from './harness.mjs';
-import { enter as enterScreen, keptReady as ready, nextFrames, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
+import { enter as enterScreen, keptReady as ready, nextFrames, openSecondTab, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
 
 const selected = (process.env.STARKEYS_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 const BACH = path.join(process.env.STARKEYS_MIDI_CORPUS ?? path.join(root, 'build/midi-corpus'), 'bach-invention-01.mid');
@@ -280,16 +280,7 @@ describe('songs kept', { concurrency: true }, () => {
 
       test('two tabs importing at once: the same song kept once, past eight songs none lost', async () => {
         await withTab(async (tab) => {
-          // The second tab, opened by a real tap (a popup needs the user's gesture).
-          await tab.eval(() => {
-            document.addEventListener('pointerup', () => (window.second = window.open(location.href, 'second')), { once: true });
-          });
-          const play = await tab.eval(() => {
-            const b = document.getElementById('play').getBoundingClientRect();
-            return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-          });
-          await tab.tap(play.x, play.y);
-          await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
+          await openSecondTab(tab);
           // Each tab's store takes the core's writes at one of its next steps: waits for the store to hold
           // `n` songs, and for neither tab to owe a write.
           const storeHolds = async (n) => {

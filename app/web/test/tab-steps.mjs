@@ -44,6 +44,20 @@ export async function enter(tab, scene, timeout = 20000) {
 
 // ---- the family's store ----
 
+// A second tab of the page, opened by the start button's real tap (a popup needs the user's gesture), which
+// also starts the first tab's sound: up with its store as `window.second`.
+export async function openSecondTab(tab) {
+  await tab.eval(() => {
+    document.addEventListener('pointerup', () => (window.second = window.open(location.href, 'second')), { once: true });
+  });
+  const play = await tab.eval(() => {
+    const b = document.getElementById('play').getBoundingClientRect();
+    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  });
+  await tab.tap(play.x, play.y);
+  await tab.waitFor(() => window.second && window.second.starkeys && window.second.starkeys.ready && !!window.second.starkeys.keptStore, null, 30000);
+}
+
 // The page is up with its store of kept things.
 export const keptReady = (tab) =>
   tab.waitFor(() => window.starkeys && window.starkeys.ready && !!window.starkeys.keptStore, null, 20000);
