@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engines } from './engines.mjs';
+import { againIfWebKitLost, engines } from './engines.mjs';
 import { holdUntilGate, passGate } from './gate-steps.mjs';
 import { root, saveArtifact, startServer } from './harness.mjs';
 import { enter, nextFrames, startAudio, tapObject, waitScene, where } from './tab-steps.mjs';
@@ -120,15 +120,17 @@ describe('browsers', { concurrency: true }, () => {
 
       // Opens the app, waits for the title, runs `body`, then checks that nothing went to the console as an error.
       async function withTab(options, body, on = engine) {
-        const tab = await on.open(options.url ?? url, options);
-        try {
-          await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
-          await body(tab);
-          const pageErrors = await tab.eval(() => window.starkeys.errors);
-          assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
-        } finally {
-          await tab.close();
-        }
+        return againIfWebKitLost(async () => {
+          const tab = await on.open(options.url ?? url, options);
+          try {
+            await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+            await body(tab);
+            const pageErrors = await tab.eval(() => window.starkeys.errors);
+            assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+          } finally {
+            await tab.close();
+          }
+        });
       }
 
       test('the title screen loads and the first touch starts the sound', async () => {

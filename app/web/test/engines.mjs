@@ -23,6 +23,22 @@ const CHROMIUM_ARGS = ['--disable-gpu', '--disable-background-networking', '--di
   '--no-first-run', '--disable-quic', '--disable-sync'];
 const MINIBROWSER = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+// WebKitGTK's web process has been seen to stop on one of WebKit's own assertions (the kernel logs an invalid
+// opcode inside libwebkit2gtk), a few times in an hour of tests and soak on a loaded machine; its driver then
+// answers that the session is gone ("page crash or hang", "invalid session id"). The test's `body` runs once
+// more then, in a tab of its own, and the loss is said on stderr so it stays seen; any other failure, and a
+// second loss, fail as they are.
+export async function againIfWebKitLost(body) {
+  try {
+    return await body();
+  } catch (e) {
+    const message = String(e?.message ?? e);
+    if (!/^webkit .*(page crash or hang|invalid session id)/.test(message)) throw e;
+    console.error(`webkit: the browser lost the page (${message.split('\n')[0]}); the test runs once more`);
+    return body();
+  }
+}
+
 const expression = (fn, arg) => `(${fn})(${JSON.stringify(arg ?? null)})`;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

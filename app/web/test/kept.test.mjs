@@ -4,7 +4,7 @@
 // recording at once. Run by scripts/test.d/60-browser.sh as `node --test`. STARKEYS_ENGINES picks engines.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { engines } from './engines.mjs';
+import { againIfWebKitLost, engines } from './engines.mjs';
 import { startServer } from './harness.mjs';
 import { enter, freshStart, keptReady as ready, openSecondTab, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
 
@@ -69,16 +69,18 @@ describe('kept', { concurrency: true }, () => {
       after(async () => engine?.stop());
 
       async function withTab(body) {
-        const tab = await engine.open(url, {});
-        try {
-          await ready(tab);
-          await freshStart(tab, url);
-          await body(tab);
-          const pageErrors = await tab.eval(() => window.starkeys.errors);
-          assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
-        } finally {
-          await tab.close();
-        }
+        return againIfWebKitLost(async () => {
+          const tab = await engine.open(url, {});
+          try {
+            await ready(tab);
+            await freshStart(tab, url);
+            await body(tab);
+            const pageErrors = await tab.eval(() => window.starkeys.errors);
+            assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+          } finally {
+            await tab.close();
+          }
+        });
       }
 
       test('a take recorded, the page reloaded: the take plays with its notes and gaps to the sample', async () => {

@@ -4,7 +4,7 @@
 // button, as a parent would. STARKEYS_ENGINES=firefox,webkit picks engines.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { engines } from './engines.mjs';
+import { againIfWebKitLost, engines } from './engines.mjs';
 import { saveArtifact, startServer } from './harness.mjs';
 import { enter, nextFrames, startAudio, tapObject, where } from './tab-steps.mjs';
 
@@ -156,15 +156,17 @@ for (const name of selected) {
     });
 
     async function withTab(body) {
-      const tab = await engine.open(url, {});
-      try {
-        await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
-        await body(tab);
-        const pageErrors = await tab.eval(() => window.starkeys.errors);
-        assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
-      } finally {
-        await tab.close();
-      }
+      return againIfWebKitLost(async () => {
+        const tab = await engine.open(url, {});
+        try {
+          await tab.waitFor(() => window.starkeys && window.starkeys.ready, null, 20000);
+          await body(tab);
+          const pageErrors = await tab.eval(() => window.starkeys.errors);
+          assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+        } finally {
+          await tab.close();
+        }
+      });
     }
 
     test('a chord from a MIDI keyboard sounds; a keyboard unplugged mid-note lets its key go, a new one plays', async () => {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engines } from './engines.mjs';
+import { againIfWebKitLost, engines } from './engines.mjs';
 import { root, startServer } from './harness.mjs';
 import { enter as enterScreen, keptReady as ready, nextFrames, openSecondTab, settled, startAudio, stored, tapObject, where } from './tab-steps.mjs';
 
@@ -150,28 +150,30 @@ describe('songs kept', { concurrency: true }, () => {
       after(async () => engine?.stop());
 
       async function withTab(body) {
-        const tab = await engine.open(url, {});
-        try {
-          await ready(tab);
-          // A family with no songs kept (a browser's tabs share its storage).
-          await tab.eval(
-            () =>
-              new Promise((resolve) => {
-                const open = indexedDB.open('starkeys');
-                open.onsuccess = () => {
-                  const tx = open.result.transaction('songs', 'readwrite');
-                  tx.objectStore('songs').clear();
-                  tx.oncomplete = () => (open.result.close(), resolve());
-                };
-              }),
-          );
-          await reload(tab);
-          await body(tab);
-          const pageErrors = await tab.eval(() => window.starkeys.errors);
-          assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
-        } finally {
-          await tab.close();
-        }
+        return againIfWebKitLost(async () => {
+          const tab = await engine.open(url, {});
+          try {
+            await ready(tab);
+            // A family with no songs kept (a browser's tabs share its storage).
+            await tab.eval(
+              () =>
+                new Promise((resolve) => {
+                  const open = indexedDB.open('starkeys');
+                  open.onsuccess = () => {
+                    const tx = open.result.transaction('songs', 'readwrite');
+                    tx.objectStore('songs').clear();
+                    tx.oncomplete = () => (open.result.close(), resolve());
+                  };
+                }),
+            );
+            await reload(tab);
+            await body(tab);
+            const pageErrors = await tab.eval(() => window.starkeys.errors);
+            assert.deepEqual([...(await tab.errors()), ...pageErrors], [], 'console errors');
+          } finally {
+            await tab.close();
+          }
+        });
       }
 
       test('a song added from a real MIDI file is still there after a reload and plays the same notes', { skip: !fs.existsSync(BACH) && 'run scripts/fetch-midi-corpus' }, async () => {
